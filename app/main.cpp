@@ -1,0 +1,88 @@
+// stunt-game: the player. Boots the engine, registers the game's scenes and runs the frame loop in
+// a window when there is a display, headless otherwise.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/game_content.h"
+#include "app/player_options.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/state_dump.h"
+#include "engine/io/log.h"
+#ifdef STUNT_HAS_WINDOW
+#include "engine/window/windowed_player.h"
+#endif
+#ifdef STUNT_HAS_INPUT_SCRIPT
+#include "engine/input/input_script.h"
+#endif
+
+namespace {
+
+std::string executableDir() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : p.parent_path().string();
+}
+
+int startScene(const std::string& name) {
+    if (name.empty()) return 0;
+    int index = engine::Scenes::buildIndexOf(name);
+    if (index < 0) engine::Log::error("Unknown scene \"" + name + "\"; starting at build index 0");
+    return index < 0 ? 0 : index;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = parsePlayerOptions(argc, argv, error);
+    if (!parsed) {
+        std::cerr << "stunt-game: " << error << "\n" << playerUsage();
+        return 2;
+    }
+    PlayerOptions opts = *parsed;
+    if (opts.help) {
+        std::cout << playerUsage();
+        return 0;
+    }
+    if (opts.engine.assetsDir.empty()) opts.engine.assetsDir = executableDir() + "/../assets";
+    if (opts.fixedDt > 0) opts.engine.clock = std::make_shared<engine::ManualClock>();
+
+    engine::Engine::boot(opts.engine);
+    registerGameContent();
+#ifdef STUNT_HAS_INPUT_SCRIPT
+    if (!opts.inputScript.empty() && !engine::InputScript::load(opts.inputScript))
+        engine::Log::error("Input script not loaded: " + opts.inputScript);
+#else
+    if (!opts.inputScript.empty()) engine::Log::warning("Input scripts are not supported by this build");
+#endif
+    engine::Scenes::loadNow(startScene(opts.scene));
+
+    int rc = 0;
+    bool windowed = false;
+#ifdef STUNT_HAS_WINDOW
+    if (!opts.headless) {
+        if (engine::window::hasDisplay()) {
+            engine::window::WindowOptions w;
+            w.maxSeconds = opts.seconds;
+            w.maxFrames = opts.frames;
+            w.fixedDt = opts.fixedDt;
+            w.showFps = opts.showFps;
+            for (const auto& s : opts.screenshots) w.screenshots.push_back({s.time, s.file});
+            rc = engine::window::runWindowed(w);
+            windowed = true;
+        } else {
+            std::cout << "No display: running headless" << std::endl;
+        }
+    }
+#endif
+    if (!windowed) {
+        if (!opts.screenshots.empty()) engine::Log::warning("Screenshots need a window; none taken");
+        engine::Engine::run(opts.seconds, opts.frames, opts.fixedDt > 0 ? opts.fixedDt : 1.0 / 60.0);
+    }
+    if (!opts.dumpState.empty() && !engine::StateDump::writeFile(opts.dumpState)) rc = 1;
+    engine::Engine::shutdown();
+    return rc;
+}

@@ -1,0 +1,101 @@
+#include "app/player_options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+bool toDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+bool toLong(const std::string& s, long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string playerUsage() {
+    return "Usage: stunt-game [options]\n"
+           "  --headless              run without a window\n"
+           "  --seconds S             stop after S seconds of simulated (unscaled) time\n"
+           "  --frames N              stop after N frames\n"
+           "  --fixed-dt D            deterministic run: every frame advances a manual clock by D s\n"
+           "  --seed N                seed of the random source (default: the clock)\n"
+           "  --data-dir DIR          persistent-data folder (default: $XDG_DATA_HOME/stunt-game)\n"
+           "  --assets-dir DIR        authored assets (default: next to the executable)\n"
+           "  --platform NAME         android (default), linux, ios or editor\n"
+           "  --offline               report the network as unreachable\n"
+           "  --input-script FILE     timed clicks, keys and tilt (see docs/engine.md)\n"
+           "  --log FILE              log file (default: DATA/player.log; - for none)\n"
+           "  --dump-state FILE       write the final state as JSON on exit\n"
+           "  --scene NAME            start in this scene\n"
+           "  --set KEY=VALUE         override a player setting for this run\n"
+           "  --screenshot-at T:FILE  save the frame drawn at simulated time T as PNG (window only)\n"
+           "  --show-fps              start with the frame-time overlay (F3)\n"
+           "  --help                  this text\n";
+}
+
+std::optional<PlayerOptions> parsePlayerOptions(int argc, char** argv, std::string& error) {
+    PlayerOptions o;
+    auto need = [&](int& i, const std::string& name) -> std::optional<std::string> {
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        return std::string(argv[++i]);
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::optional<std::string> v;
+        auto fail = [&](const std::string& message) -> std::optional<PlayerOptions> {
+            if (error.empty()) error = message;
+            return std::nullopt;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--offline") o.engine.offline = true;
+        else if (a == "--show-fps") o.showFps = true;
+        else if (a == "--seconds") {
+            if (!(v = need(i, a)) || !toDouble(*v, o.seconds) || o.seconds < 0) return fail("bad --seconds");
+        } else if (a == "--frames") {
+            if (!(v = need(i, a)) || !toLong(*v, o.frames) || o.frames < 0) return fail("bad --frames");
+        } else if (a == "--fixed-dt") {
+            if (!(v = need(i, a)) || !toDouble(*v, o.fixedDt) || o.fixedDt <= 0) return fail("bad --fixed-dt");
+        } else if (a == "--seed") {
+            long seed = 0;
+            if (!(v = need(i, a)) || !toLong(*v, seed)) return fail("bad --seed");
+            o.engine.seed = static_cast<std::uint64_t>(seed);
+        } else if (a == "--platform") {
+            if (!(v = need(i, a))) return std::nullopt;
+            if (!engine::Application::parsePlatform(*v, o.engine.platform)) return fail("unknown platform: " + *v);
+        } else if (a == "--set") {
+            if (!(v = need(i, a))) return std::nullopt;
+            auto eq = v->find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--set needs KEY=VALUE");
+            o.engine.settings[v->substr(0, eq)] = v->substr(eq + 1);
+        } else if (a == "--screenshot-at") {
+            if (!(v = need(i, a))) return std::nullopt;
+            auto colon = v->find(':');
+            double t = 0;
+            if (colon == std::string::npos || !toDouble(v->substr(0, colon), t) || colon + 1 >= v->size())
+                return fail("--screenshot-at needs T:FILE");
+            o.screenshots.push_back({t, v->substr(colon + 1)});
+        } else if (a == "--data-dir" || a == "--assets-dir" || a == "--input-script" || a == "--log" ||
+                   a == "--dump-state" || a == "--scene") {
+            if (!(v = need(i, a))) return std::nullopt;
+            if (a == "--data-dir") o.engine.dataDir = *v;
+            else if (a == "--assets-dir") o.engine.assetsDir = *v;
+            else if (a == "--input-script") o.inputScript = *v;
+            else if (a == "--log") o.engine.logFile = *v;
+            else if (a == "--dump-state") o.dumpState = *v;
+            else o.scene = *v;
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    return o;
+}

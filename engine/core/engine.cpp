@@ -1,0 +1,171 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+#include "engine/io/player_settings.h"
+#include "engine/io/prefs.h"
+#include "engine/net/reachability.h"
+#include "engine/net/web_request.h"
+
+namespace engine {
+
+namespace {
+struct EngineState {
+    bool booted = false;
+    EngineConfig config;
+    std::shared_ptr<Clock> clock;
+    FrameHooks hooks;
+    double lastNow = 0;
+    double accumulator = 0;
+};
+EngineState& state() {
+    static EngineState s;
+    return s;
+}
+}  // namespace
+
+class FrameLoop {
+public:
+    static void advanceTime(double now) {
+        EngineState& st = state();
+        double unscaled = std::max(0.0, now - st.lastNow);
+        st.lastNow = now;
+        double scaled = std::min(unscaled, static_cast<double>(Time::maximumDeltaTime_)) * Time::timeScale_;
+        Time::frameCount_ += 1;
+        Time::unscaledDeltaTime_ = static_cast<float>(unscaled);
+        Time::unscaledTime_ += unscaled;
+        Time::deltaTime_ = static_cast<float>(scaled);
+        Time::time_ += scaled;
+        Time::smoothDeltaTime_ = Time::frameCount_ <= 1 ? Time::deltaTime_ : Time::smoothDeltaTime_ * 0.8f + Time::deltaTime_ * 0.2f;
+        st.accumulator += scaled;
+    }
+
+    static void fixedSteps() {
+        EngineState& st = state();
+        detail::World& w = detail::World::get();
+        const double step = Time::fixedDeltaTime_;
+        int steps = 0;
+        while (st.accumulator + 1e-9 >= step && steps < Time::maxFixedSteps_) {
+            st.accumulator -= step;
+            ++steps;
+            Time::fixedTime_ += step;
+            Time::inFixedStep_ = true;
+            w.dispatch(detail::Phase::FixedUpdate);
+            for (auto& h : st.hooks.physicsStep) h(Time::fixedDeltaTime_);
+            Time::fixedStepCount_ += 1;
+            w.resumePass(WaitKind::FixedStep);
+            Time::inFixedStep_ = false;
+        }
+        // Past the cap the simulation slows down instead of spiralling.
+        if (steps == Time::maxFixedSteps_) st.accumulator = std::min(st.accumulator, step);
+    }
+
+    static void frame() {
+        EngineState& st = state();
+        detail::World& w = detail::World::get();
+        advanceTime(st.clock->now());
+        for (auto& h : st.hooks.beginFrame) h();
+        WebClient::poll();
+        w.runPendingStarts();
+        fixedSteps();
+        w.dispatch(detail::Phase::Update);
+        w.resumePass(WaitKind::NextFrame);
+        w.runInvokes();
+        w.dispatch(detail::Phase::LateUpdate);
+        w.dispatch(detail::Phase::Gui);
+        for (auto& h : st.hooks.render) h();
+        w.resumePass(WaitKind::EndOfFrame);
+        w.processDestroys();
+        Scenes::applyPending();
+        w.endOfFrameCleanup();
+        for (auto& h : st.hooks.endFrame) h();
+    }
+
+    static void resetTime() {
+        Time::time_ = Time::unscaledTime_ = Time::fixedTime_ = 0;
+        Time::deltaTime_ = Time::unscaledDeltaTime_ = Time::smoothDeltaTime_ = 0;
+        Time::timeScale_ = 1.0f;
+        Time::frameCount_ = Time::fixedStepCount_ = 0;
+        Time::inFixedStep_ = false;
+    }
+};
+
+void Engine::boot(const EngineConfig& config) {
+    EngineState& st = state();
+    st.config = config;
+    st.clock = config.clock ? config.clock : std::make_shared<WallClock>();
+    st.lastNow = st.clock->now();
+    st.accumulator = 0;
+    FrameLoop::resetTime();
+
+    Log::setContextProvider([] { return LogContext{Time::frameCount(), Time::time(), Time::unscaledTime()}; });
+    Log::setConsole(config.consoleLog);
+
+    std::string dataDir = config.dataDir.empty() ? Files::defaultPersistentDataPath() : config.dataDir;
+    Files::setPersistentDataPath(dataDir);
+    std::string assets = config.assetsDir;
+    std::string streaming = !config.streamingAssetsDir.empty() ? config.streamingAssetsDir
+                            : assets.empty()                   ? dataDir + "/StreamingAssets"
+                                                               : assets + "/StreamingAssets";
+    Files::setStreamingAssetsPath(streaming);
+    if (config.logFile != "-") Log::openFile(config.logFile.empty() ? dataDir + "/player.log" : config.logFile);
+
+    if (!assets.empty()) PlayerSettings::loadFile(assets + "/player-settings.ini");
+    for (const auto& [k, v] : config.settings) PlayerSettings::set(k, v);
+
+    Prefs::open(dataDir + "/prefs.sqlite");
+    if (config.seed) Random::seed(*config.seed);
+    Reachability::forceOffline(config.offline);
+    Application::setPlatform(config.platform);
+    Application::clearQuitRequest();
+    st.booted = true;
+}
+
+void Engine::shutdown() {
+    EngineState& st = state();
+    if (!st.booted) return;
+    Scenes::unloadAll();
+    detail::World::get().reset();
+    WebClient::shutdown();
+    Prefs::close();
+    Log::closeFile();
+    st.hooks = FrameHooks{};
+    st.booted = false;
+}
+
+bool Engine::booted() { return state().booted; }
+
+void Engine::runFrame() { FrameLoop::frame(); }
+
+void Engine::run(double maxSeconds, long maxFrames, double fixedDt) {
+    EngineState& st = state();
+    auto* manual = dynamic_cast<ManualClock*>(st.clock.get());
+    const double start = Time::unscaledTime();
+    long frames = 0;
+    while (!Application::quitRequested()) {
+        if (maxFrames > 0 && frames >= maxFrames) break;
+        if (maxSeconds > 0 && Time::unscaledTime() - start >= maxSeconds - 1e-9) break;
+        if (manual) manual->advance(fixedDt);
+        runFrame();
+        ++frames;
+        if (!manual && fixedDt > 0) {
+            // Pace a windowless real-time run to the target rate.
+            double spent = st.clock->now() - st.lastNow;
+            if (spent < fixedDt) std::this_thread::sleep_for(std::chrono::duration<double>(fixedDt - spent));
+        }
+    }
+}
+
+FrameHooks& Engine::hooks() { return state().hooks; }
+Clock& Engine::clock() { return *state().clock; }
+const EngineConfig& Engine::config() { return state().config; }
+
+}  // namespace engine

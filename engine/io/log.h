@@ -1,0 +1,52 @@
+#pragma once
+// The debug log. Lines are passed through exactly as given; sinks add their own prefix.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+    long frame;
+    double time;          // scaled seconds
+    double unscaledTime;  // real seconds
+};
+
+// Where the frame number and times of each line come from (set by the engine loop).
+struct LogContext {
+    long frame = 0;
+    double time = 0;
+    double unscaledTime = 0;
+};
+
+class Log {
+public:
+    static void info(std::string_view message);
+    static void warning(std::string_view message);
+    static void error(std::string_view message);
+    static void write(LogLevel level, std::string_view message);
+
+    static void setContextProvider(std::function<LogContext()> provider);
+
+    // Sinks. The console sink is on by default (stderr for warnings and errors, stdout for information).
+    static void setConsole(bool enabled);
+    // Appends to this file, each line prefixed "[frame F t=S u=U] I|W|E: ". Empty path closes the file.
+    static bool openFile(const std::string& path);
+    static void closeFile();
+
+    // In-memory capture for tests: every line from now on is kept.
+    static void startCapture();
+    static const std::vector<LogEntry>& captured();
+    static void clearCaptured();
+    // True when some captured line equals `message` exactly (any level).
+    static bool contains(std::string_view message);
+    // Number of captured lines that equal `message` exactly.
+    static int count(std::string_view message);
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The persistent key-value settings store, backed by SQLite in the persistent-data folder.
+// Every write is committed before the call returns. A read of a key stored with another
+// type returns the read's default.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Prefs {
+public:
+    // Opens (creating when needed) the store file. A corrupt or unreadable file is moved aside
+    // (renamed with a ".corrupt-<n>" suffix) with an error log line, and the store starts empty.
+    // Without open() the store lives in memory only.
+    static bool open(const std::string& databasePath);
+    static void close();
+
+    static void setInt(const std::string& key, int value);
+    static void setFloat(const std::string& key, float value);
+    static void setString(const std::string& key, const std::string& value);
+    static int getInt(const std::string& key, int defaultValue = 0);
+    static float getFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string getString(const std::string& key, const std::string& defaultValue = "");
+    static bool hasKey(const std::string& key);
+    static void deleteKey(const std::string& key);
+    static void deleteAll();
+    static void save();  // no-op: every write is already durable
+
+    enum class Type { Int, Float, String };
+    struct Entry {
+        std::string key;
+        Type type;
+        int intValue;
+        float floatValue;
+        std::string stringValue;
+    };
+    // Every stored key in key order (for --dump-state).
+    static std::vector<Entry> all();
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Decoding must never crash; whatever it accepts must re-encode to exactly the same
+// text once the whitespace tolerated at the ends is removed (one spelling per byte
+// string), and every byte string must survive an encode/decode round trip.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "sdk/base64.h"
+
+namespace {
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsAsciiSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsAsciiSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    if (const auto decoded = ZebAdSdk::Base64::Decode(text)) {
+        if (ZebAdSdk::Base64::Encode(*decoded) != Trim(text)) {
+            std::abort();
+        }
+    }
+
+    const auto roundTrip = ZebAdSdk::Base64::Decode(ZebAdSdk::Base64::Encode(text));
+    if (!roundTrip || !std::equal(roundTrip->begin(), roundTrip->end(), data, data + size)) {
+        std::abort();
+    }
+    return 0;
+}

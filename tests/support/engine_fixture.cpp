@@ -1,0 +1,65 @@
+#include "tests/support/engine_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/scene.h"
+#include "engine/core/templates.h"
+#include "engine/io/log.h"
+
+namespace stunt::test {
+
+std::string makeTempDir(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    return made;
+}
+
+void removeTree(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+void EngineTest::SetUp() {
+    dataDir_ = makeTempDir();
+    clock_ = std::make_shared<engine::ManualClock>();
+    engine::Log::startCapture();
+}
+
+void EngineTest::TearDown() {
+    if (booted_) engine::Engine::shutdown();
+    removeTree(dataDir_);
+}
+
+void EngineTest::boot(engine::EngineConfig config) {
+    if (config.dataDir.empty()) config.dataDir = dataDir_ + "/data";
+    if (!config.clock) config.clock = clock_;
+    if (config.logFile.empty()) config.logFile = "-";
+    config.consoleLog = false;
+    if (!config.seed) config.seed = 12345;
+    engine::Engine::boot(config);
+    booted_ = true;
+}
+
+void EngineTest::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        clock_->advance(frameSeconds_);
+        engine::Engine::runFrame();
+    }
+}
+
+void EngineTest::stepSeconds(double seconds) {
+    int frames = static_cast<int>(seconds / frameSeconds_ + 0.5);
+    step(frames < 1 ? 1 : frames);
+}
+
+std::string EngineTest::writeDataFile(const std::string& relative, const std::string& content) {
+    std::filesystem::path p = std::filesystem::path(dataDir_) / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+}
+
+}  // namespace stunt::test

@@ -1,0 +1,42 @@
+#pragma once
+// Boots the engine for one test: a temporary data folder, a manual clock with fixed frame steps,
+// the log capture, and an empty build list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+
+namespace stunt::test {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Boots with `config` (data folder, clock and log file are filled in when empty).
+    void boot(engine::EngineConfig config = {});
+    // Runs N frames of `frameSeconds` each.
+    void step(int frames = 1);
+    // Runs frames until at least `seconds` of unscaled time passed.
+    void stepSeconds(double seconds);
+    void setFrameSeconds(double s) { frameSeconds_ = s; }
+    double frameSeconds() const { return frameSeconds_; }
+    const std::string& dataDir() const { return dataDir_; }
+    engine::ManualClock& clock() { return *clock_; }
+    // Writes a file under the data folder and returns its full path.
+    std::string writeDataFile(const std::string& relative, const std::string& content);
+
+    std::string dataDir_;
+    std::shared_ptr<engine::ManualClock> clock_;
+    double frameSeconds_ = 1.0 / 60.0;
+    bool booted_ = false;
+};
+
+// A fresh temporary directory, removed by removeTree.
+std::string makeTempDir(const std::string& prefix = "stunt-test");
+void removeTree(const std::string& path);
+
+}  // namespace stunt::test
