@@ -248,6 +248,10 @@ OpenResult tryOpen(const std::string& path, Database& out, Cache& cache, OpenErr
     rc = pragmaText(out.db, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return fail(rc, "checking");
     if (check != "ok") {
+        // The report can run to one line per page: the start of it, on one line, is enough for the log.
+        for (char& c : check)
+            if (c == '\n') c = ' ';
+        if (check.size() > 160) check = check.substr(0, 160) + " ...";
         err = {SQLITE_CORRUPT, "integrity check: " + check};
         out.close();
         return OpenResult::Unusable;

@@ -200,7 +200,8 @@ TEST_F(PrefsTest, OneTableInWalModeWithTheTypeOfEachKey) {
         while (st && sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
                 const unsigned char* t = sqlite3_column_text(st, c);
-                out += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+                if (c) out.push_back('|');
+                out.append(t ? reinterpret_cast<const char*>(t) : "NULL");
             }
             out += ";";
         }

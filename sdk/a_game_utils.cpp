@@ -1,0 +1,36 @@
+#include "sdk/a_game_utils.h"
+
+#include <string_view>
+
+#include "engine/core/application.h"
+#include "engine/io/log.h"
+#include "engine/io/player_settings.h"
+
+namespace ZebAdSdk {
+
+namespace {
+constexpr const char* kPassPhraseSetting = "cipher_pass_phrase";
+// The pass phrase the shipped files are encrypted with; used only when the build settings lack it,
+// so that a settings file that was left out still yields a working game.
+constexpr std::string_view kShippedPassPhrase = "Hobrenquilt7z52e";
+}  // namespace
+
+std::string AGameUtils::PRODUCT_NAME;
+std::string AGameUtils::PACKAGE_NAME;
+std::string AGameUtils::Cipher_Passwords;
+std::string AGameUtils::MORE_APPS_DN;
+std::string AGameUtils::FLURRY_ID;
+
+void AGameUtils::loadBuildSettings() {
+    std::string phrase = engine::PlayerSettings::get(kPassPhraseSetting);
+    if (phrase.empty()) {
+        // An empty phrase is almost always a broken settings file; it would make every decrypt fail.
+        if (engine::PlayerSettings::has(kPassPhraseSetting))
+            engine::Log::warning("Player setting cipher_pass_phrase is empty; using the shipped pass phrase");
+        phrase = std::string(kShippedPassPhrase);
+    }
+    Cipher_Passwords = phrase;
+    PACKAGE_NAME = engine::Application::identifier();
+}
+
+}  // namespace ZebAdSdk

@@ -1,0 +1,21 @@
+#pragma once
+// App constants of the game build. Cipher_Passwords and PACKAGE_NAME come from the build
+// settings: loadBuildSettings() must run at boot, before any encrypted file is read.
+#include <string>
+
+namespace ZebAdSdk {
+
+class AGameUtils {
+public:
+    static std::string PRODUCT_NAME;
+    static std::string PACKAGE_NAME;
+    static std::string Cipher_Passwords;  // empty until loadBuildSettings()
+    static std::string MORE_APPS_DN;
+    static std::string FLURRY_ID;
+
+    // Reads the player setting "cipher_pass_phrase" (falling back to the shipped pass phrase when
+    // the setting is absent or empty) and the app's package identifier.
+    static void loadBuildSettings();
+};
+
+}  // namespace ZebAdSdk

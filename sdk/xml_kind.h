@@ -1,0 +1,10 @@
+#pragma once
+// Kinds of configuration document, in the order the splash reads them: Local, then AGlobal
+// (the account document), then Global.
+#include <cstdint>
+
+namespace ZebAdSdk {
+
+enum class XML : std::int32_t { Local = 0, Global = 1, AGlobal = 2 };
+
+}  // namespace ZebAdSdk
