@@ -20,8 +20,9 @@ namespace {
 
 // Durability. In WAL mode a commit is in the kernel when the call returns with either setting, so a
 // killed process (SIGKILL, crash) loses nothing. FULL also fsyncs the WAL on every commit, so the
-// last writes survive a power cut too. bench/prefs_bench.cpp measures the cost of a durable write:
-// with FULL it stays well under 1 ms median on the project's machines, so FULL it is.
+// last writes survive a power cut too. bench/prefs_bench.cpp measures the cost of a durable write
+// (Release, ext4, 2026-12): FULL 0.11-0.16 ms median per setInt/setString (p99 ~0.2 ms, rare ~4 ms
+// stalls when the disk is busy), NORMAL ~0.014 ms. FULL stays well under 1 ms median, so FULL it is.
 constexpr const char* kSynchronousPragma = "PRAGMA synchronous=FULL";
 constexpr int kBusyTimeoutMs = 2000;
 // SQLITE_STATIC without its C cast: the bound data outlives the statement step.

@@ -70,7 +70,7 @@ public:
             error = "no faces";
             return nullptr;
         }
-        if (!anyNormal_) mesh_->recalculateNormals();
+        if (!allNormals_) mesh_->recalculateNormals();
         if (!anyUv_) mesh_->uvs.clear();
         mesh_->touch();
         return mesh_;
@@ -114,9 +114,9 @@ private:
                 return "bad face corner '" + std::string(c) + "'";
             corners.push_back(vertexFor(key));
         }
-        // Fans keep the polygon's winding, which the X mirror already turned into clockwise.
+        // Mirroring X turns the file's counter-clockwise fronts into back faces, so the fan reverses.
         for (std::size_t i = 1; i + 1 < corners.size(); ++i)
-            mesh_->indices.insert(mesh_->indices.end(), {corners[0], corners[i], corners[i + 1]});
+            mesh_->indices.insert(mesh_->indices.end(), {corners[0], corners[i + 1], corners[i]});
         return {};
     }
 
@@ -127,7 +127,7 @@ private:
         mesh_->positions.push_back(positions_[static_cast<std::size_t>(key.v - 1)]);
         mesh_->normals.push_back(key.vn ? normals_[static_cast<std::size_t>(key.vn - 1)] : Vec3{});
         mesh_->uvs.push_back(key.vt ? uvs_[static_cast<std::size_t>(key.vt - 1)] : Vec2{});
-        anyNormal_ = anyNormal_ || key.vn;
+        allNormals_ = allNormals_ && key.vn;
         anyUv_ = anyUv_ || key.vt;
         vertices_.emplace(key, index);
         return index;
@@ -137,7 +137,7 @@ private:
     std::vector<Vec3> positions_, normals_;
     std::vector<Vec2> uvs_;
     std::map<Corner, std::uint32_t> vertices_;
-    bool anyNormal_ = false, anyUv_ = false;
+    bool allNormals_ = true, anyUv_ = false;
 };
 
 }  // namespace

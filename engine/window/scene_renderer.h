@@ -1,0 +1,61 @@
+#pragma once
+// Draws the 3D scene: for every enabled camera in depth order, the clear (colour or sky), then
+// every mesh renderer batched by mesh and material with instanced draws, lit by the main
+// directional light, ambient light and fog from RenderSettings.
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/window/mesh_cache.h"
+#include "engine/window/shader_program.h"
+#include "engine/window/texture_cache.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class MotionSmoother;
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(gl::TextureCache& textures) : textures_(textures) {}
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
+
+    bool init();
+    // Gathers this frame's batches, then draws every camera into a `width` x `height` target.
+    void render(int width, int height, const MotionSmoother& motion);
+    int drawCalls() const { return drawCalls_; }
+    int batchCount() const { return static_cast<int>(batches_.size()); }
+
+private:
+    struct Item {
+        Mesh* mesh;
+        Material* material;
+        std::size_t renderer;
+    };
+    struct Batch {
+        const gl::GpuMesh* gpu;
+        Material* material;
+        std::size_t first, count;  // range in the instance matrices
+        bool transparent;
+    };
+    void prepare(const MotionSmoother& motion);
+    void drawCamera(Camera& camera, int width, int height);
+    void drawSky(Camera& camera, float aspect);
+    void drawBatches(bool transparent);
+
+    gl::TextureCache& textures_;
+    gl::MeshCache meshes_;
+    gl::ShaderProgram meshShader_, skyShader_;
+    GLuint instanceBuffer_ = 0, emptyVao_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    std::vector<Item> items_;
+    std::vector<Mat4> instances_;
+    std::vector<Batch> batches_;
+    int drawCalls_ = 0;
+    long frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,305 @@
+// The sections of one IDs record: identifiers and switches (A), cross-promotion switch (B),
+// cross-promotion lists (C) and addresses (D).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/io/log.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/ad_event.h"
+#include "sdk/ad_ids.h"
+#include "sdk/document_reader_internal.h"
+#include "sdk/marqel_ads.h"
+#include "sdk/utils_zeb_sdk.h"
+#include "startup/marqellocal.h"
+
+namespace ZebAdSdk::document_reader {
+
+namespace {
+
+struct PopupTargets {
+    NStringList& names;
+    NStringList& links;
+    int& count;
+    NString& chosenName;
+    NString& chosenLink;
+    const char* countLogPrefix;
+    bool local;
+};
+
+void readPopupList(const RecordReader& record, const PopupTargets& targets) {
+    const int n = record.count("NativePopupCount");
+    engine::Log::info(targets.countLogPrefix + std::to_string(n));
+    targets.count = n;
+    targets.names = std::vector<NString>(static_cast<std::size_t>(n));
+    targets.links = std::vector<NString>(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const std::string index = std::to_string(i);
+        const std::size_t slot = static_cast<std::size_t>(i);
+        if (NString name = record.optional(("NativeGameName" + index).c_str())) {
+            (*targets.names)[slot] = name;
+            engine::Log::info("NativeGameNamePopupList[" + index + "] = " + *name);
+        }
+        if (NString link = record.optional(("NativeURL" + index).c_str())) {
+            (*targets.links)[slot] = link;
+            engine::Log::info("NativeGameLinkPopupList[" + index + "] = " + *link);
+        }
+    }
+    if (n > 0) {
+        const std::size_t r = static_cast<std::size_t>(engine::Random::range(0, n));
+        targets.chosenLink = (*targets.links)[r];
+        targets.chosenName = (*targets.names)[r];
+        if (targets.local) engine::Log::info("TTTTTTTTTTTTTTTTTTTT   " + targets.chosenName.value_or(""));
+    }
+}
+
+struct OrderKey {
+    int placement;
+    const char* attribute;
+    const char* whenAbsent;
+};
+
+constexpr std::array<OrderKey, 9> kOrderKeys{{
+    {0, "SelectionAdOrder", "fb,admob,unityad,chartboost,ironsource,applovin"},
+    {1, "GpAdOrder", "fb,admob,unityad,chartboost,ironsource,applovin"},
+    {2, "ExitAdOrder", "fb,unityad,chartboost,ironsource,applovin"},
+    {3, "BannerAdOrder", "admob,fb,applovin,unity"},
+    {4, "RewardVideoAdOrder", "admob,fb,unityad,chartboost,ironsource,applovin"},
+    {5, "NativeAdOrderLoading", "fb,admob"},
+    {6, "NativeAdOrder", "fb,admob"},
+    {7, "NativeAdOrderPanal", "fb,admob"},
+    {8, "SplashAdOrder", "startapp,fb,admob,unityad,chartboost,ironsource,applovin"},
+}};
+
+void readOverrideFlag(const RecordReader& record) {
+    const NString value = record.optional("OverrideFlag");
+    if (!value) {
+        MarqelAds::OverrideFlag = false;
+        engine::Log::warning("OverrideFlag attribute not found");
+    } else if (value->empty()) {
+        MarqelAds::OverrideFlag = false;
+        engine::Log::warning("OverrideFlag attribute have no value");
+    } else if (containsAny(*value, 't', 'T')) {
+        MarqelAds::OverrideFlag = true;
+    } else if (containsAny(*value, 'f', 'F')) {
+        MarqelAds::OverrideFlag = false;
+    }
+}
+
+// Identifiers of the native placements; absent ones keep what an earlier document gave.
+void readNativeIds(const RecordReader& r, const std::string& fbNative) {
+    r.assignIfPresent("FBNativeLoadingID", AdIDs::FBNativeLoadingID);
+    r.assignIfPresent("FBNativeExitID", AdIDs::FBNativeExitID);
+    r.assignIfPresent("FBNativeFailID", AdIDs::FBNativeFailID);
+    r.assignIfPresent("FBNativePauseID", AdIDs::FBNativePauseID);
+    r.assignIfPresent("FBNativeSuccessID", AdIDs::FBNativeSucessID);
+    r.assignIfPresent("FBNativeFullScreenID", AdIDs::FBNativeFullScreenID);
+
+    AdIDs::FBNativeID_All = r.text("FBNative_AllID", fbNative);
+    AdIDs::FBNativeID_Custom = r.text("FBNative_CustomID", fbNative);
+    AdIDs::FBNativeLoadingID_All = r.orRequired("FBNative_Loading_AllID", "FBNativeLoadingID");
+    AdIDs::FBNativeLoadingID_Custom = r.orRequired("FBNative_Loading_CustomID", "FBNativeLoadingID");
+    AdIDs::FBNativeExitID_All = r.orRequired("FBNative_Exit_AllID", "FBNativeExitID");
+    AdIDs::FBNativeExitID_Custom = r.orRequired("FBNative_Exit_CustomID", "FBNativeExitID");
+    AdIDs::FBNativeFailID_All = r.orRequired("FBNative_Fail_AllID", "FBNativeFailID");
+    AdIDs::FBNativeFailID_Custom = r.orRequired("FBNative_Fail_CustomID", "FBNativeFailID");
+    AdIDs::FBNativePauseID_All = r.orRequired("FBNative_Pause_AllID", "FBNativePauseID");
+    AdIDs::FBNativePauseID_Custom = r.orRequired("FBNative_Pause_CustomID", "FBNativePauseID");
+    AdIDs::FBNativeSucessID_All = r.orRequired("FBNative_Success_AllID", "FBNativeSuccessID");
+    AdIDs::FBNativeSucessID_Custom = r.orRequired("FBNative_Success_CustomID", "FBNativeSuccessID");
+}
+
+void readInterstitialIds(const RecordReader& r, const std::string& fbInter, const std::string& admobInter) {
+    AdIDs::FBInter_CustomID = r.text("FBInterestial_CustomID", fbInter);
+    AdIDs::FBInter_AllID = r.text("FBInterestial_AllID", fbInter);
+    AdIDs::FBInterExitID = r.text("FBInterestial_ExitID", fbInter);
+    AdIDs::FBInterExit_AllID = r.text("FBInterestial_Exit_AllID", fbInter);
+    AdIDs::FBInterExit_CustomID = r.text("FBInterestial_Exit_CustomID", fbInter);
+    AdIDs::FBInterPanelID = r.text("FBInterestial_PanelID", fbInter);
+    AdIDs::FBInterPanel_AllID = r.text("FBInterestial_Panel_AllID", fbInter);
+    AdIDs::FBInterPanel_CustomID = r.text("FBInterestial_Panel_CustomID", fbInter);
+    AdIDs::AdmobInter_CustomID = r.text("AdmobInter_Custom", admobInter);
+    AdIDs::AdmobInter_HighID = r.text("AdmobInter_High", admobInter);
+}
+
+void readIdentifiers(const RecordReader& r) {
+    if (NString ironSource = r.optional("IronSource")) {
+        AdIDs::IronSourceId = ironSource;
+    } else {
+        AdIDs::IronSourceId = "";
+        engine::Log::info("!!!!!!!!  Here We Go !!!!!!!");
+    }
+    AdIDs::AppLovinId = r.text("AppLovin", "");
+    AdIDs::AdmobBannerID = r.required("AdmobBanner");
+    AdIDs::AdmobBigBannerID = r.text("AdmobBigBanner", "");
+    AdIDs::AdmobPanalBigBannerID = r.text("AdmobPanalBigBanner", "");
+    AdIDs::AdmobLoadingBigBannerID = r.text("AdmobLoadingBigBanner", "");
+    AdIDs::AdmobNormalBannerID = r.text("AdmobNormalBanner", "");
+    const std::string admobInter = r.required("AdmobInter");
+    AdIDs::AdmobInterID = admobInter;
+    AdIDs::LeadboltAppTrackerID = MarqelAds::decryptID(r.required("LeadboltAppTrackerID"));
+    AdIDs::HeyZapPublisherKey = r.required("HeyZapPublisherKey");
+    AdIDs::FlurryID = r.required("FlurryID");
+    AdIDs::GoogleAnalyticsID = r.required("GoogleAnalyticsID");
+    AdIDs::UnityAdID = r.required("UnityAdID");
+    AdIDs::StartAppID = r.required("StartApp");
+    AdIDs::FBAnalyticID = r.required("FBAnalyticID");
+    const std::string fbNative = r.required("FBNativeID");
+    AdIDs::FBNativeID = fbNative;
+    const std::string fbInter = r.required("FBInterestialID");
+    AdIDs::FBInterID = fbInter;
+    AdIDs::FBBannerID = r.required("FBBannerID");
+    AdIDs::AdmobNative = r.required("ADmobnative");
+    r.assignIfPresent("AdmobVideo", AdIDs::AdmobVideoID);
+    AdIDs::ChartAppID = r.text("CBAppID", "");
+    AdIDs::ChartSignID = r.text("CBSignatureID", "");
+    r.assignIfPresent("FBVideoID", AdIDs::FBVideoID);
+    r.assignIfPresent("FBVideoID_AllID", AdIDs::FBVideoID_All);
+    r.assignIfPresent("FBVideoID_CustomID", AdIDs::FBVideoID_Custom);
+    readNativeIds(r, fbNative);
+    readInterstitialIds(r, fbInter, admobInter);
+}
+
+void readPopupSwitches(const RecordReader& r, XML kind) {
+    if (kind == XML::Global) MarqelAds::NativeLocalFlag = r.flag("LocalNativePopup", true);
+    engine::Log::info(std::string(" - - - - - -  -NativeLocalFlag    - - - -- - - - - -    ") +
+                      (MarqelAds::NativeLocalFlag ? "True" : "False"));
+    if (MarqelAds::NativeLocalFlag) {
+        readPopupList(r, {MarqelAds::LocalNativeGameNamePopupList, MarqelAds::LocalNativeGameLinkPopupList,
+                          AdIDs::LocalNativePopupCount, AdIDs::LocalNativeGameName, AdIDs::LocalNativeURL,
+                          "AdIDs.LocalNativePopupCount = ", true});
+    }
+    AdIDs::NativeTitle = r.text("NativeTitle", "New Game Available");
+    AdIDs::NativeBodyText = r.text("NativeBodyText", "Do you want to download a new version ?");
+    if (kind == XML::Global) {
+        MarqelAds::AD_NativePopupFlag = r.flag("AD_NativePopup", false);
+        AdIDs::AdDelayValue = r.text("adDelay", "1");
+    }
+}
+
+// GUR names the address under examination while the filter runs.
+void addIfNotInstalled(const std::string& address, std::vector<std::string>& list) {
+    MarqelAds::GUR = address;
+    const NString product = MarqelAds::GetProductName(MarqelAds::GUR);
+    if (product && !MarqelAds::isapppresent(*product)) list.push_back(MarqelAds::GUR);
+}
+
+void fillFiltered(const RecordReader& r, const std::array<const char*, 10>& keys, std::vector<std::string>& list) {
+    list.clear();
+    for (const char* key : keys)
+        if (NString address = r.optional(key)) addIfNotInstalled(*address, list);
+}
+
+}  // namespace
+
+void readSectionA(const RecordReader& r, XML kind) {
+    readIdentifiers(r);
+
+    MarqelAds::FBloadingFill = r.flag("FBLoadingFill", false);
+    MarqelAds::FBpanelFill = r.flag("FBPanelFill", false);
+    MarqelAds::FBSplashFill = r.flag("FBSplashFill", false);
+    MarqelAds::Ad_RoundRobin = r.flag("AD_RoundRobin", false);
+    MarqelAds::AdmobBigBanner = r.flag("AD_BigBanner", false);
+    MarqelAds::AdmobBigBannerSplash = r.flag("AD_BigBannerSplash", true);
+    MarqelAds::AdmobBigBannerLoading = r.flag("AD_BigBannerLoading", true);
+    MarqelAds::AdmobBigBannerPanel = r.flag("AD_BigBannerPanel", true);
+    MarqelAds::BannerAd_RoundRobin = r.flag("AD_BannerRoundRobin", false);
+    MarqelAds::AD_DailyRewardFlag = r.flag("AD_DailyReward", false);
+    MarqelAds::AD_FullScreenHomeFlag = r.flag("AD_FullScreenHome", false);
+    MarqelAds::AD_WellcomeRewardFlag = r.flag("AD_WelComeReward", false);
+    MarqelAds::AD_DisableStartApp = r.flag("DisableStartApp", false);
+
+    readPopupSwitches(r, kind);
+
+    MarqelAds::VideoAd_RoundRobin = r.flag("AD_VideoRoundRobin", false);
+    MarqelAds::RatePanelMainD = r.flag("RatePanelMainD", false);
+    MarqelAds::FBLevelFill = r.flag("FBLevelFill", false);
+    MarqelAds::FBPauseFill = r.flag("FBPauseFill", false);
+    MarqelAds::FBSucessFill = r.flag("FBSucessFill", false);
+    MarqelAds::FBFailFill = r.flag("FBFailFill", false);
+    MarqelAds::FBExitFill = r.flag("FBExitFill", false);
+    MarqelAds::FBClickFill = r.flag("FBClickFill", false);
+    MarqelAds::FBClickFillAdjustSplash = r.text("FBClickFillAdjust", "-1");
+    MarqelAds::FBClickFillAdjustPanal = r.text("FBClickFillAdjustPanal", "-1");
+    MarqelAds::FBClickFillAdjustLoading = r.text("FBClickFillAdjustLoading", "-1");
+
+    for (const OrderKey& order : kOrderKeys)
+        MarqelAds::setdata_orderstring(order.placement, r.text(order.attribute, order.whenAbsent));
+
+    MarqelAds::FBClickLoadingFill = r.flag("FBClickLoadingFill", false);
+    MarqelAds::FBClickPanelFill = r.flag("FBClickPanelFill", false);
+    MarqelAds::FBDelayFill = r.flag("FBDelayFill", true);
+    MarqelAds::FBDelayLoadingFill = r.flag("FBDelayLoadingFill", true);
+    MarqelAds::FBDelayPanelFill = r.flag("FBDelayPanelFill", true);
+    MarqelAds::FBBtnInteractableFill = r.flag("FB_BtnInterActableFill", true);
+    readOverrideFlag(r);
+    MarqelAds::AdmobFill = r.requiredFlag("ADMobFill");
+}
+
+std::string readSectionB(const RecordReader& r, XML kind) {
+    const std::string backFill = r.required("BackFillEnabled");
+    if (containsAny(backFill, 't', 'T')) MarqelAds::isBackFilledEnabled = true;
+    else if (containsAny(backFill, 'n', 'N')) MarqelAds::isBackFilledEnabled = false;
+    else if (kind != XML::Global) MarqelAds::isBackFilledEnabled = false;
+
+    std::string joined = r.required("PackageA");
+    for (const char* key : {"PackageB", "PackageC", "PackageD", "PackageE"}) joined += "*" + r.required(key);
+    MarqelAds::CrossPromoPackages = joined;
+    return backFill;
+}
+
+void readSectionC(const RecordReader& r) {
+    engine::Log::info("NativeGameLinkPopupList    - - - - -XML AGlobal - - - - - - ");
+    readPopupList(r, {MarqelAds::NativeGameNamePopupList, MarqelAds::NativeGameLinkPopupList, AdIDs::NativePopupCount,
+                      AdIDs::NativeGameName, AdIDs::NativeURL, "AdIDs.NativePopupCount = ", false});
+
+    constexpr std::array<const char*, 10> kPackageKeys{"PackageA", "PackageB", "PackageC", "PackageD", "PackageE",
+                                                       "PackageF", "PackageG", "PackageH", "PackageI", "PackageJ"};
+    const std::array<std::string*, 10> packageFields{
+        &MarqelAds::PackageA, &MarqelAds::PackageB, &MarqelAds::PackageC, &MarqelAds::PackageD, &MarqelAds::PackageE,
+        &MarqelAds::PackageF, &MarqelAds::PackageG, &MarqelAds::PackageH, &MarqelAds::PackageI, &MarqelAds::PackageJ};
+    for (std::size_t i = 0; i < kPackageKeys.size(); ++i) *packageFields[i] = r.required(kPackageKeys[i]);
+
+    fillFiltered(r,
+                 {"GICONUR", "GICONUR_A", "GICONUR_B", "GICONUR_C", "GICONUR_D", "GICONUR_E", "GICONUR_F", "GICONUR_G",
+                  "GICONUR_H", "GICONUR_I"},
+                 MarqelAds::arlistgif);
+    fillFiltered(r,
+                 {"FullInsterUR_A", "FullInsterUR_B", "FullInsterUR_C", "FullInsterUR_D", "FullInsterUR_E",
+                  "FullInsterUR_F", "FullInsterUR_G", "FullInsterUR_H", "FullInsterUR_I", "FullInsterUR_J"},
+                 MarqelAds::arlistfullinster);
+    if (engine::Application::isAndroid()) {
+        fillFiltered(r, kPackageKeys, MarqelAds::arlist);
+    } else {
+        for (std::size_t i = 0; i < packageFields.size(); ++i) MarqelAds::arrpackages[i] = *packageFields[i];
+    }
+}
+
+void readSectionD(const RecordReader& r) {
+    AGameUtils::MORE_APPS_DN = r.required("DN");
+    AGameUtils::FLURRY_ID = r.required("FlurryID");
+    MarqelAds::UR = r.required("UR");
+    MarqelAds::AUR = r.required("AUR");
+}
+
+void completeRecord(XML kind) {
+    if (kind == XML::Global) {
+        engine::Log::info("Globalxml type complete");
+        AdEvent::log("OnlineGame XML Available");
+    } else if (kind == XML::Local) {
+        Marqellocal::xmltype = XML::AGlobal;
+        engine::Log::info("localadscomplete");
+        AdEvent::log("InGame XML Available");
+    } else if (MarqelAds::isadIDS_loadcounter != 0) {
+        Marqellocal::xmltype = XML::Global;
+        MarqelAds::isadIDS_loadcounter = 0;
+        MarqelAds::marqelAdsSdk_initialized = false;
+        engine::Log::info("Acount type complete");
+        AdEvent::log("Account XML Available");
+    }
+    UtilsZebSdk::Log(MarqelAds::CrossPromoPackages.value_or(""));
+}
+
+}  // namespace ZebAdSdk::document_reader

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/log.h"
+#include "engine/io/player_settings.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/ad_ids.h"
+#include "sdk/marqel_ads.h"
+#include "sdk/utils_zeb_sdk.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using ZebAdSdk::AdIDs;
+using ZebAdSdk::MarqelAds;
+
+int rowsOf(int placement) {
+    int n = 0;
+    for (const auto& row : MarqelAds::ni.idnetowrk.adnetwork) n += row.mp_id == placement ? 1 : 0;
+    return n;
+}
+
+TEST(ConfigStoreDefaults, SwitchesIdsAndListsBeforeAnyDocument) {
+    EXPECT_TRUE(MarqelAds::AdmobBigBannerSplash);
+    EXPECT_TRUE(MarqelAds::AdmobBigBannerLoading);
+    EXPECT_TRUE(MarqelAds::AdmobBigBannerPanel);
+    for (bool flag : {MarqelAds::AdmobBigBanner, MarqelAds::Ad_RoundRobin, MarqelAds::AdmobFill,
+                      MarqelAds::FBDelayFill, MarqelAds::FBBtnInteractableFill, MarqelAds::isBackFilledEnabled,
+                      MarqelAds::OverrideFlag, MarqelAds::NativeLocalFlag, MarqelAds::AD_DisableStartApp})
+        EXPECT_FALSE(flag);
+    EXPECT_EQ(AdIDs::AdDelayValue, "1");
+    EXPECT_FALSE(AdIDs::AdmobBannerID.has_value());
+    EXPECT_FALSE(AdIDs::FBNativeID_All.has_value());
+    EXPECT_FALSE(AdIDs::NativeTitle.has_value());
+    EXPECT_EQ(MarqelAds::arrpackages.size(), 10u);
+    for (const auto& slot : MarqelAds::arrpackages) EXPECT_FALSE(slot.has_value());
+    EXPECT_FALSE(MarqelAds::NativeGameNamePopupList.has_value());
+    EXPECT_FALSE(MarqelAds::xmlObj);
+    EXPECT_EQ(MarqelAds::UR, "");
+    EXPECT_EQ(MarqelAds::Current_ScreenOrientation, 1);
+    EXPECT_TRUE(MarqelAds::ni.idnetowrk.adnetwork.empty());
+}
+
+TEST(OrderTable, RebuildingOnePlacementKeepsTheOthersInPlace) {
+    MarqelAds::setdata_orderstring(2, "fb,unityad");
+    MarqelAds::setdata_orderstring(3, "admob,fb,applovin,unity");
+    MarqelAds::setdata_orderstring(4, "admob");
+    MarqelAds::setdata_orderstring(3, "admob,fb");
+
+    const auto& rows = MarqelAds::ni.idnetowrk.adnetwork;
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rowsOf(3), 2);
+    EXPECT_EQ(rows[0].mp_id, 2);
+    EXPECT_EQ(rows[1].mp_id, 2);
+    EXPECT_EQ(rows[2].mp_id, 4);
+    EXPECT_EQ(rows[3].network_adname, "admob");
+    EXPECT_EQ(rows[3].netowrk_adorder, 0);
+    EXPECT_EQ(rows[4].network_adname, "fb");
+    EXPECT_EQ(rows[4].netowrk_adorder, 1);
+}
+
+TEST(OrderTable, PiecesAreNotTrimmedAndEmptyOnesCount) {
+    MarqelAds::setdata_orderstring(3, "admob,,fb");
+    MarqelAds::setdata_orderstring(5, "");
+    MarqelAds::setdata_orderstring(6, " fb,admob ");
+    const auto& rows = MarqelAds::ni.idnetowrk.adnetwork;
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1].network_adname, "");
+    EXPECT_EQ(rows[1].netowrk_adorder, 1);
+    EXPECT_EQ(rows[2].network_adname, "fb");
+    EXPECT_EQ(rows[2].netowrk_adorder, 2);
+    EXPECT_EQ(rows[3].network_adname, "");  // one empty piece for an empty string
+    EXPECT_EQ(rows[4].network_adname, " fb");
+    EXPECT_EQ(rows[5].network_adname, "admob ");
+}
+
+TEST(ProductName, LastSegmentWithoutItsExtension) {
+    struct Case {
+        ZebAdSdk::NString address;
+        ZebAdSdk::NString expected;
+    };
+    const Case cases[] = {
+        {"http://host/icons/com.example.game.png", "com.example.game"},
+        {"http://host/icons/game.gif", "game"},
+        {"http://host.com/icons/noextension", std::nullopt},  // '.' only before the last '/'
+        {"com.example.game.png", std::nullopt},               // no '/'
+        {"http://host/icons/", std::nullopt},
+        {"/", std::nullopt},
+        {"http://host/icons/.png", ""},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MarqelAds::GetProductName(c.address), c.expected) << c.address.value_or("null");
+}
+
+TEST(SafePackageFileName, OnlyPlainFileNamesPass) {
+    EXPECT_TRUE(MarqelAds::isSafePackageFileName("com.example.game"));
+    EXPECT_TRUE(MarqelAds::isSafePackageFileName("game-1_b"));
+    for (const char* bad : {"", "..", "a/b", "a\\b", "../x", "a..b", "a\nb", "a\tb", "a\x7f"})
+        EXPECT_FALSE(MarqelAds::isSafePackageFileName(std::string(bad))) << bad;
+    EXPECT_FALSE(MarqelAds::isSafePackageFileName(std::string("a\0b", 3)));
+    EXPECT_FALSE(MarqelAds::isSafePackageFileName(std::nullopt));
+}
+
+class DecryptIdTest : public stunt::test::EngineTest {};
+
+TEST_F(DecryptIdTest, SwapsPairsBetweenTheKeptEnds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"abcdef", "acbedf"}, {"abcdefg", "acbedgf"}, {"abcde", "acbed"}, {"abcdefgh", "acbedgfh"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(MarqelAds::decryptID(in), out) << in;
+        EXPECT_EQ(MarqelAds::decryptID(out), in) << "the swap undoes itself: " << out;
+    }
+    EXPECT_FALSE(engine::Log::contains("Unable to Decrypt ID. Please verify the Encrypted IDs."));
+}
+
+TEST_F(DecryptIdTest, ShortValuesGiveEmptyAndLogOnlyInDebugMode) {
+    EXPECT_EQ(MarqelAds::decryptID("abcd"), "");
+    EXPECT_EQ(MarqelAds::decryptID(""), "");
+    EXPECT_EQ(engine::Log::count("Unable to Decrypt ID. Please verify the Encrypted IDs."), 0);
+    ZebAdSdk::UtilsZebSdk::isDebugOn = true;
+    EXPECT_EQ(MarqelAds::decryptID("abc"), "");
+    EXPECT_EQ(engine::Log::count("Unable to Decrypt ID. Please verify the Encrypted IDs."), 1);
+}
+
+class BuildSettingsTest : public stunt::test::EngineTest {};
+
+TEST_F(BuildSettingsTest, PassPhraseAndPackageComeFromThePlayerSettings) {
+    engine::EngineConfig config;
+    config.settings = {{"cipher_pass_phrase", "FromSettings1234"}, {"package_identifier", "com.maker.stunt"}};
+    boot(config);
+    EXPECT_EQ(ZebAdSdk::AGameUtils::Cipher_Passwords, "");
+    ZebAdSdk::AGameUtils::loadBuildSettings();
+    EXPECT_EQ(ZebAdSdk::AGameUtils::Cipher_Passwords, "FromSettings1234");
+    EXPECT_EQ(ZebAdSdk::AGameUtils::PACKAGE_NAME, "com.maker.stunt");
+}
+
+TEST_F(BuildSettingsTest, ShippedPassPhraseWhenTheSettingIsMissing) {
+    boot();
+    engine::PlayerSettings::clear();
+    ZebAdSdk::AGameUtils::loadBuildSettings();
+    EXPECT_EQ(ZebAdSdk::AGameUtils::Cipher_Passwords.size(), 16u);
+    EXPECT_EQ(ZebAdSdk::AGameUtils::Cipher_Passwords.rfind("Hobren", 0), 0u);
+}
+
+}  // namespace
