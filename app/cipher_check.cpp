@@ -162,7 +162,6 @@ void printIdentifiers() {
         {"NativeTitle", &AdIDs::NativeTitle},
         {"NativeBodyText", &AdIDs::NativeBodyText},
         {"AdDelayValue", &AdIDs::AdDelayValue},
-        {"AdDelayValue", &AdIDs::AdDelayValue},
     };
     std::cout << "Identifiers and texts:\n";
     for (const auto& [name, value] : ids) std::cout << "  " << name << " = " << show(*value) << "\n";

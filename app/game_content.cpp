@@ -1,21 +1,11 @@
 #include "app/game_content.h"
 
-#include "engine/core/component.h"
-#include "engine/core/scene.h"
-#include "engine/io/log.h"
-
-namespace {
-
-// Stands in for the consent scene until the start-up screens exist: says what the run is doing.
-class PlaceholderNarrator : public engine::Component {
-protected:
-    void onStart() override { engine::Log::info("Placeholder scene running"); }
-};
-
-}  // namespace
+#include "assets/scenes/game_scenes.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/store_dump.h"
 
 void registerGameContent() {
-    engine::Scenes::addToBuild("Placeholder", [](engine::Scene& scene) {
-        scene.createObject("Narrator")->addComponent<PlaceholderNarrator>();
-    });
+    ZebAdSdk::AGameUtils::loadBuildSettings();
+    ZebAdSdk::registerStoreDump();
+    registerGameScenes();
 }

@@ -64,14 +64,16 @@ int main(int argc, char** argv) {
     bool windowed = false;
 #ifdef STUNT_HAS_WINDOW
     if (!opts.headless) {
-        if (engine::window::hasDisplay()) {
-            engine::window::WindowOptions w;
+        if (engine::hasDisplay()) {
+            engine::WindowOptions w;
+            w.title = engine::Application::productName();
             w.maxSeconds = opts.seconds;
             w.maxFrames = opts.frames;
             w.fixedDt = opts.fixedDt;
             w.showFps = opts.showFps;
             for (const auto& s : opts.screenshots) w.screenshots.push_back({s.time, s.file});
-            rc = engine::window::runWindowed(w);
+            w.quitAfterScreenshots = !w.screenshots.empty() && opts.seconds <= 0 && opts.frames <= 0;
+            rc = engine::runWindowed(w);
             windowed = true;
         } else {
             std::cout << "No display: running headless" << std::endl;

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cipher_check.h"
 #include "sdk/string_cipher.h"
 
 namespace {
@@ -210,6 +211,7 @@ const std::vector<Command>& Commands() {
          [](const Invocation& inv) {
              WriteFileAtomically(inv.arguments[1], Encrypt(ReadFile(inv.arguments[0]), inv));
          }},
+        {"check", "check FILE --kind local|account|global [--platform android|linux]", 1, 1, {"kind", "platform"}, [](const Invocation& inv) { if (const int rc = runCheck(inv.arguments[0], inv.options); rc == 2) throw UsageError("usage: stunt-cipher check FILE --kind local|account|global [--platform android|linux]"); else if (rc != 0) throw ToolError("check: the document does not read cleanly"); }},
     };
     return commands;
 }

@@ -2,7 +2,7 @@
 # classes reach each other through static fields in both directions. Tests stay per folder.
 set(GAME_DIRS sdk startup ads promo menus gameplay)
 set(GAME_SOURCES "")
-foreach(dir IN LISTS GAME_DIRS)
+foreach(dir IN LISTS GAME_DIRS ITEMS assets/scenes)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND GAME_SOURCES ${dir_sources})
 endforeach()

@@ -6,8 +6,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev fonts-dejavu-core
-  libsdl2-dev libgl-dev libbullet-dev libavformat-dev libavcodec-dev libswscale-dev
-  libmcrypt-dev xvfb xauth
+  libsdl2-dev libgl-dev libbullet-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libmcrypt-dev xvfb xauth python3-pil libgl1-mesa-dri
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

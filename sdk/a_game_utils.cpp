@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
+#include "platform/analytics/flurry.h"
 
 namespace ZebAdSdk {
 
@@ -32,5 +33,11 @@ void AGameUtils::loadBuildSettings() {
     Cipher_Passwords = phrase;
     PACKAGE_NAME = engine::Application::identifier();
 }
+
+void AGameUtils::initAnalytics() { platform::Flurry::start(FLURRY_ID); }
+
+void AGameUtils::rateUsLink() { engine::Application::openURL("market://details?id=" + PACKAGE_NAME); }
+
+void AGameUtils::moreAppsLink() { engine::Application::openURL("market://search?q=pub:" + MORE_APPS_DN); }
 
 }  // namespace ZebAdSdk

@@ -16,6 +16,12 @@ public:
     // Reads the player setting "cipher_pass_phrase" (falling back to the shipped pass phrase when
     // the setting is absent or empty) and the app's package identifier.
     static void loadBuildSettings();
+
+    // Starts Flurry analytics with FLURRY_ID as the key.
+    static void initAnalytics();
+    // The store's details page of this app, and the maker's listing.
+    static void rateUsLink();
+    static void moreAppsLink();
 };
 
 }  // namespace ZebAdSdk

@@ -38,8 +38,8 @@ bool isIdsRecord(const pugi::xml_node& node) {
     return node.type() == pugi::node_element && std::string_view(node.name()) == "IDs";
 }
 
-void readRecord(const pugi::xml_node& node, std::vector<std::string>* survey) {
-    const RecordReader record(node, survey);
+void readRecord(const pugi::xml_node& node, int position, std::vector<std::string>* survey) {
+    const RecordReader record(node, position, survey);
     if (Marqellocal::xmltype == XML::Local || Marqellocal::xmltype == XML::Global)
         readSectionA(record, Marqellocal::xmltype);
     const std::string backFill = readSectionB(record, Marqellocal::xmltype);
@@ -73,8 +73,9 @@ std::shared_ptr<pugi::xml_document> parseDocument(const std::string& text) {
 
 void readRecords(const pugi::xml_document& document, std::vector<std::string>* survey) {
     engine::Log::info(bannerFor(Marqellocal::xmltype));
+    int position = 0;
     for (const pugi::xml_node& child : document.document_element().children())
-        if (isIdsRecord(child)) readRecord(child, survey);
+        if (isIdsRecord(child)) readRecord(child, ++position, survey);
 }
 
 std::vector<std::string> surveyDocument(const std::string& plainDocument) {

@@ -7,8 +7,8 @@
 
 namespace ZebAdSdk::document_reader {
 
-RecordReader::RecordReader(pugi::xml_node record, std::vector<std::string>* survey)
-    : record_(record), survey_(survey) {}
+RecordReader::RecordReader(pugi::xml_node record, int position, std::vector<std::string>* survey)
+    : record_(record), position_(position), survey_(survey) {}
 
 NString RecordReader::optional(const char* name) const {
     const pugi::xml_attribute attribute = record_.attribute(name);
@@ -64,7 +64,8 @@ int RecordReader::count(const char* name) const {
     return parsed;
 }
 
-void RecordReader::problem(const std::string& message) const {
+void RecordReader::problem(const std::string& what) const {
+    const std::string message = "IDs record " + std::to_string(position_) + ": " + what;
     if (!survey_) throw DocumentError(message);
     if (std::find(survey_->begin(), survey_->end(), message) == survey_->end()) survey_->push_back(message);
 }

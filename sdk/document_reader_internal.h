@@ -16,7 +16,8 @@ namespace ZebAdSdk::document_reader {
 // it notes the problem there instead and goes on, so that one pass finds every problem.
 class RecordReader {
 public:
-    RecordReader(pugi::xml_node record, std::vector<std::string>* survey);
+    // `position` counts the IDs records from 1; problems name it.
+    RecordReader(pugi::xml_node record, int position, std::vector<std::string>* survey);
 
     NString optional(const char* name) const;
     std::string required(const char* name) const;
@@ -30,10 +31,11 @@ public:
     // A non-negative decimal count; 0 when absent.
     int count(const char* name) const;
 
-    void problem(const std::string& message) const;
+    void problem(const std::string& what) const;
 
 private:
     pugi::xml_node record_;
+    int position_;
     std::vector<std::string>* survey_;
 };
 

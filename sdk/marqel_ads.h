@@ -101,6 +101,11 @@ public:
     static bool isapppresent(const std::string& appname);
     static void InitializeAllAdNetworks();
 
+    // A per-install identifier, made once and kept under "getUniqueIDs".
+    static std::string getUniqueID();
+    // Hands a rewarded video's reward to callbackObj, when one is registered.
+    static void VideoAdRewardedEvent(int amount);
+
     // Undoes the pair swap of a scrambled identifier; "" for 4 characters or fewer.
     static std::string decryptID(const std::string& val);
 

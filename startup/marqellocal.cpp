@@ -1,6 +1,312 @@
 #include "startup/marqellocal.h"
 
-// The fetch results are handed to the configuration store once the fetch code is in place.
-void Marqellocal::NetworkCallFailure(const std::string& /*errorMsg*/) {}
+#include <exception>
 
-void Marqellocal::NetworkCallSuccess(const std::string& /*data*/) {}
+#include "engine/anim/animator.h"
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+#include "engine/io/player_settings.h"
+#include "engine/io/prefs.h"
+#include "engine/net/web_request.h"
+#include "platform/analytics/facebook_sdk.h"
+#include "platform/analytics/flurry.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/ad_ids.h"
+#include "sdk/icon_cache.h"
+#include "sdk/local_config_reader.h"
+#include "sdk/marqel_ads.h"
+#include "sdk/network_handler.h"
+#include "startup/privacy_text_getter.h"
+#include "startup/streaming_file.h"
+
+using engine::Log;
+using ZebAdSdk::AGameUtils;
+using ZebAdSdk::MarqelAds;
+using ZebAdSdk::XML;
+
+namespace {
+const char* boolText(bool b) { return b ? "True" : "False"; }
+
+void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
+    if (engine::SceneObject* s = o.get()) s->setActive(shown);
+}
+
+// Set when a full-screen house ad has been cached; the cross-promotion screens publish it.
+bool fullScreenPictureAvailable() { return false; }
+}  // namespace
+
+void Marqellocal::setBarSpeed(float speed) {
+    if (engine::SceneObject* bar = LoadingBar.get())
+        if (auto* animator = bar->getComponent<engine::Animator>()) animator->setFloat("Barspeed", speed);
+}
+
+void Marqellocal::onCreate() {
+    try {
+        setBarSpeed(0.2f);
+        iterateicon = 0;
+        if (onetimecall) {
+            filePath = engine::Files::streamingAssetsPath() + "/" + engine::Prefs::getString("GameId") + "UserDetails.xml";
+            xmltype = XML::Local;
+        }
+    } catch (const std::exception&) {
+        Log::error("XML Not Loaded");
+    }
+}
+
+void Marqellocal::onStart() {
+    try {
+        Marqellocal_ins = this;
+        engine::Time::setTimeScale(1);
+        time = 0;
+        if (onetimecall) {
+            ZebAdSdk::LocalConfigReader::start(*this, filePath);
+            firstcheck = secondcheck = thirdcheck = onetimecall = fourthcheck = true;
+        }
+        const std::string gameId = engine::Prefs::getString("GameId");
+        const std::string streaming = engine::Files::streamingAssetsPath();
+        if (engine::Application::isAndroid()) {
+            loadtextPath = streaming + "/" + gameId + "LoadText.txt";
+            imagePath = streaming + "/" + gameId + "Disclaimer.png";
+        } else {
+            loadtextPath = "file:///" + streaming + "/LoadText.txt";
+            imagePath = "file:///" + streaming + "/" + gameId + "Disclaimer.png";
+        }
+        startRoutine(loadWords(*loadtextPath));
+        engine::Ref<engine::SceneObject> disclaimer = disclamerText;
+        startRoutine(StreamingFile::loadPicture(*imagePath, disclaimer, [disclaimer] { setShown(disclaimer, true); }));
+        startRoutine(probeConnection(engine::PlayerSettings::get("connectivity_probe_url", "http://127.0.0.1:8642/probe")));
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+engine::Routine Marqellocal::loadWords(std::string address) {
+    auto request = engine::WebRequest::get(address);
+    co_await request;
+    if (request->failed()) {
+        Log::info("filenotfound" + request->error());
+        co_return;
+    }
+    auto plain = StreamingFile::decrypt(request->text(), "the loading words");
+    if (!plain) co_return;
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = plain->find('\n', start);
+        words.push_back(plain->substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    loading_Words = std::move(words);
+    invokeRepeating(1.0f, 2.0f, [this] { showNextWord(); });
+}
+
+void Marqellocal::showNextWord() {
+    if (!loading_Words || loading_Words->empty() || !load_Text) return;
+    const auto& words = *loading_Words;
+    load_Text->text = words[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(words.size())))] + "...";
+}
+
+engine::Routine Marqellocal::probeConnection(std::string address) {
+    auto request = engine::WebRequest::get(address);
+    co_await request;
+    bool connected = !request->failed();
+    Log::info(std::string("NET (((((((((((((((((((((((((    = ") + boolText(connected));
+    NetConnected = connected;
+    if (!connected) setShown(panelhomead, false);
+}
+
+void Marqellocal::startFetch() {
+    engine::Application::setNeverSleep(true);
+    handler_ = ZebAdSdk::NetworkHandler::create(engine::Ref<ZebAdSdk::ZEBNetworkHandlerDelegate>(this));
+    MarqelAds::setConfig(false, AGameUtils::PACKAGE_NAME, AGameUtils::PRODUCT_NAME, "1", handler_.get(),
+                         MarqelAds::ScreenOrientation_Landscape);
+}
+
+void Marqellocal::update() {
+    if (time > scenetime && onetimetimer) {
+        onetimetimer = false;
+        onetimecall = false;
+        loadstart_upads();
+        Log::info("nextscene");
+        setBarSpeed(30);
+        invoke(1.0f, [this] { loadnextscene(); });
+    } else {
+        time += engine::Time::deltaTime();
+    }
+
+    if (onetimecall && xmltype == XML::Global) {
+        if (!MarqelAds::UR.empty() && thirdcheck) {
+            thirdcheck = false;
+            if (!MarqelAds::marqelAdsSdk_initialized) startFetch();
+        }
+        if (MarqelAds::isadIDS_loadcounter == 1 && secondcheck) {
+            Log::info("L");
+            onetimecall = false;
+            secondcheck = false;
+            loadstart_upads();
+        } else if (MarqelAds::isadIDS_loadcounter == 2 && secondcheck) {
+            Log::info("G");
+            onetimecall = false;
+            secondcheck = false;
+            loadAddsicon();
+            loadstart_upads();
+        }
+    }
+
+    if (onetimecall && xmltype == XML::AGlobal && !MarqelAds::AUR.empty()) {
+        if (firstcheck) {
+            if (auto* privacy = getComponent<PrivacyTextGetter>()) privacy->onloadprivacycontent();
+            firstcheck = false;
+            if (!MarqelAds::marqelAdsSdk_initialized) startFetch();
+        } else if (MarqelAds::isadIDS_loadcounter == 1 && secondcheck) {
+            Log::info("L");
+            onetimecall = false;
+            secondcheck = false;
+            loadstart_upads();
+            setBarSpeed(10);
+            invoke(3.0f, [this] { loadnextscene(); });
+        }
+    }
+}
+
+void Marqellocal::loadstart_upads() {
+    if (!fourthcheck) return;
+    fourthcheck = false;
+    try {
+        platform::FacebookSdk::setFirstAppId(ZebAdSdk::AdIDs::FBAnalyticID.value_or(""));
+        AGameUtils::initAnalytics();
+        engine::Templates::instantiate(admanagerprefab, transform().position(), engine::Quat::identity());
+        CacheAds();
+        admanagercreated = true;
+        setShown(GifHandlerObj, true);
+        if (NetConnected) {
+            if (MarqelAds::AD_NativePopupFlag) {
+                if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
+                Log::info(" native true");
+                engine::Time::setTimeScale(0);
+            } else if (MarqelAds::AD_FullScreenHomeFlag && fullScreenPictureAvailable()) {
+                Log::info("FULL HOME ADD =============================");
+                engine::Time::setTimeScale(1);
+                setShown(panelhomead, false);
+                admanagercreated = false;
+                engine::Time::setTimeScale(0);
+            } else {
+                Log::info("startApp in else =============================");
+                setShown(panelhomead, false);
+                engine::Time::setTimeScale(1);
+                if (MarqelAds::AD_DisableStartApp) {
+                    Log::info("fbnative =============================");
+                    if (!fbNativeCalled) {
+                        fbNativeCalled = true;
+                        laodfbantivead();
+                    }
+                } else {
+                    Log::info("startApp =============================");
+                    ShowStartApp();
+                }
+            }
+        }
+        if (platform::FacebookSdk::isInitialized()) {
+            platform::FacebookSdk::activateApp();
+        } else {
+            platform::FacebookSdk::init([] {
+                platform::FacebookSdk::activateApp();
+                platform::FacebookSdk::logAppEvent("fb_mobile_level_achieved", 1);
+            });
+        }
+        if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent("Consent Check", 1);
+        platform::Flurry::logEvent("Consent Check");
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+// The ad managers that cache their first interstitials live on the ad-manager object.
+void Marqellocal::CacheAds() {}
+
+void Marqellocal::ShowStartFun() {
+    invoke(1.5f, [this] { ShowStartApp(); });
+}
+
+void Marqellocal::ShowStartApp() {
+    try {
+        StartAppCalled = true;
+        Log::info("ShowStartApp FuctionCalled*****************");
+        engine::Prefs::setString("StartAppID", ZebAdSdk::AdIDs::StartAppID.value_or(""));
+        if (engine::Application::isAndroid()) Log::info("ShowStartApp*****************");
+        Log::info(std::string(boolText(MarqelAds::AD_FullScreenHomeFlag)) +
+                  "MarqelAds.AD_FullScreenHomeFlag==========================");
+        Log::info(std::string(boolText(admanagercreated)) + "Marqellocal.admanagercreated==========================");
+        Log::info(std::string(boolText(fullScreenPictureAvailable())) +
+                  " FuLLInster_ImageSaver.instance.is_firstAvailable==========================");
+        invoke(1.0f, [this] { FullAd(); });
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void Marqellocal::FullAd() {
+    try {
+        if (MarqelAds::AD_FullScreenHomeFlag && admanagercreated && fullScreenPictureAvailable()) {
+            admanagercreated = false;
+            Log::info("HomeAd Called");
+        } else {
+            invoke(0.0f, [this] { laodfbantivead(); });
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void Marqellocal::laodfbantivead() {
+    try {
+        fbNativeCalled = true;
+        Log::info("loading Native called . . . . . . . . .");
+        setShown(disclamerText, false);
+        setShown(fbnativemedium, true);
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void Marqellocal::setnextscentimer(float settime) { scenetime += settime; }
+
+void Marqellocal::on_secondsplash() { setShown(fbnativesmall, true); }
+
+void Marqellocal::changeid() { platform::FacebookSdk::setFirstAppId(ZebAdSdk::AdIDs::FBAnalyticID.value_or("")); }
+
+void Marqellocal::loadnextscene() {
+    Log::info("loadnextscene");
+    engine::Scenes::load(4);
+}
+
+void Marqellocal::loadAddsicon() {
+    try {
+        ZebAdSdk::IconCache::loadAddsicon(*this, iterateicon);
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void Marqellocal::NetworkCallSuccess(const std::string& data) {
+    try {
+        MarqelAds::init(data);
+    } catch (const std::exception& e) {
+        Log::warning(std::string("Configuration document not read: ") + e.what());
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void Marqellocal::NetworkCallFailure(const std::string& /*errorMsg*/) {
+    try {
+        MarqelAds::init(std::nullopt);
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}

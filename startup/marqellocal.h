@@ -1,12 +1,22 @@
 #pragma once
-// The splash controller: drives the reading of the local, account and global configuration
-// documents and receives the fetch results. Its statics are shared with the ad code.
+// The splash controller: reads the local configuration document, fetches the account and then the
+// global document, creates the long-lived ad-manager object, hands over to the first home or
+// splash ad and, after its safety timer, loads the scene at build index 4. Its statics are shared
+// with the ad code.
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ui/text.h"
 #include "sdk/xml_kind.h"
 #include "sdk/zeb_network_handler_delegate.h"
+
+namespace ZebAdSdk {
+class NetworkHandler;
+}
 
 class Marqellocal : public ZebAdSdk::ZEBNetworkHandlerDelegate {
 public:
@@ -19,8 +29,8 @@ public:
     static inline bool fbNativeCalled = false;
     static inline bool StartAppCalled = false;
 
-    // Authored references.
-    engine::Ref<engine::SceneObject> admanagerprefab;
+    // Authored references. `admanagerprefab` names the template of the ad-manager object.
+    std::string admanagerprefab;
     engine::Ref<engine::SceneObject> fbnativemedium;
     engine::Ref<engine::SceneObject> fbnativesmall;
     engine::Ref<engine::SceneObject> LoadingBar;
@@ -28,8 +38,44 @@ public:
     engine::Ref<engine::SceneObject> disclamerText;
     engine::Ref<engine::SceneObject> NativePopup;
     engine::Ref<engine::SceneObject> panelhomead;
-    engine::Ref<engine::SceneObject> load_Text;
+    engine::Ref<engine::Text> load_Text;
+
+    // State.
+    float time = 0;
+    float scenetime = 25;
+    bool firstcheck = false, secondcheck = false, thirdcheck = false;
+    bool NetConnected = false;
+    std::string filePath;
+    std::optional<std::string> loadtextPath, imagePath;
+    std::optional<std::vector<std::string>> loading_Words;
+    int iterateicon = 0;
+    std::optional<std::string> url, tempaddpackage;
+
+    void ShowStartFun();
+    void ShowStartApp();
+    void FullAd();
+    void laodfbantivead();
+    void setnextscentimer(float settime);
+    void on_secondsplash();
+    void changeid();
+    void loadnextscene();
+    void loadstart_upads();
+    void loadAddsicon();
 
     void NetworkCallFailure(const std::string& errorMsg) override;
     void NetworkCallSuccess(const std::string& data) override;
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void update() override;
+
+private:
+    void setBarSpeed(float speed);
+    void startFetch();
+    void CacheAds();
+    engine::Routine loadWords(std::string address);
+    engine::Routine probeConnection(std::string address);
+    void showNextWord();
+    std::shared_ptr<ZebAdSdk::NetworkHandler> handler_;
 };

@@ -34,6 +34,16 @@ EngineState& state() {
 
 class FrameLoop {
 public:
+    // By index over the hooks present at the start: a hook may add hooks while it runs.
+    template <class Hooks, class... Args>
+    static void runHooks(Hooks& hooks, Args... args) {
+        const std::size_t n = hooks.size();
+        for (std::size_t i = 0; i < n && i < hooks.size(); ++i) {
+            auto hook = hooks[i];
+            hook(args...);
+        }
+    }
+
     static void advanceTime(double now) {
         EngineState& st = state();
         double unscaled = std::max(0.0, now - st.lastNow);
@@ -59,7 +69,7 @@ public:
             Time::fixedTime_ += step;
             Time::inFixedStep_ = true;
             w.dispatch(detail::Phase::FixedUpdate);
-            for (auto& h : st.hooks.physicsStep) h(Time::fixedDeltaTime_);
+            runHooks(st.hooks.physicsStep, Time::fixedDeltaTime_);
             Time::fixedStepCount_ += 1;
             w.resumePass(WaitKind::FixedStep);
             Time::inFixedStep_ = false;
@@ -72,7 +82,7 @@ public:
         EngineState& st = state();
         detail::World& w = detail::World::get();
         advanceTime(st.clock->now());
-        for (auto& h : st.hooks.beginFrame) h();
+        runHooks(st.hooks.beginFrame);
         WebClient::poll();
         w.runPendingStarts();
         fixedSteps();
@@ -81,12 +91,12 @@ public:
         w.runInvokes();
         w.dispatch(detail::Phase::LateUpdate);
         w.dispatch(detail::Phase::Gui);
-        for (auto& h : st.hooks.render) h();
+        runHooks(st.hooks.render);
         w.resumePass(WaitKind::EndOfFrame);
         w.processDestroys();
         Scenes::applyPending();
         w.endOfFrameCleanup();
-        for (auto& h : st.hooks.endFrame) h();
+        runHooks(st.hooks.endFrame);
     }
 
     static void resetTime() {

@@ -1,5 +1,7 @@
 #include "engine/net/web_request_impl.h"
 
+#include "engine/net/reachability.h"
+
 #include "engine/io/log.h"
 #include "engine/net/local_file_reader.h"
 #include "engine/net/transfer_driver.h"
@@ -52,7 +54,11 @@ WebRequest::Impl::~Impl()
 void WebRequest::Impl::start()
 {
     const std::string& url = owner.url_;
-    if (WebAddress::isHttp(url)) {
+    if (WebAddress::isHttp(url) && Reachability::forcedOffline()) {
+        // An emulated offline device reaches no server, loopback included.
+        source = Source::Invalid;
+        startError = "Cannot resolve destination host: the network is unreachable (offline)";
+    } else if (WebAddress::isHttp(url)) {
         source = Source::Http;
         if (!createEasyHandle()) {
             source = Source::Invalid;

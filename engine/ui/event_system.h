@@ -58,6 +58,10 @@ public:
 
     // Forgets every pointer (a new boot).
     static void reset();
+
+private:
+    // Ends a press; returns the selectable that took a release over it.
+    static Selectable* release(int pointerId, Vec2 screen);
 };
 
 }  // namespace engine

@@ -22,7 +22,8 @@ public:
     // What the renderer draws, given the graphic's canvasRect: the visible part of the rect
     // (aspect fitted and centred when preserveAspect; cut from the left for fills) and the
     // matching part of the sprite in normalized texture coordinates (origin top-left, as the
-    // texture rows are stored). Hits still use the whole rect.
+    // texture rows are stored; the sprite's rect is read the same way, y counting from the top
+    // row). Hits still use the whole rect.
     Rect contentRect(const Rect& canvasRect) const;
     Rect contentUv() const;
 };

@@ -70,7 +70,8 @@ Button* makeButton(UiParent parent, const std::string& name, const std::string& 
 // Object `name` with a Slider; children "Background" (track Image), "Fill" and "Handle".
 Slider* makeSlider(UiParent parent, const std::string& name, const Layout& layout, float minValue = 0,
                    float maxValue = 1, float value = 0);
-// Object `name` with a Toggle; children "Background" (box), its child "Checkmark", and "Label".
+// Object `name` with a Toggle; children "Background" (box), its child "Checkmark", and "Label"
+// (a raycast target, so tapping the label flips the toggle).
 Toggle* makeToggle(UiParent parent, const std::string& name, const std::string& label, const Layout& layout,
                    bool isOn = false);
 // Object `name` with a viewport Image and a ScrollRect; child "Content", `contentHeight` high.

@@ -37,7 +37,7 @@ void MotionSmoother::capture() {
     for (MeshRenderer* r : MeshRenderer::all()) {
         auto& pose = r->stepPose();
         Mat4 now = r->transform().localToWorld();
-        pose.previous = pose.stamp + 1 == steps_ ? pose.current : now;
+        pose.previous = pose.stamp != 0 && pose.stamp + 1 == steps_ ? pose.current : now;
         pose.current = now;
         pose.stamp = steps_;
     }

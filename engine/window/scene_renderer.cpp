@@ -65,8 +65,12 @@ void SceneRenderer::prepare(const MotionSmoother& motion) {
 }
 
 void SceneRenderer::render(int width, int height, const MotionSmoother& motion) {
-    drawCalls_ = 0;
     prepare(motion);
+    submit(width, height);
+}
+
+void SceneRenderer::submit(int width, int height) {
+    drawCalls_ = 0;
     for (Camera* camera : Camera::allByDepth()) drawCamera(*camera, width, height);
 }
 

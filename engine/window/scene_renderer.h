@@ -26,6 +26,9 @@ public:
     bool init();
     // Gathers this frame's batches, then draws every camera into a `width` x `height` target.
     void render(int width, int height, const MotionSmoother& motion);
+    // The two halves of render(): batching and the instance upload, then the draw calls.
+    void prepare(const MotionSmoother& motion);
+    void submit(int width, int height);
     int drawCalls() const { return drawCalls_; }
     int batchCount() const { return static_cast<int>(batches_.size()); }
 
@@ -41,7 +44,6 @@ private:
         std::size_t first, count;  // range in the instance matrices
         bool transparent;
     };
-    void prepare(const MotionSmoother& motion);
     void drawCamera(Camera& camera, int width, int height);
     void drawSky(Camera& camera, float aspect);
     void drawBatches(bool transparent);

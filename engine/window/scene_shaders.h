@@ -14,7 +14,11 @@ out vec2 vUv;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The inverse transpose of rotation x scale is the model matrix over the squared scales, which
+    // is exact without shear and far cheaper than inverse() per vertex.
+    mat3 m = mat3(aModel);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }

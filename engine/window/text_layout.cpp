@@ -36,7 +36,7 @@ struct Placed {
 Vec2 TextLayout::layout(FontAtlas& atlas, std::string_view text, const TextStyle& style, const Rect& box, std::vector<GlyphQuad>& out) {
     if (!atlas.has(style.font) || text.empty()) return {};
     const FontMetrics metrics = atlas.metrics(style.font, style.pixelSize);
-    const float lineHeight = metrics.lineHeight * style.lineSpacing;
+    const float lineHeight = style.lineHeight > 0 ? style.lineHeight : metrics.lineHeight;
     thread_local std::vector<Placed> placed;
     thread_local std::vector<Line> lines;
     placed.clear();

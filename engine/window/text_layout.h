@@ -19,7 +19,7 @@ struct TextStyle {
     HAlign horizontal = HAlign::Left;
     VAlign vertical = VAlign::Top;
     bool wrap = true;
-    float lineSpacing = 1.0f;
+    float lineHeight = 0;  // pixels from one baseline to the next; 0 = the font's own
 };
 
 struct GlyphQuad {

@@ -1,0 +1,68 @@
+// Build index 1: the splash, with its loading bar, rotating loading words and disclaimer, while
+// the configuration documents are read and fetched.
+#include <algorithm>
+
+#include "assets/scenes/game_scenes.h"
+#include "engine/anim/animator.h"
+#include "engine/core/scene.h"
+#include "engine/core/templates.h"
+#include "engine/ui/ui_builders.h"
+#include "startup/firebase_initial.h"
+#include "startup/game_id.h"
+#include "startup/marqellocal.h"
+#include "startup/privacy_text_getter.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+// The bar's fill moves at "Barspeed" x this many widths per second: 0.2 fills it in 25 s.
+constexpr float kFillPerBarspeed = 0.2f;
+
+SceneObject* placeholder(UiParent parent, const std::string& name) {
+    SceneObject* o = &makeObject(parent, name)->object();
+    o->setActive(false);
+    return o;
+}
+}  // namespace
+
+void buildSplashScene(Scene& scene) {
+    scene.createObject("GameId")->addComponent<GameId>()->gameid = authoredGameId();
+
+    Canvas* canvas = makeCanvas(scene, "SplashCanvas");
+    makePanel(canvas, "Background", Layout::fill(), Color{0.05f, 0.06f, 0.1f, 1});
+    Image* splashPicture = makeImage(canvas, "LoadingSplash", nullptr, Layout::fill());
+    splashPicture->setEnabled(false);  // until its picture is in
+    Image* disclaimer = makeImage(canvas, "Disclaimer", nullptr, Layout::anchored({0.5f, 0.5f}, {0, 60}, {512, 300}));
+    disclaimer->preserveAspect = true;
+    disclaimer->object().setActive(false);
+
+    makePanel(canvas, "LoadingBarTrack", Layout::anchored({0.5f, 0}, {0, 90}, {800, 26}), Color{0.15f, 0.15f, 0.2f, 1});
+    Image* fill = makePanel(canvas, "LoadingBar", Layout::anchored({0.5f, 0}, {0, 90}, {796, 22}),
+                            Color{1.0f, 0.62f, 0.1f, 1});
+    fill->type = Image::Type::FilledHorizontal;
+    fill->fillAmount = 0;
+    auto* bar = fill->object().addComponent<Animator>();
+    Ref<Image> fillRef(fill);
+    bar->setDriver([fillRef](Animator& a, float dt) {
+        if (Image* f = fillRef.get()) f->fillAmount = std::min(1.0f, f->fillAmount + a.getFloat("Barspeed") * kFillPerBarspeed * dt);
+    });
+    Text* words = makeText(canvas, "LoadingText", "Loading...", Layout::anchored({0.5f, 0}, {0, 40}, {800, 40}), 26,
+                           TextAlignment::MiddleCenter, Color{1, 1, 1, 1});
+
+    SceneObject* homeAd = &makeObject(canvas, "PanelHomeAd")->object();
+    SceneObject* splash = scene.createObject("Splash");
+    auto* privacy = splash->addComponent<PrivacyTextGetter>();
+    privacy->G_loadingsplash = &splashPicture->object();
+    splash->addComponent<FirebaseInitial>();
+    auto* m = splash->addComponent<Marqellocal>();
+    m->admanagerprefab = "AdManager";
+    m->LoadingBar = &fill->object();
+    m->disclamerText = &disclaimer->object();
+    m->load_Text = words;
+    m->panelhomead = homeAd;
+    m->fbnativemedium = placeholder(canvas, "NativeMedium");
+    m->fbnativesmall = placeholder(canvas, "NativeSmall");
+    m->NativePopup = placeholder(canvas, "NativePopup");
+    m->GifHandlerObj = placeholder(canvas, "GifHandler");
+}

@@ -1,0 +1,46 @@
+#include "engine/window/frame_renderer.h"
+
+#include "engine/io/log.h"
+
+namespace engine {
+
+FrameRenderer::FrameRenderer() : scene_(textures_), ui_(textures_, fonts_) {}
+
+bool FrameRenderer::init() {
+    fonts_.load(FontStyle::Regular, FontAtlas::regularPath());
+    fonts_.load(FontStyle::Bold, FontAtlas::boldPath());
+    if (!scene_.init() || !ui_.init()) {
+        Log::error("Renderer: shaders did not build; nothing can be drawn");
+        return false;
+    }
+    return true;
+}
+
+void FrameRenderer::beginFrame() {
+    textures_.beginFrame();
+    if (++frames_ % 300 == 0) textures_.collect();
+}
+
+void FrameRenderer::render(int width, int height) {
+    const gl::Api& g = gl::api();
+    g.Viewport(0, 0, width, height);
+    g.DepthMask(GL_TRUE);
+    g.ClearColor(0, 0, 0, 1);
+    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_.render(width, height, motion_);
+    ui_.queue(width, height);
+    overlay_.queue(ui_, drawCalls_);  // the previous frame's full count
+    drawCalls_ = scene_.drawCalls() + ui_.flush();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void FrameRenderer::prepareOnly(int width, int height) {
+    scene_.prepare(motion_);
+    ui_.queue(width, height);
+    ui_.begin(width, height);  // drops the queued quads unsent
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// An SDL window with an OpenGL 3.3 core context.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace engine {
+
+struct WindowOptions;
+
+class GlWindow {
+public:
+    GlWindow() = default;
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+    ~GlWindow();
+
+    // False, with a log line saying what failed, when there is no window or no 3.3 core context.
+    bool open(const WindowOptions& options);
+    void close();
+    void swap();
+    void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    void drawableSize(int& w, int& h) const;
+    void windowSize(int& w, int& h) const;
+    SDL_Window* handle() const { return window_; }
+    const std::string& rendererName() const { return renderer_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool fullscreen_ = false;
+    bool ownsVideo_ = false;
+    std::string renderer_;
+};
+
+}  // namespace engine

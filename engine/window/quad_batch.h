@@ -1,0 +1,48 @@
+#pragma once
+// Screen-space textured, tinted quads (pixels, origin top-left, y down), drawn in submission order
+// with alpha blending. Consecutive quads with the same texture share one draw call.
+#include <cstdint>
+#include <vector>
+
+#include "engine/image/texture.h"
+#include "engine/window/gl_api.h"
+#include "engine/window/shader_program.h"
+
+namespace engine::gl {
+
+class QuadBatch {
+public:
+    QuadBatch() = default;
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+    ~QuadBatch();
+
+    bool init();
+    void begin(int screenWidth, int screenHeight);
+    // `uv` in normalized texture coordinates, origin top-left.
+    void add(GLuint texture, const Rect& screen, const Rect& uv, const Color& color);
+    // Stands for the glyph atlas, whose GL texture is only known once all text is laid out.
+    static constexpr GLuint kGlyphAtlas = 0xFFFFFFFFu;
+    // Sends everything added since begin(); returns the number of draw calls.
+    int flush(GLuint glyphAtlas);
+    std::size_t quadCount() const { return vertices_.size() / 4; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;
+    };
+    struct Run {
+        GLuint texture;
+        std::size_t firstQuad, quads;
+    };
+    ShaderProgram shader_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::size_t capacityQuads_ = 0;
+    int width_ = 1, height_ = 1;
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    void reserveIndices(std::size_t quads);
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/time.h"
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+#include "engine/io/player_settings.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/window/frame_renderer.h"
+#include "engine/window/gl_window.h"
+#include "engine/window/windowed_player.h"
+#include "test_scene.h"
+#include "tests/support/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb at(const Texture& t, float x, float y) {
+    std::uint32_t p = t.pixel(static_cast<int>(x), static_cast<int>(y));
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+}
+
+// Pixel-space point (y down) of a RectTransform's centre.
+Vec2 pixelCentre(const Component& c, int height) {
+    RectTransform* rt = c.getComponent<RectTransform>();
+    Vec2 screen = rt->canvas()->canvasToScreen(rt->canvasCenter());
+    return {screen.x, static_cast<float>(height) - screen.y};
+}
+
+class WindowTest : public stunt::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!hasDisplay()) GTEST_SKIP() << "No display and no xvfb-run: windowed tests skipped";
+        boot();
+        test::loadTestScene(scene_);
+        options_.fixedDt = 1.0 / 60.0;
+        options_.vsync = false;
+    }
+    // Runs frames until simulated time reaches `t`.
+    void runUntil(double t) {
+        while (Time::time() + 1e-9 < t) ASSERT_TRUE(player_.step());
+    }
+    Texture loadPng(const std::string& path) {
+        Texture t;
+        auto bytes = Files::readAllBytes(path);
+        EXPECT_TRUE(bytes && t.loadImage(*bytes)) << path;
+        return t;
+    }
+
+    test::TestScene scene_;
+    WindowOptions options_;
+    WindowedPlayer player_;
+};
+
+TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheUi) {
+    const std::string path = dataDir() + "/shots/scene.png";
+    options_.screenshots = {{0.5, path}};
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.52);
+    ASSERT_TRUE(Files::exists(path));
+    EXPECT_FALSE(player_.screenshotFailed());
+    Texture shot = loadPng(path);
+    if (const char* keep = std::getenv("STUNT_TEST_ARTIFACTS"))  // to look at the frame afterwards
+        Files::writeAllBytes(std::string(keep) + "/window_scene.png", *Files::readAllBytes(path));
+    ASSERT_EQ(shot.width(), 1280);
+    ASSERT_EQ(shot.height(), 720);
+
+    struct Probe {
+        const char* what;
+        Vec2 where;
+        bool (*looksRight)(Rgb);
+    };
+    auto face = [&](Vec3 p) {
+        Vec3 s = scene_.camera->worldToScreenPoint(p, 1280, 720);
+        return Vec2{s.x, s.y};
+    };
+    const Probe probes[] = {
+        {"red box", face(test::TestScene::kRedFace), [](Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }},
+        {"green box", face(test::TestScene::kGreenFace), [](Rgb c) { return c.g > 100 && c.g > c.r + 40 && c.g > c.b + 30; }},
+        {"blue box", face(test::TestScene::kBlueFace), [](Rgb c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 30; }},
+        {"sky", {640, 20}, [](Rgb c) { return c.b > 150 && c.b >= c.r; }},
+        {"badge sprite", pixelCentre(*scene_.badge, 720), [](Rgb c) { return c.r > 200 && c.g > 160 && c.b < 80; }},
+        {"button", pixelCentre(*scene_.button, 720) + Vec2{-70, 0}, [](Rgb c) { return c.r > 200 && c.g > 110 && c.g < 190 && c.b < 80; }},
+    };
+    for (const Probe& p : probes) {
+        Rgb c = at(shot, p.where.x, p.where.y);
+        EXPECT_TRUE(p.looksRight(c)) << p.what << " at (" << p.where.x << ", " << p.where.y << ") is " << c.r << "," << c.g << "," << c.b;
+    }
+
+    // The caption (dark on the button) and the title (white on the panel, left aligned) are drawn.
+    struct Label {
+        const Text* text;
+        float dx;
+        bool light;
+    };
+    for (const Label& l : {Label{scene_.button->captionText(), 0, false}, Label{scene_.label, -60, true}}) {
+        Vec2 centre = pixelCentre(*l.text, 720) + Vec2{l.dx, 0};
+        int glyphPixels = 0;
+        for (int dy = -10; dy <= 10; ++dy)
+            for (int dx = -40; dx <= 40; ++dx) {
+                Rgb c = at(shot, centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy));
+                int sum = c.r + c.g + c.b;
+                glyphPixels += l.light ? sum > 600 : sum < 250;
+            }
+        EXPECT_GT(glyphPixels, 15) << "no glyph pixels near " << centre.x << "," << centre.y;
+    }
+}
+
+TEST_F(WindowTest, ClickOnTheButtonCentreReachesItsListener) {
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.1);
+    auto push = [](Uint32 type, Vec2 p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(p.x);
+            e.motion.y = static_cast<Sint32>(p.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(p.x);
+            e.button.y = static_cast<Sint32>(p.y);
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    auto click = [&](Vec2 p) {
+        push(SDL_MOUSEMOTION, p);
+        push(SDL_MOUSEBUTTONDOWN, p);
+        ASSERT_TRUE(player_.step());
+        push(SDL_MOUSEBUTTONUP, p);
+        ASSERT_TRUE(player_.step());
+        ASSERT_TRUE(player_.step());
+    };
+    // Window coordinates equal drawable pixels here (no high-density scaling under Xvfb).
+    const Vec2 centre = pixelCentre(*scene_.button, 720);
+    click({centre.x + 300, centre.y});  // beside the button, still on the panel
+    EXPECT_EQ(scene_.clicks, 0);
+    click(centre);
+    EXPECT_EQ(scene_.clicks, 1);
+}
+
+TEST_F(WindowTest, MissingFontIsLoggedAndTheFrameStillDraws) {
+    PlayerSettings::set("font_path", dataDir() + "/no-such-font.ttf");
+    const std::string path = dataDir() + "/nofont.png";
+    options_.screenshots = {{0.1, path}};
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.12);
+    PlayerSettings::clear();
+    EXPECT_TRUE(Log::contains("Font: cannot load '" + dataDir() + "/no-such-font.ttf'; regular text is not drawn"));
+    EXPECT_TRUE(Files::exists(path));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/window/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace engine {
+
+namespace {
+constexpr HAlign kHorizontal[] = {HAlign::Left, HAlign::Center, HAlign::Right};
+constexpr VAlign kVertical[] = {VAlign::Top, VAlign::Middle, VAlign::Bottom};
+}  // namespace
+
+void UiRenderer::queue(int screenWidth, int screenHeight) {
+    begin(screenWidth, screenHeight);
+    for (const UiDrawItem& item : UiDrawList::collect()) queueItem(item);
+}
+
+int UiRenderer::flush() {
+    if (batch_.quadCount() == 0) return 0;
+    return batch_.flush(textures_.get(fonts_.texture()));
+}
+
+Rect UiRenderer::toPixels(const UiDrawItem& item, const Rect& canvasRect) const {
+    Rect r = item.canvas->canvasToScreen(canvasRect);
+    return {r.x, static_cast<float>(height_) - r.y - r.height, r.width, r.height};
+}
+
+void UiRenderer::queueItem(const UiDrawItem& item) {
+    if (item.color.a <= 0.0f || !item.canvas) return;
+    Rect clip;
+    const Rect* clipPtr = nullptr;
+    if (item.clipped) {
+        clip = toPixels(item, item.clip);
+        clipPtr = &clip;
+    }
+    Graphic* g = item.graphic;
+    if (auto* text = dynamic_cast<Text*>(g)) {
+        const float scale = item.canvas->scaleFactor();
+        TextStyle style;
+        style.font = text->bold ? FontStyle::Bold : FontStyle::Regular;
+        style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+        style.lineHeight = static_cast<float>(text->fontSize) * scale;
+        style.horizontal = kHorizontal[std::clamp(text->horizontalAlignment(), 0, 2)];
+        style.vertical = kVertical[std::clamp(text->verticalAlignment(), 0, 2)];
+        style.wrap = false;
+        addText(text->text, style, toPixels(item, item.rect), item.color, clipPtr);
+    } else if (auto* image = dynamic_cast<Image*>(g)) {
+        GLuint tex = image->sprite ? textures_.get(image->sprite->texture) : textures_.white();
+        Rect uv = image->sprite ? image->contentUv() : Rect{0, 0, 1, 1};
+        addQuad(tex, toPixels(item, image->contentRect(item.rect)), uv, item.color, clipPtr);
+    } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+        addQuad(textures_.get(raw->texture), toPixels(item, item.rect), raw->uvRect, item.color, clipPtr);
+    }
+}
+
+void UiRenderer::addQuad(GLuint texture, Rect s, Rect uv, const Color& color, const Rect* clip) {
+    if (clip) {
+        const float x0 = std::max(s.x, clip->x), y0 = std::max(s.y, clip->y);
+        const float x1 = std::min(s.x + s.width, clip->x + clip->width), y1 = std::min(s.y + s.height, clip->y + clip->height);
+        if (x1 <= x0 || y1 <= y0) return;
+        const float su = uv.width / s.width, sv = uv.height / s.height;
+        uv = {uv.x + (x0 - s.x) * su, uv.y + (y0 - s.y) * sv, (x1 - x0) * su, (y1 - y0) * sv};
+        s = {x0, y0, x1 - x0, y1 - y0};
+    }
+    batch_.add(texture, s, uv, color);
+}
+
+void UiRenderer::addText(std::string_view text, const TextStyle& style, const Rect& box, const Color& color, const Rect* clip) {
+    glyphs_.clear();
+    const std::uint64_t generation = fonts_.generation();
+    TextLayout::layout(fonts_, text, style, box, glyphs_);
+    if (fonts_.generation() != generation) {  // the atlas restarted mid-way: lay out again
+        glyphs_.clear();
+        TextLayout::layout(fonts_, text, style, box, glyphs_);
+    }
+    const GLuint atlas = gl::QuadBatch::kGlyphAtlas;
+    const float inv = 1.0f / static_cast<float>(FontAtlas::kAtlasSize);
+    for (const GlyphQuad& q : glyphs_)
+        addQuad(atlas, q.screen, {q.atlas.x * inv, q.atlas.y * inv, q.atlas.width * inv, q.atlas.height * inv}, color, clip);
+}
+
+}  // namespace engine

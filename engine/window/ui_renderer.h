@@ -1,0 +1,44 @@
+#pragma once
+// Draws every canvas over the 3D view: images (sprite sub-rects, fills), raw images and text, in
+// the UI draw list's order, clipped to scroll viewports.
+#include <vector>
+
+#include "engine/image/texture.h"
+#include "engine/window/font_atlas.h"
+#include "engine/window/quad_batch.h"
+#include "engine/window/text_layout.h"
+#include "engine/window/texture_cache.h"
+
+namespace engine {
+
+struct UiDrawItem;
+
+class UiRenderer {
+public:
+    UiRenderer(gl::TextureCache& textures, FontAtlas& fonts) : textures_(textures), fonts_(fonts) {}
+
+    bool init() { return batch_.init(); }
+    // Queues the UI into the batch; flush() draws it. Split so the debug overlay can add on top.
+    void queue(int screenWidth, int screenHeight);
+    void begin(int screenWidth, int screenHeight) { batch_.begin(screenWidth, screenHeight); height_ = screenHeight; }
+    int flush();
+    gl::QuadBatch& batch() { return batch_; }
+    GLuint whiteTexture() { return textures_.white(); }
+
+    // A rect in pixels with y down, optionally cut to `clip` (same space), uv cut along with it.
+    void addQuad(GLuint texture, Rect screen, Rect uv, const Color& color, const Rect* clip = nullptr);
+    // Text in pixels with y down.
+    void addText(std::string_view text, const TextStyle& style, const Rect& box, const Color& color, const Rect* clip = nullptr);
+
+private:
+    void queueItem(const UiDrawItem& item);
+    Rect toPixels(const UiDrawItem& item, const Rect& canvasRect) const;
+
+    gl::TextureCache& textures_;
+    FontAtlas& fonts_;
+    gl::QuadBatch batch_;
+    std::vector<GlyphQuad> glyphs_;
+    int height_ = 0;
+};
+
+}  // namespace engine

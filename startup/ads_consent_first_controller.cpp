@@ -1,0 +1,53 @@
+#include "startup/ads_consent_first_controller.h"
+
+#include "engine/core/scene.h"
+#include "engine/io/prefs.h"
+#include "sdk/ad_event.h"
+#include "startup/streaming_file.h"
+
+using engine::Prefs;
+
+namespace {
+void setShown(engine::Ref<engine::SceneObject>& o, bool shown) {
+    if (o) o->setActive(shown);
+}
+}  // namespace
+
+void AdsConsentFirstController::onStart() {
+    if (firstcount == 0) {
+        firstcount = 1;
+        if (Prefs::getInt("ConsentAd", 0) != 0) engine::Scenes::load(1);
+    }
+    imagePath1 = StreamingFile::address(StreamingFile::gameId() + "ConsentS1.jpg");
+    imagePath2 = StreamingFile::address(StreamingFile::gameId() + "ConsentS2.jpg");
+    engine::Ref<engine::SceneObject> untick = consentad_untickpanel;
+    startRoutine(StreamingFile::loadPicture(imagePath1, untick, [untick]() mutable {
+        if (Prefs::getInt("ConsentAd", 0) == 0) setShown(untick, true);
+    }));
+    startRoutine(StreamingFile::loadPicture(imagePath2, consenttad_tickpanel));
+}
+
+void AdsConsentFirstController::On_tickbutton() {
+    setShown(consenttad_tickpanel, true);
+    setShown(consentad_untickpanel, false);
+}
+
+void AdsConsentFirstController::On_Untickbutton() {
+    setShown(consenttad_tickpanel, false);
+    setShown(consentad_untickpanel, true);
+}
+
+void AdsConsentFirstController::On_consentokbutton() {
+    Prefs::setInt("ConsentAd", 1);
+    engine::Scenes::load(1);
+}
+
+void AdsConsentFirstController::On_consentokMainbutton() {
+    Prefs::setInt("ConsentAd", 1);
+    ZebAdSdk::AdEvent::log("Main Menu Consent Check");
+}
+
+void AdsConsentFirstController::On_withdraw() {
+    Prefs::setInt("ConsentAd", 0);
+    ZebAdSdk::AdEvent::log("Main Menu Consent UnCheck");
+}
