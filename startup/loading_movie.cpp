@@ -1,9 +1,6 @@
 #include "startup/loading_movie.h"
 
 #include "engine/io/files.h"
-#include "engine/io/log.h"
+#include "engine/video/video_player.h"
 
-void LoadingMovie::play() {
-    engine::Log::warning("Video playback is not available in this build: " + engine::Files::streamingAssetsPath() +
-                         "/loading.mp4");
-}
+void LoadingMovie::play() { engine::VideoPlayer::playFullScreen(engine::Files::streamingAssetsPath() + "/loading.mp4"); }
