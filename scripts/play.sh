@@ -10,7 +10,7 @@ data="${STUNT_DATA_DIR:-$root/build/play-data}"
 
 backend_pid=""
 if [ -x "$bin/stunt-backend" ]; then
-  "$bin/stunt-backend" --root "$root/build/assets/backend" >"$root/build/backend.log" 2>&1 &
+  "$bin/stunt-backend" >"$root/build/backend.log" 2>&1 &
   backend_pid=$!
   trap '[ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null || true' EXIT
 fi
@@ -18,8 +18,11 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$bin/stunt-game" --data-dir "$data" "$@"
 else
-  echo "No display: running the headless demo (60 s of simulated play)."
-  "$bin/stunt-game" --headless --fixed-dt 0.0166667 --seconds 60 --data-dir "$data" \
+  # Real time, so the configuration fetches from the local backend arrive as they would on a phone.
+  echo "No display: running the headless demo (about 35 s: consent, splash and its fetches, main menu)."
+  demo_data="$root/build/demo-data"  # a fresh install every time, so the consent screen shows
+  rm -rf "$demo_data"
+  "$bin/stunt-game" --headless --seconds 35 --data-dir "$demo_data" \
     --input-script "$root/assets/demo/demo-input.txt" --dump-state "$root/build/demo-state.json" "$@"
   echo "Final state: $root/build/demo-state.json"
 fi

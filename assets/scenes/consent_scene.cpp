@@ -30,13 +30,11 @@ void buildConsentScene(Scene& scene) {
     controller->consenttad_tickpanel = &tick->object();
 
     Ref<AdsConsentFirstController> c(controller);
-    makeButton(untick, "TickButton", "[  ]  I agree to personalised ads",
-               Layout::anchored({0.5f, 0}, {0, 30}, {520, 70}))
-        ->onClick += [c] { if (c) c->On_tickbutton(); };
-    makeButton(tick, "UntickButton", "[X]  I agree to personalised ads",
-               Layout::anchored({0.5f, 0}, {-110, 30}, {520, 70}))
-        ->onClick += [c] { if (c) c->On_Untickbutton(); };
-    makeButton(tick, "OKButton", "OK", Layout::anchored({0.5f, 0}, {260, 30}, {160, 70}), Color{0.3f, 0.8f, 0.4f, 1})
+    // The tick box and its label are drawn in the pictures; the buttons lie over them.
+    const Layout tickBox{66, 222, 420, 56};
+    makeButton(untick, "TickButton", "", tickBox, ui::colors::kClear)->onClick += [c] { if (c) c->On_tickbutton(); };
+    makeButton(tick, "UntickButton", "", tickBox, ui::colors::kClear)->onClick += [c] { if (c) c->On_Untickbutton(); };
+    makeButton(tick, "OKButton", "OK", Layout::anchored({0.5f, 0}, {0, 42}, {250, 60}), Color{0.3f, 0.8f, 0.4f, 1})
         ->onClick += [c] { if (c) c->On_consentokbutton(); };
 
     // Privacy text: a button opens a scroll view whose text is filled on first opening.

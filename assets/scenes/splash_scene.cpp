@@ -33,7 +33,7 @@ void buildSplashScene(Scene& scene) {
     makePanel(canvas, "Background", Layout::fill(), Color{0.05f, 0.06f, 0.1f, 1});
     Image* splashPicture = makeImage(canvas, "LoadingSplash", nullptr, Layout::fill());
     splashPicture->setEnabled(false);  // until its picture is in
-    Image* disclaimer = makeImage(canvas, "Disclaimer", nullptr, Layout::anchored({0.5f, 0.5f}, {0, 60}, {512, 300}));
+    Image* disclaimer = makeImage(canvas, "Disclaimer", nullptr, Layout::centered(0, -30, 420, 250));
     disclaimer->preserveAspect = true;
     disclaimer->object().setActive(false);
 
@@ -47,7 +47,7 @@ void buildSplashScene(Scene& scene) {
     bar->setDriver([fillRef](Animator& a, float dt) {
         if (Image* f = fillRef.get()) f->fillAmount = std::min(1.0f, f->fillAmount + a.getFloat("Barspeed") * kFillPerBarspeed * dt);
     });
-    Text* words = makeText(canvas, "LoadingText", "Loading...", Layout::anchored({0.5f, 0}, {0, 40}, {800, 40}), 26,
+    Text* words = makeText(canvas, "LoadingText", "Loading...", Layout::anchored({0.5f, 0}, {0, 130}, {800, 40}), 26,
                            TextAlignment::MiddleCenter, Color{1, 1, 1, 1});
 
     SceneObject* homeAd = &makeObject(canvas, "PanelHomeAd")->object();

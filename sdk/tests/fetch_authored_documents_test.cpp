@@ -2,7 +2,6 @@
 // address they give on the demo backend must name a file the backend has.
 #include <filesystem>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,14 @@ TEST_P(AuthoredDocumentTest, ReadsWithoutAMissingAttribute) {
 
 TEST_P(AuthoredDocumentTest, BackendAddressesNameShippedFiles) {
     const std::string document = load();
-    const std::regex address(std::string("\"") + kBackend + "([^\"]+)\"");
+    // Every quoted backend address: "<backend>path".
+    const std::string prefix = std::string("\"") + kBackend;
     int addresses = 0;
-    for (auto it = std::sregex_iterator(document.begin(), document.end(), address); it != std::sregex_iterator(); ++it) {
-        const std::string path = (*it)[1].str();
+    for (std::size_t at = document.find(prefix); at != std::string::npos; at = document.find(prefix, at + 1)) {
+        const std::size_t begin = at + prefix.size();
+        const std::size_t end = document.find('"', begin);
+        if (end == std::string::npos) break;
+        const std::string path = document.substr(begin, end - begin);
         ++addresses;
         if (path.starts_with("config/")) {
             const std::string source = path == "config/global.txt" ? "global.xml" : "account.xml";
