@@ -1,6 +1,7 @@
 // Build index 0: the consent question, with the privacy text behind a button.
 #include "assets/scenes/game_scenes.h"
 #include "engine/core/scene.h"
+#include "assets/scenes/click_sound.h"
 #include "engine/ui/ui_builders.h"
 #include "startup/ads_consent_first_controller.h"
 #include "startup/game_id.h"
@@ -58,4 +59,5 @@ void buildConsentScene(Scene& scene) {
     Ref<privacypolicy> p(policy);
     privacyButton->onClick += [p] { if (p) p->OnPrivacyButtonClicked(); };
     close->onClick += [p] { if (p) p->OnExitButtonClicked(); };
+    addClickSound(canvas->object());
 }

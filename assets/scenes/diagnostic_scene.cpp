@@ -1,6 +1,7 @@
 // A diagnostic screen for test builds: each button shows one configuration value.
 #include "assets/scenes/game_scenes.h"
 #include "engine/core/scene.h"
+#include "assets/scenes/click_sound.h"
 #include "engine/ui/ui_builders.h"
 #include "startup/ads_start.h"
 
@@ -37,4 +38,5 @@ void buildDiagnosticScene(Scene& scene) {
         };
         y -= 85;
     }
+    addClickSound(canvas->object());
 }
