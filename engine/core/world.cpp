@@ -122,16 +122,7 @@ void World::requestDestroy(Component& c) {
 }
 
 void World::destroySubtreeCallbacks(SceneObject& o) {
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        c.stopAllRoutines();
-        deactivate(c);
-        if (c.created_) {
-            c.created_ = false;
-            c.onDestroy();
-        }
-        unregisterComponent(c);
-    }
+    for (std::size_t i = 0; i < o.components_.size(); ++i) teardown(*o.components_[i]);
     for (std::size_t i = 0; i < o.children_.size(); ++i) destroySubtreeCallbacks(*o.children_[i]);
 }
 
@@ -150,7 +141,7 @@ void World::destroyNow(SceneObject& o) {
     // `owned` frees the subtree here; every Ref to it now reads empty.
 }
 
-void World::destroyComponentNow(Component& c) {
+void World::teardown(Component& c) {
     c.stopAllRoutines();
     deactivate(c);
     if (c.created_) {
@@ -158,6 +149,10 @@ void World::destroyComponentNow(Component& c) {
         c.onDestroy();
     }
     unregisterComponent(c);
+}
+
+void World::destroyComponentNow(Component& c) {
+    teardown(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

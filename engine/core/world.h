@@ -68,6 +68,7 @@ private:
     void finish(RoutineState& s);
     bool ready(const RoutineState& s, WaitKind pass) const;
     void destroySubtreeCallbacks(SceneObject& o);
+    void teardown(Component& c);  // routines stopped, onDisable, onDestroy, out of the registry
 
     std::vector<Component*> components_;
     std::size_t holes_ = 0;

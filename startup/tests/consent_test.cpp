@@ -1,0 +1,165 @@
+// The consent scene (build index 0): the question on a first start, the hand-over to the splash,
+// the main menu's consent buttons and the privacy text that is loaded once per run.
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/input/input_script.h"
+#include "engine/io/prefs.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "platform/analytics/analytics_recorder.h"
+#include "startup/ads_consent_first_controller.h"
+#include "startup/privacy_policy_ui_text.h"
+#include "startup/tests/startup_fixture.h"
+
+namespace stunt::test {
+namespace {
+
+using engine::Prefs;
+using engine::SceneObject;
+
+class ConsentTest : public StartupTest {
+protected:
+    // Clicks the object at `path` through the input script, so the click happens inside the next
+    // frame as a tap would.
+    void tapDuringNextFrame(const std::string& path) {
+        ASSERT_TRUE(engine::InputScript::loadText("at 0 click " + path));
+        step(1);
+        EXPECT_TRUE(engine::Log::contains("Input script: click " + path));
+        EXPECT_EQ(linesStartingWith("Input script: click " + path + ":"), 0) << "the click did not land";
+    }
+    static AdsConsentFirstController* controller() {
+        return SceneObject::findObjectOfType<AdsConsentFirstController>(true);
+    }
+};
+
+void expectWholePictureSprite(const engine::Image& image) {
+    ASSERT_NE(image.sprite, nullptr);
+    EXPECT_TRUE(image.enabled());
+    EXPECT_EQ(image.sprite->rect, (engine::Rect{0, 0, 16, 8}));
+    EXPECT_FLOAT_EQ(image.sprite->pivotX, 0.5f);
+    EXPECT_FLOAT_EQ(image.sprite->pivotY, 0.5f);
+    EXPECT_FLOAT_EQ(image.sprite->pixelsPerUnit, 128.0f);
+}
+
+TEST_F(ConsentTest, FirstStartAsksAndTheOkTapHandsOverToTheSplashWithinThatFrame) {
+    shipStreamingAssets();
+    bootGame();
+    engine::Scenes::loadNow(0);
+    ASSERT_TRUE(runUntil([] { return SceneObject::find("ConsentUntickPanel") != nullptr; }, 1.0))
+        << "the unticked panel is shown once its picture is in";
+    EXPECT_FALSE(Prefs::hasKey("ConsentAd"));
+    AdsConsentFirstController* c = controller();
+    ASSERT_NE(c, nullptr);
+    expectWholePictureSprite(*c->consentad_untickpanel->getComponent<engine::Image>());
+    ASSERT_TRUE(runUntil([c] { return c->consenttad_tickpanel->getComponent<engine::Image>()->sprite != nullptr; }, 1.0));
+    EXPECT_FALSE(c->consenttad_tickpanel->activeSelf()) << "the second picture does not show its panel";
+
+    tapDuringNextFrame("ConsentUntickPanel/TickButton");
+    EXPECT_TRUE(c->consenttad_tickpanel->activeSelf());
+    EXPECT_FALSE(c->consentad_untickpanel->activeSelf());
+    EXPECT_FALSE(Prefs::hasKey("ConsentAd")) << "ticking alone stores nothing";
+
+    tapDuringNextFrame("ConsentTickPanel/OKButton");
+    EXPECT_EQ(Prefs::getInt("ConsentAd", -1), 1);
+    EXPECT_EQ(activeIndex(), 1) << "the splash replaces the consent scene at the end of the tap's frame";
+}
+
+TEST_F(ConsentTest, UntickingBringsTheFirstPanelBack) {
+    shipStreamingAssets();
+    bootGame();
+    engine::Scenes::loadNow(0);
+    ASSERT_TRUE(runUntil([] { return SceneObject::find("ConsentUntickPanel") != nullptr; }, 1.0));
+    tapDuringNextFrame("ConsentUntickPanel/TickButton");
+    tapDuringNextFrame("ConsentTickPanel/UntickButton");
+    EXPECT_TRUE(controller()->consentad_untickpanel->activeSelf());
+    EXPECT_FALSE(controller()->consenttad_tickpanel->activeSelf());
+    EXPECT_EQ(activeIndex(), 0);
+}
+
+TEST_F(ConsentTest, AStartWithConsentOnRecordLoadsTheSplashAtOnce) {
+    shipStreamingAssets();
+    bootGame();
+    Prefs::setInt("ConsentAd", 1);
+    engine::Scenes::loadNow(0);
+    step(1);
+    EXPECT_EQ(activeIndex(), 1);
+    EXPECT_EQ(AdsConsentFirstController::firstcount, 1);
+}
+
+struct MenuButtonCase {
+    const char* name;
+    void (AdsConsentFirstController::*press)();
+    int before;
+    int stored;
+    const char* event;
+};
+
+class ConsentMenuButtonTest : public ConsentTest, public ::testing::WithParamInterface<MenuButtonCase> {};
+
+TEST_P(ConsentMenuButtonTest, StoresTheAnswerAndSendsTheAdEvent) {
+    const MenuButtonCase& c = GetParam();
+    bootGame();
+    engine::Scenes::loadNow(4);
+    Prefs::setInt("ConsentAd", c.before);
+    auto* menuPanel = SceneObject::create("ConsentPanel")->addComponent<AdsConsentFirstController>();
+    step(1);
+    platform::AnalyticsRecorder::clear();
+    (menuPanel->*c.press)();
+    EXPECT_EQ(Prefs::getInt("ConsentAd", -1), c.stored);
+    std::vector<std::string> flurry;
+    for (const platform::AnalyticsEvent& e : platform::AnalyticsRecorder::events())
+        if (e.service == "Flurry") flurry.push_back(e.name);
+    EXPECT_EQ(flurry, std::vector<std::string>{c.event});
+    EXPECT_EQ(activeIndex(), 4) << "the menu's buttons do not leave the menu";
+    step(1);
+    EXPECT_EQ(activeIndex(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainMenu, ConsentMenuButtonTest,
+    ::testing::Values(MenuButtonCase{"Give", &AdsConsentFirstController::On_consentokMainbutton, 0, 1,
+                                     "Main Menu Consent Check"},
+                      MenuButtonCase{"Withdraw", &AdsConsentFirstController::On_withdraw, 1, 0,
+                                     "Main Menu Consent UnCheck"}),
+    [](const ::testing::TestParamInfo<MenuButtonCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(ConsentTest, APrivacyPanelOpenedTwiceReadsTheFileOnce) {
+    shipStreamingAssets();
+    bootGame();
+    engine::Scenes::loadNow(0);
+    step(1);
+    tapDuringNextFrame("PrivacyButton");
+    auto* first = SceneObject::find("PrivacyText")->getComponent<engine::Text>();
+    ASSERT_TRUE(runUntil([first] { return !first->text.empty(); }, 1.0));
+    EXPECT_EQ(first->text, kPrivacyText);
+    EXPECT_TRUE(Privacy_PolicyUIText::check);
+    EXPECT_EQ(Privacy_PolicyUIText::result, kPrivacyText);
+
+    // Gone from disk: a second panel can only be filled from the text kept in memory.
+    ASSERT_TRUE(engine::Files::remove(streamingDir + "/RRSCUserContent.txt"));
+    engine::Scenes::loadNow(4);
+    SceneObject* panel = SceneObject::create("SecondPrivacyPanel");
+    auto* second = SceneObject::create("Text", panel)->addComponent<engine::Text>();
+    panel->addComponent<Privacy_PolicyUIText>()->privacyUI.emplace_back(second);
+    step(1);
+    EXPECT_EQ(second->text, kPrivacyText) << "filled at once from the kept text";
+    step(5);
+    EXPECT_FALSE(engine::Log::contains("filenotfound"));
+}
+
+TEST_F(ConsentTest, TheConsentScenesPrivacyPanelStaysEmptyOnceConsentIsGiven) {
+    shipStreamingAssets();
+    bootGame();
+    engine::Scenes::loadNow(0);
+    step(1);
+    Prefs::setInt("ConsentAd", 1);
+    tapDuringNextFrame("PrivacyButton");
+    step(5);
+    EXPECT_EQ(SceneObject::find("PrivacyText")->getComponent<engine::Text>()->text, "");
+    EXPECT_FALSE(Privacy_PolicyUIText::check);
+}
+
+}  // namespace
+}  // namespace stunt::test
