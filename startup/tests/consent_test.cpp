@@ -1,5 +1,6 @@
 // The consent scene (build index 0): the question on a first start, the hand-over to the splash,
 // the main menu's consent buttons and the privacy text that is loaded once per run.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ void expectWholePictureSprite(const engine::Image& image) {
 }
 
 TEST_F(ConsentTest, FirstStartAsksAndTheOkTapHandsOverToTheSplashWithinThatFrame) {
-    shipStreamingAssets();
     bootGame();
+    shipStreamingAssets();
     engine::Scenes::loadNow(0);
     ASSERT_TRUE(runUntil([] { return SceneObject::find("ConsentUntickPanel") != nullptr; }, 1.0))
         << "the unticked panel is shown once its picture is in";
@@ -67,8 +68,8 @@ TEST_F(ConsentTest, FirstStartAsksAndTheOkTapHandsOverToTheSplashWithinThatFrame
 }
 
 TEST_F(ConsentTest, UntickingBringsTheFirstPanelBack) {
-    shipStreamingAssets();
     bootGame();
+    shipStreamingAssets();
     engine::Scenes::loadNow(0);
     ASSERT_TRUE(runUntil([] { return SceneObject::find("ConsentUntickPanel") != nullptr; }, 1.0));
     tapDuringNextFrame("ConsentUntickPanel/TickButton");
@@ -79,8 +80,8 @@ TEST_F(ConsentTest, UntickingBringsTheFirstPanelBack) {
 }
 
 TEST_F(ConsentTest, AStartWithConsentOnRecordLoadsTheSplashAtOnce) {
-    shipStreamingAssets();
     bootGame();
+    shipStreamingAssets();
     Prefs::setInt("ConsentAd", 1);
     engine::Scenes::loadNow(0);
     step(1);
@@ -96,6 +97,8 @@ struct MenuButtonCase {
     const char* event;
 };
 
+void PrintTo(const MenuButtonCase& c, std::ostream* out) { *out << c.name; }
+
 class ConsentMenuButtonTest : public ConsentTest, public ::testing::WithParamInterface<MenuButtonCase> {};
 
 TEST_P(ConsentMenuButtonTest, StoresTheAnswerAndSendsTheAdEvent) {
@@ -103,6 +106,7 @@ TEST_P(ConsentMenuButtonTest, StoresTheAnswerAndSendsTheAdEvent) {
     bootGame();
     engine::Scenes::loadNow(4);
     Prefs::setInt("ConsentAd", c.before);
+    AdsConsentFirstController::firstcount = 1;  // the consent scene ran earlier in this run
     auto* menuPanel = SceneObject::create("ConsentPanel")->addComponent<AdsConsentFirstController>();
     step(1);
     platform::AnalyticsRecorder::clear();
@@ -126,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MenuButtonCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ConsentTest, APrivacyPanelOpenedTwiceReadsTheFileOnce) {
-    shipStreamingAssets();
     bootGame();
+    shipStreamingAssets();
     engine::Scenes::loadNow(0);
     step(1);
     tapDuringNextFrame("PrivacyButton");
@@ -150,8 +154,8 @@ TEST_F(ConsentTest, APrivacyPanelOpenedTwiceReadsTheFileOnce) {
 }
 
 TEST_F(ConsentTest, TheConsentScenesPrivacyPanelStaysEmptyOnceConsentIsGiven) {
-    shipStreamingAssets();
     bootGame();
+    shipStreamingAssets();
     engine::Scenes::loadNow(0);
     step(1);
     Prefs::setInt("ConsentAd", 1);

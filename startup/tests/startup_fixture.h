@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -53,9 +54,11 @@ protected:
         std::filesystem::create_directories(streamingDir);
     }
     void TearDown() override {
+        if (HasFailure()) printLogTail();
         engine::Reachability::forceOffline(false);
-        server.stop();
+        // The engine first, so requests still in flight are dropped before the server waits on them.
         EngineTest::TearDown();
+        server.stop();
     }
 
     void bootGame(engine::Platform platform = engine::Platform::Android,
@@ -75,7 +78,9 @@ protected:
     // Skips a test that needs the SDK to see a network (it checks the machine's interfaces).
     static bool machineLooksOnline() { return ZebAdSdk::UtilsZebSdk::isInternetConnected(); }
 
+    // The pass phrase is a build setting: boot first.
     std::string encrypted(const std::string& plain) const {
+        EXPECT_TRUE(engine::Engine::booted()) << "encrypting before boot uses no pass phrase";
         return ZebAdSdk::StringCipher::Encrypt(plain, ZebAdSdk::AGameUtils::Cipher_Passwords);
     }
 
@@ -174,6 +179,14 @@ protected:
         return n;
     }
     static Marqellocal* splash() { return Marqellocal::Marqellocal_ins.get(); }
+
+    // The last lines of the captured log, to see what the start-up did before a failure.
+    static void printLogTail(std::size_t lines = 60) {
+        const auto& all = engine::Log::captured();
+        const std::size_t from = all.size() > lines ? all.size() - lines : 0;
+        for (std::size_t i = from; i < all.size(); ++i)
+            std::printf("  [t=%.3f] %s\n", all[i].time, all[i].message.c_str());
+    }
 
     HttpTestServer server;
     std::string streamingDir;
