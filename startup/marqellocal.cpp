@@ -107,9 +107,10 @@ engine::Routine Marqellocal::loadWords(std::string address) {
 }
 
 void Marqellocal::showNextWord() {
-    if (!loading_Words || loading_Words->empty() || !load_Text) return;
+    engine::Text* label = load_Text.get();
+    if (!loading_Words || loading_Words->empty() || !label) return;
     const auto& words = *loading_Words;
-    load_Text->text = words[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(words.size())))] + "...";
+    label->text = words[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(words.size())))] + "...";
 }
 
 engine::Routine Marqellocal::probeConnection(std::string address) {

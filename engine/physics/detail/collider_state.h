@@ -1,0 +1,25 @@
+#pragma once
+// A collider's private Bullet side: its built shape and, when it is static or a trigger, its own
+// collision object.
+#include <memory>
+
+#include "engine/physics/detail/body_link.h"
+#include "engine/physics/detail/shape_builder.h"
+
+namespace engine::detail {
+
+struct ColliderState {
+    bool registered = false;
+    bool dirty = true;
+    BuiltShape built;
+    Vec3 builtScale{0, 0, 0};
+    Rigidbody* attachedTo = nullptr;  // the body it is part of (or, for a trigger, follows)
+    // Own object: static colliders and all triggers.
+    std::unique_ptr<btCollisionObject> object;
+    BodyLink link;
+    btTransform relativeToBody = btTransform::getIdentity();  // collider object pose in body object space
+    Vec3 syncedPosition;
+    Quat syncedRotation;
+};
+
+}  // namespace engine::detail
