@@ -1,0 +1,30 @@
+#pragma once
+// Procedural meshes of the course pieces that the engine's primitives do not cover: solid ramps
+// with a height profile, flat arcs, and the chequered finish texture. Every face has its own
+// vertices, wound clockwise seen from outside.
+#include <functional>
+#include <memory>
+
+#include "engine/image/texture.h"
+#include "engine/render/mesh.h"
+
+class CourseMeshes {
+public:
+    // Height above the base at s along (0 entry .. 1 exit) and u across (0 left .. 1 right).
+    using HeightProfile = std::function<float(float s, float u)>;
+    // A solid from z = 0 to `length`, x = -width/2 .. width/2, between y = `bottom` and the profile.
+    static std::shared_ptr<engine::Mesh> profiled(float length, float width, float bottom, int steps,
+                                                  const HeightProfile& top);
+    // A slab following an arc that starts at the origin heading +Z and turns by `angleDegrees`
+    // (> 0 to the right) around a centre `radius` to the side; it spans lateral offsets
+    // `fromOffset` .. `toOffset` (> 0 to the right of the centre line) and heights bottom .. top.
+    static std::shared_ptr<engine::Mesh> arcSlab(float radius, float angleDegrees, float fromOffset, float toOffset,
+                                                 float bottom, float top);
+    // The point of that arc at `t` (0 .. 1) and lateral offset, and its heading there (degrees).
+    static engine::Vec3 arcPoint(float radius, float angleDegrees, float t, float offset);
+    static float arcHeading(float angleDegrees, float t) { return angleDegrees * t; }
+    // Black and white squares, `columns` x `rows`.
+    static std::shared_ptr<engine::Texture> chequer(int columns, int rows);
+    // Red and white diagonal stripes.
+    static std::shared_ptr<engine::Texture> stripes();
+};
