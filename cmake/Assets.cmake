@@ -56,4 +56,10 @@ foreach(picture IN LISTS PROMO_PICTURES)
   stunt_copy_asset(${ASSET_SOURCE}/backend-src/promo/${picture} ${BACKEND_OUT}/promo/${picture})
 endforeach()
 
+# Authored game data read at run time: courses and cars.
+file(GLOB_RECURSE GAME_DATA CONFIGURE_DEPENDS RELATIVE ${ASSET_SOURCE} ${ASSET_SOURCE}/courses/* ${ASSET_SOURCE}/cars/*)
+foreach(file IN LISTS GAME_DATA)
+  stunt_copy_asset(${ASSET_SOURCE}/${file} ${CMAKE_BINARY_DIR}/assets/${file})
+endforeach()
+
 add_custom_target(assets ALL DEPENDS ${ASSET_OUTPUTS})

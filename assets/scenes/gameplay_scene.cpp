@@ -1,0 +1,208 @@
+// "MySceneMobile": every course (hidden until chosen), the skies, the level manager, the car
+// spawner with the HUD, and the autopilot when the player setting asks for it.
+#include <cstdio>
+#include <string>
+
+#include "assets/scenes/click_sound.h"
+#include "assets/scenes/game_scenes.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/io/log.h"
+#include "engine/io/player_settings.h"
+#include "engine/ui/ui_builders.h"
+#include "gameplay/autopilot.h"
+#include "gameplay/cam_changer.h"
+#include "gameplay/canvas_control.h"
+#include "gameplay/check_point.h"
+#include "gameplay/complete.h"
+#include "gameplay/course_builder.h"
+#include "gameplay/course_sky.h"
+#include "gameplay/detach.h"
+#include "gameplay/detection.h"
+#include "gameplay/driven_car.h"
+#include "gameplay/hurdle_failed.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/mobile_input.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr int kLevelCount = 16;
+constexpr Color kWhiteText{1, 1, 1, 1};
+
+std::string courseFile(int level) {
+    std::string dir = PlayerSettings::get("courses_dir");
+    if (dir.empty()) {
+        const std::string& assets = Engine::config().assetsDir;
+        dir = (assets.empty() ? std::string("assets") : assets) + "/courses";
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "/level_%02d.course", level);
+    return dir + name;
+}
+
+// The trigger components of each course element; the spawn marker goes to the level record.
+CourseHooks courseHooks(Level& level) {
+    CourseHooks hooks;
+    hooks.onFinish = [](SceneObject& o) { o.addComponent<Detection>(); };
+    hooks.onFail = [](SceneObject& o) { o.addComponent<Detection>(); };
+    hooks.onCoin = [](SceneObject& o) { o.addComponent<Detection>(); };
+    hooks.onCheckpoint = [](SceneObject& o, int) { o.addComponent<CheckPoint>(); };
+    hooks.onHurdle = [](SceneObject& o, const CourseElement&) { o.addComponent<HurdleFailed>(); };
+    hooks.onSlowMotion = [](SceneObject& o) { o.addComponent<Detach>(); };
+    hooks.onRelease = [](SceneObject& o) { o.addComponent<Complete>(); };
+    hooks.onCameraZone = [](SceneObject& o, float distance, float height) {
+        auto* zone = o.addComponent<CamChanger>();
+        zone->distance = distance;
+        zone->height = height;
+    };
+    hooks.onSpawn = [&level](SceneObject& o) { level.Pos = &o; };
+    return hooks;
+}
+
+void buildLevels(Scene& scene, LevelManager& manager, Autopilot& autopilot) {
+    SceneObject* levels = scene.createObject("Levels");
+    for (int i = 0; i < kLevelCount; ++i) {
+        Level level;
+        std::optional<CourseData> course = CourseData::loadFile(courseFile(i));
+        CourseBuilder builder(courseHooks(level));
+        SceneObject* root = course ? builder.build(*course, levels, "Level " + std::to_string(i))
+                                   : SceneObject::create("Level " + std::to_string(i), levels);
+        root->setActive(false);
+        level.MissionObject = root;
+        level.CamFlatEnable = i == LevelManager::kFreeDriveLevel;
+        if (!level.Pos) level.Pos = SceneObject::create("FallbackSpawn", root);
+        manager.m_level.push_back(level);
+        autopilot.paths.push_back(builder.autopilotPath());
+    }
+    for (const std::string& name : CourseSky::names()) manager.Skyboxes.push_back(CourseSky::look(name).sky);
+}
+
+Button* holdButton(UiParent parent, const std::string& name, const std::string& caption, const Layout& layout,
+                   std::function<void()> down, std::function<void()> up) {
+    Button* b = makeButton(parent, name, caption, layout);
+    b->onDown += std::move(down);
+    b->onUp += std::move(up);
+    return b;
+}
+
+void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& input, LevelManager& manager) {
+    Ref<MobileInput> in(&input);
+    Ref<CanvasControl> h(&hud);
+    holdButton(panel, "Accelerator", "GAS", Layout::anchored({1, 0}, {-30, 30}, {150, 200}),
+               [in] { if (in) in->SetAccel(1); }, [in] { if (in) in->SetAccel(0); });
+    holdButton(panel, "Brake", "BRAKE", Layout::anchored({1, 0}, {-200, 30}, {150, 150}),
+               [in] { if (in) in->SetBrake(1); }, [in] { if (in) in->SetBrake(0); });
+    holdButton(panel, "Handbrake", "HAND", Layout::anchored({1, 0}, {-370, 30}, {120, 110}),
+               [in] { if (in) in->SetEbrake(1); }, [in] { if (in) in->SetEbrake(0); });
+    holdButton(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 250}, {150, 100}),
+               [in] { if (in) in->SetBoost(true); }, [in] { if (in) in->SetBoost(false); });
+    Button* left = holdButton(panel, "Left", "<", Layout::anchored({0, 0}, {30, 30}, {160, 160}),
+                              [in] { if (in) in->SetSteer(-1); }, [in] { if (in) in->SetSteer(0); });
+    Button* right = holdButton(panel, "Right", ">", Layout::anchored({0, 0}, {210, 30}, {160, 160}),
+                               [in] { if (in) in->SetSteer(1); }, [in] { if (in) in->SetSteer(0); });
+    input.Left = &left->object();
+    input.Right = &right->object();
+    makeButton(panel, "Reset", "RESET", Layout::anchored({0, 1}, {30, -30}, {140, 70}))->onClick += [] {
+        DrivenCar::flip();
+    };
+    makeButton(panel, "Camera", "CAM", Layout::anchored({0, 1}, {190, -30}, {140, 70}))->onClick += [h] {
+        if (h) h->CamChangeButton();
+    };
+    makeButton(panel, "Pause", "II", Layout::anchored({1, 1}, {-30, -30}, {90, 90}))->onClick += [h] {
+        if (h) h->GamePauseButton();
+    };
+    Ref<LevelManager> m(&manager);
+    makeButton(panel, "ButtonsControl", "BUTTONS", Layout::anchored({0.5f, 1}, {-90, -30}, {160, 60}))->onClick +=
+        [m] { if (m) m->ControlSelected(1); };
+    makeButton(panel, "TiltControl", "TILT", Layout::anchored({0.5f, 1}, {90, -30}, {160, 60}))->onClick +=
+        [m] { if (m) m->ControlSelected(0); };
+    manager.CoinPocket = makeText(panel, "CoinPocket", "0", Layout::anchored({1, 1}, {-140, -30}, {160, 60}), 36,
+                                  TextAlignment::MiddleRight, kWhiteText);
+    manager.levelCounter = makeText(panel, "LevelCounter", "1", Layout::anchored({0.5f, 1}, {0, -100}, {200, 50}),
+                                    32, TextAlignment::MiddleCenter, kWhiteText);
+}
+
+void leaveButtons(SceneObject& panel, CanvasControl& hud, bool withNext, float y) {
+    Ref<CanvasControl> h(&hud);
+    float x = withNext ? -240.0f : -120.0f;
+    makeButton(panel, "Home", "HOME", Layout::centered(x, y, 200, 80))->onClick += [h] { if (h) h->HomeButton(); };
+    makeButton(panel, "Restart", "RESTART", Layout::centered(x + 240, y, 200, 80))->onClick += [h] {
+        if (h) h->RestartButton();
+    };
+    if (withNext)
+        makeButton(panel, "Next", "NEXT", Layout::centered(x + 480, y, 200, 80))->onClick += [h] {
+            if (h) h->NextButton();
+        };
+}
+
+void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
+    Canvas* canvas = makeCanvas(scene, "GameplayCanvas");
+    auto* input = canvas->object().addComponent<MobileInput>();
+    manager.m_mobInp = input;
+    const char* names[] = {"DrivingPanel", "StartPanel", "PausePanel", "CompletePanel", "FailPanel"};
+    for (int i = 0; i < 5; ++i) {
+        Image* panel = makePanel(canvas, names[i], Layout::fill(), i == 0 ? colors::kClear : colors::kPanel);
+        panel->object().setActive(i == 0);
+        hud.m_Panels.emplace_back(&panel->object());
+    }
+    buildDrivingPanel(*hud.m_Panels[0], hud, *input, manager);
+
+    SceneObject& start = *hud.m_Panels[1];
+    const Color lightColors[] = {{0.9f, 0.1f, 0.1f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.1f, 0.85f, 0.2f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        Image* light = makePanel(start, "Light" + std::to_string(i + 1), Layout::centered(-160.0f + 160.0f * i, 80, 120, 120),
+                                 lightColors[i]);
+        light->object().setActive(false);
+        hud.Lights.emplace_back(light);
+    }
+    hud.CDsource = start.addComponent<AudioSource>(AudioClip::makeBeep());
+
+    SceneObject& pause = *hud.m_Panels[2];
+    makeText(pause, "Title", "PAUSED", Layout::centered(0, 150, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText);
+    Ref<CanvasControl> h(&hud);
+    makeButton(pause, "Resume", "RESUME", Layout::centered(0, 20, 300, 90))->onClick += [h] {
+        if (h) h->GamePauseButton();
+    };
+    leaveButtons(pause, hud, false, -110);
+
+    SceneObject& complete = *hud.m_Panels[3];
+    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(0, 200, 800, 100), 64, TextAlignment::MiddleCenter,
+             kWhiteText);
+    manager.m_RewardText = makeText(complete, "LevelReward", "", Layout::centered(0, 90, 600, 60), 40,
+                                    TextAlignment::MiddleCenter, kWhiteText);
+    manager.m_RewardText2 = makeText(complete, "PickUpReward", "", Layout::centered(0, 30, 600, 60), 40,
+                                     TextAlignment::MiddleCenter, kWhiteText);
+    leaveButtons(complete, hud, true, -120);
+
+    SceneObject& fail = *hud.m_Panels[4];
+    makeText(fail, "Title", "LEVEL FAILED", Layout::centered(0, 160, 800, 100), 64, TextAlignment::MiddleCenter,
+             kWhiteText);
+    leaveButtons(fail, hud, false, -80);
+
+    hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
+                         TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});
+    hud.Crash->object().setActive(false);
+    manager.m_coinSound = manager.object().addComponent<AudioSource>(AudioClip::makeCoin());
+    addClickSound(canvas->object());
+}
+
+}  // namespace
+
+void buildGameplayScene(Scene& scene) {
+    SceneObject* managerObject = scene.createObject("LevelManager");
+    auto* manager = managerObject->addComponent<LevelManager>();
+    SceneObject* spawnerObject = scene.createObject("VehicleManager");
+    auto* hud = spawnerObject->addComponent<CanvasControl>();
+    manager->m_canCon = hud;
+    DrivenCar::addSpawner(*spawnerObject, *manager);
+    auto* autopilot = managerObject->addComponent<Autopilot>();
+    buildLevels(scene, *manager, *autopilot);
+    buildHud(scene, *hud, *manager);
+    autopilot->input = manager->m_mobInp;
+    autopilot->setEnabled(Autopilot::requested());
+}

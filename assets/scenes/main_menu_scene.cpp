@@ -1,0 +1,416 @@
+// Build index 4, "MyMainMenu": the menu's panels over a background, with the six cars on a
+// turntable behind the car panel. Panels: 0 exit question, 1 main, 2 level list, 3 car
+// selection, 4 settings; greeting and consent popups lie on top.
+#include <string>
+
+#include "assets/scenes/click_sound.h"
+#include "assets/scenes/game_scenes.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_builders.h"
+#include "menus/bubble_fast.h"
+#include "menus/car_catalog.h"
+#include "menus/car_model.h"
+#include "menus/car_selection_animation.h"
+#include "menus/daily_reward_script.h"
+#include "menus/game_settings_manager.h"
+#include "menus/initialize_panels.h"
+#include "menus/levelselection_animation.h"
+#include "menus/main_menu_animation_holder.h"
+#include "menus/main_menu_prefab.h"
+#include "menus/main_menu_script.h"
+#include "menus/panel_up_down_animation.h"
+#include "menus/rate_me.h"
+#include "menus/setting_panel_animation.h"
+#include "menus/turntable.h"
+#include "menus/welcome_reward.h"
+#include "platform/dailyrewards/daily_rewards.h"
+#include "startup/ads_consent_first_controller.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr Color kBackground{0.09f, 0.13f, 0.24f, 1};
+constexpr Color kCard{0.05f, 0.07f, 0.13f, 0.92f};
+constexpr Color kBackdrop{0, 0, 0, 0.7f};
+constexpr Color kOrange{0.98f, 0.55f, 0.12f, 1};
+constexpr Color kBlue{0.2f, 0.5f, 0.92f, 1};
+constexpr Color kGreen{0.22f, 0.7f, 0.35f, 1};
+constexpr Color kRed{0.85f, 0.22f, 0.2f, 1};
+constexpr Color kSlate{0.3f, 0.35f, 0.45f, 1};
+constexpr Color kGold{1, 0.82f, 0.2f, 1};
+constexpr Color kLight{0.95f, 0.96f, 1, 1};
+constexpr Color kMuted{0.7f, 0.75f, 0.85f, 1};
+
+// The caption made with the button (found also while the button's panel is hidden).
+Text* captionOf(Button* b) {
+    SceneObject* text = b->object().findChild("Text");
+    return text ? text->getComponent<Text>() : nullptr;
+}
+
+Button* button(UiParent parent, const std::string& name, const std::string& caption, const Layout& layout,
+               Color color, int fontSize = 30) {
+    Button* b = makeButton(parent, name, caption, layout, color);
+    if (Text* t = captionOf(b)) {
+        t->fontSize = fontSize;
+        t->color = kLight;
+        t->bold = true;
+    }
+    return b;
+}
+
+Text* label(UiParent parent, const std::string& name, const std::string& text, const Layout& layout, int size,
+            Color color = kLight, TextAlignment alignment = TextAlignment::MiddleCenter) {
+    return makeText(parent, name, text, layout, size, alignment, color);
+}
+
+// A full-size wrapper whose resting anchored position is (0, 0): the entrance slides it home
+// from `offscreen`.
+RectTransform* slideWrapper(UiParent parent, const std::string& name, Vec2 offscreen) {
+    RectTransform* wrapper = makeObject(parent, name, Layout::fill());
+    wrapper->anchoredPosition = offscreen;
+    return wrapper;
+}
+
+template <class T, class F>
+void bind(Button* b, T* component, F call) {
+    Ref<T> ref(component);
+    b->onClick += [ref, call] {
+        if (T* c = ref.get()) call(*c);
+    };
+}
+
+SceneObject* buildExitPanel(Canvas* canvas, MainMenuScript* menu) {
+    Image* panel = makePanel(canvas, "ExitPanel", Layout::fill(), kBackdrop);
+    panel->object().addComponent<PanelupDownAnimation>();
+    panel->object().getComponent<RectTransform>()->anchoredPosition = {0, -1000};
+    Image* box = makePanel(panel, "Box", Layout::centered(0, 0, 640, 300), kCard);
+    label(box, "Question", "Leave the stunt park?", Layout::centered(0, 60, 600, 60), 40);
+    bind(button(box, "YesButton", "Yes", Layout::centered(-140, -70, 220, 80), kRed), menu,
+         [](MainMenuScript& m) { m.ExitYesBtn(); });
+    bind(button(box, "NoButton", "No", Layout::centered(140, -70, 220, 80), kGreen), menu,
+         [](MainMenuScript& m) { m.ExitNoBtn(); });
+    return &panel->object();
+}
+
+SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimationHolder* entrance) {
+    Image* panel = makePanel(canvas, "MainPanel", Layout::fill(), colors::kClear);
+    RectTransform* header = slideWrapper(panel, "Header", {0, 400});
+    label(header, "Title", "RAMP RIDERS", Layout::anchored({0.5f, 1}, {0, -70}, {900, 90}), 80, kGold);
+    label(header, "Subtitle", "STUNT CAR", Layout::anchored({0.5f, 1}, {0, -165}, {900, 50}), 40, kLight);
+    entrance->headerObjects.emplace_back(&header->object());
+
+    struct Entry {
+        const char* name;
+        const char* caption;
+        Vec2 at;
+        Vec2 size;
+        Color color;
+        void (*call)(MainMenuScript&);
+    };
+    // Career play enters the level list in career mode; free drive goes straight to the cars.
+    const Entry left[] = {
+        {"CareerButton", "Career", {-250, 10}, {380, 110}, kOrange,
+         [](MainMenuScript& m) {
+             m.m_currentMode = MainMenuScript::ModeSelect::CareerMode;
+             m.MainStartBtn();
+         }},
+        {"FreeDriveButton", "Free Drive", {-250, -125}, {380, 110}, kBlue,
+         [](MainMenuScript& m) {
+             m.m_currentMode = MainMenuScript::ModeSelect::FreeMode;
+             m.Play();
+         }},
+        {"ExitButton", "Exit", {-250, -250}, {220, 70}, kRed, [](MainMenuScript& m) { m.ExitBtn(); }},
+    };
+    const Entry right[] = {
+        {"SettingsButton", "Settings", {250, 10}, {300, 80}, kSlate, [](MainMenuScript& m) { m.SettingButton(); }},
+        {"RateButton", "Rate Us", {250, -95}, {300, 80}, kSlate, [](MainMenuScript& m) { m.RateUsButton(); }},
+        {"MoreAppsButton", "More Games", {250, -200}, {300, 80}, kSlate, [](MainMenuScript& m) { m.MoreAppsButton(); }},
+    };
+    auto place = [&](const Entry& e, Vec2 offscreen, std::vector<Ref<SceneObject>>& column) {
+        RectTransform* wrapper = slideWrapper(panel, std::string(e.name) + "Slot", offscreen);
+        bind(button(wrapper, e.name, e.caption, Layout::centered(e.at.x, e.at.y, e.size.x, e.size.y), e.color,
+                    e.size.y > 100 ? 44 : 30),
+             menu, e.call);
+        column.emplace_back(&wrapper->object());
+    };
+    for (const Entry& e : right) place(e, {900, 0}, entrance->objects_Right);
+    for (const Entry& e : left) place(e, {-900, 0}, entrance->objects_Left);
+    return &panel->object();
+}
+
+SceneObject* buildLevelPanel(Canvas* canvas, MainMenuScript* menu) {
+    Image* panel = makePanel(canvas, "LevelPanel", Layout::fill(), colors::kClear);
+    label(panel, "Title", "Choose a level", Layout::anchored({0.5f, 1}, {0, -40}, {800, 70}), 52, kGold);
+    RectTransform* content = makeObject(panel, "Content", Layout::fill());
+    content->object().addComponent<LevelselectionAnimation>();
+    content->anchoredPosition = {2000, 0};  // enters from the right
+    RectTransform* grid = makeObject(content, "Levels", Layout::centered(0, 10, 1000, 420));
+    menu->m_Levels = &grid->object();
+    for (int i = 0; i < MainMenuScript::kCareerLevelButtons; ++i) {
+        const float x = static_cast<float>(i % 5) * 200 - 400;
+        const float y = 140 - static_cast<float>(i / 5) * 140;
+        Button* b = button(grid, "Level" + std::to_string(i), std::to_string(i + 1), Layout::centered(x, y, 176, 116),
+                           kSlate, 52);
+        b->interactable = i == 0;  // LevelLocking unlocks the others from progress
+        // The unlocked look: an orange tile under the number, as the button's first child.
+        Image* marker = makePanel(b, "Marker", Layout::fill(6), kOrange);
+        marker->raycastTarget = false;
+        marker->object().transform().setSiblingIndex(0);
+        marker->object().setActive(i == 0);
+        b->object().addComponent<BubbleFast>()->setEnabled(false);
+        bind(b, menu, [i](MainMenuScript& m) { m.MissionSelection(i); });
+    }
+    bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate), menu,
+         [](MainMenuScript& m) { m.Back_from_levelselection(); });
+    bind(button(panel, "ContinueButton", "Continue", Layout::anchored({1, 0}, {-40, 40}, {260, 80}), kGreen), menu,
+         [](MainMenuScript& m) { m.Play(); });
+    return &panel->object();
+}
+
+SceneObject* buildCarCard(UiParent parent, const CarSpec& car) {
+    Image* card = makePanel(parent, "Spec" + std::to_string(car.number), Layout::anchored({0, 0.5f}, {40, 20}, {380, 330}),
+                            kCard);
+    label(card, "Name", car.name, Layout::anchored({0.5f, 1}, {0, -22}, {360, 50}), 38, kGold);
+    const std::string lines[] = {
+        "Top speed    " + std::to_string(car.topSpeed) + " km/h",
+        "0-100 km/h   " + std::to_string(car.acceleration).substr(0, 3) + " s",
+        "Handling     " + std::to_string(car.handling) + " / 10",
+        car.price == 0 ? std::string("Price        free") : "Price        " + std::to_string(car.price) + " coins",
+    };
+    float y = -100;
+    for (const std::string& line : lines) {
+        label(card, "Line", line, Layout::anchored({0, 1}, {28, y}, {340, 40}), 26, kLight, TextAlignment::MiddleLeft);
+        y -= 52;
+    }
+    card->object().setActive(false);
+    return &card->object();
+}
+
+SceneObject* buildCarPanel(Canvas* canvas, MainMenuScript* menu) {
+    Image* panel = makePanel(canvas, "CarPanel", Layout::fill(), colors::kClear);
+    panel->object().addComponent<CarSelectionAnimation>();
+    label(panel, "Title", "Choose your car", Layout::anchored({0.5f, 1}, {0, -40}, {800, 70}), 52, kGold);
+    for (int n = 0; n < CarCatalog::kCarCount; ++n) {
+        const CarSpec* car = CarCatalog::shipped().car(n);
+        menu->CarSpecification.emplace_back(car ? buildCarCard(panel, *car) : nullptr);
+    }
+    bind(button(panel, "PreviousCar", "<", Layout::centered(-60, 0, 90, 110), kSlate, 56), menu,
+         [](MainMenuScript& m) { m.CarPre(); });
+    bind(button(panel, "NextCar", ">", Layout::centered(540, 0, 90, 110), kSlate, 56), menu,
+         [](MainMenuScript& m) { m.CarNext(); });
+    menu->m_Price = label(panel, "Price", "", Layout::anchored({0.5f, 0}, {240, 140}, {400, 44}), 32, kGold);
+    Button* action = button(panel, "ActionButton", "Select", Layout::anchored({0.5f, 0}, {240, 40}, {300, 90}), kGreen, 40);
+    menu->m_BtnText = captionOf(action);
+    bind(action, menu, [](MainMenuScript& m) { m.SelectOrBuy(); });
+    bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate), menu,
+         [](MainMenuScript& m) { m.Back_to_carselection(); });
+    return &panel->object();
+}
+
+// One row of option buttons, each with a highlight drawn behind it.
+void optionRow(UiParent box, const std::string& title, float y, const std::vector<std::string>& options,
+               std::vector<Ref<SceneObject>>& glows, GameSettingsManager* settings,
+               void (*call)(GameSettingsManager&, int)) {
+    label(box, title + "Label", title, Layout::centered(-420, y, 200, 50), 28, kMuted, TextAlignment::MiddleLeft);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const float x = -260 + static_cast<float>(i) * 125;
+        Image* glow = makePanel(box, title + "Glow" + std::to_string(i), Layout::centered(x, y, 124, 66), kGold);
+        glow->object().setActive(false);
+        glows.emplace_back(&glow->object());
+        const int index = static_cast<int>(i);
+        bind(button(box, title + options[i], options[i], Layout::centered(x, y, 112, 54), kSlate, 24), settings,
+             [call, index](GameSettingsManager& s) { call(s, index); });
+    }
+}
+
+Slider* volumeRow(UiParent box, const std::string& title, float y, float value) {
+    label(box, title + "Label", title, Layout::centered(-420, y, 200, 50), 28, kMuted, TextAlignment::MiddleLeft);
+    return makeSlider(box, title + "Slider", Layout::centered(-80, y, 480, 34), 0, 1, value);
+}
+
+SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* menu, SceneObject*& privacyPanel) {
+    Image* panel = makePanel(canvas, "SettingsPanel", Layout::fill(), kBackdrop);
+    panel->object().addComponent<settingpanelAimation>();
+    panel->object().getComponent<RectTransform>()->anchoredPosition = {-2000, 0};
+    Image* box = makePanel(panel, "Box", Layout::centered(0, -10, 1140, 620), kCard);
+    label(box, "Title", "Settings", Layout::centered(0, 260, 600, 60), 48, kGold);
+
+    SceneObject* players = scene.createObject("SettingsAudio");
+    auto* settings = players->addComponent<GameSettingsManager>();
+    settings->soundAudioSource = SceneObject::create("SoundPlayer", players)->addComponent<AudioSource>();
+    settings->musicAudioSource = SceneObject::create("MusicPlayer", players)->addComponent<AudioSource>();
+    optionRow(box, "Controls", 170, {"Arrows", "Wheel", "Tilt", "Pads"}, settings->controlsGlow, settings,
+              [](GameSettingsManager& s, int i) { s.SetControls(i); });
+    optionRow(box, "Sound", 90, {"On", "Off"}, settings->soundsGlow, settings,
+              [](GameSettingsManager& s, int i) { s.SetSound(i); });
+    optionRow(box, "Music", 10, {"On", "Off"}, settings->musicglow, settings,
+              [](GameSettingsManager& s, int i) { s.SetMusic(i); });
+    settings->SoundsControl = volumeRow(box, "Effects", -70, 1);
+    settings->MusicContol = volumeRow(box, "Music vol.", -140, 1);
+    menu->m_VolumeSlider = volumeRow(box, "Master", -210, 1);
+    Ref<GameSettingsManager> s(settings);
+    settings->SoundsControl->onValueChanged += [s](float) {
+        if (s && s->SoundsControl) s->SOUNDSSS(*s->SoundsControl);
+    };
+    settings->MusicContol->onValueChanged += [s](float) {
+        if (s && s->MusicContol) s->MUSICSSS(*s->MusicContol);
+    };
+    Ref<MainMenuScript> m(menu);
+    menu->m_VolumeSlider->onValueChanged += [m](float) {
+        if (m) m->OnVolumeChange();
+    };
+    bind(button(box, "CancelButton", "Cancel", Layout::centered(-150, -275, 220, 64), kRed), settings,
+         [](GameSettingsManager& g) { g.CancelSettings(); });
+    bind(button(box, "SettingsBackButton", "Done", Layout::centered(120, -275, 220, 64), kGreen), menu,
+         [](MainMenuScript& mm) { mm.SettingBack(); });
+
+    // Consent: the privacy picture (shown once it has loaded) with its two answers.
+    Image* privacy = makeImage(box, "PrivacyPanel", nullptr, Layout::centered(370, 60, 330, 330), kLight);
+    privacy->preserveAspect = true;
+    privacy->object().setActive(false);
+    privacyPanel = &privacy->object();
+    return &panel->object();
+}
+
+SceneObject* popup(Canvas* canvas, const std::string& name, const std::string& title, const std::string& line) {
+    Image* panel = makePanel(canvas, name, Layout::fill(), kBackdrop);
+    Image* box = makePanel(panel, "Box", Layout::centered(0, 0, 700, 340), kCard);
+    label(box, "Title", title, Layout::centered(0, 100, 660, 60), 44, kGold);
+    label(box, "Line", line, Layout::centered(0, 30, 660, 40), 28, kLight);
+    panel->object().setActive(false);
+    return &panel->object();
+}
+
+void buildShowroom(Scene& scene, MainMenuScript* menu) {
+    SceneObject* cameraObject = scene.createObject("MenuCamera");
+    cameraObject->setTag("MainCamera");
+    auto* camera = cameraObject->addComponent<Camera>();
+    camera->clearColor = Color{0.36f, 0.55f, 0.78f, 1};
+    camera->fieldOfView = 50;
+    cameraObject->transform().setPosition({-1.6f, 2.6f, -8.5f});
+    cameraObject->transform().lookAt({-1.6f, 0.9f, 0});
+    SceneObject* sun = scene.createObject("Sun");
+    sun->addComponent<Light>()->intensity = 1.1f;
+    sun->transform().setEulerAngles({45, 30, 0});
+
+    SceneObject* floor = scene.createObject("Floor");
+    floor->addComponent<MeshRenderer>(Mesh::plane(), Material::create(Color{0.28f, 0.3f, 0.34f, 1}, "floor"));
+    floor->transform().setLocalScale({6, 1, 6});
+    floor->transform().setPosition({0, -0.05f, 0});
+    SceneObject* table = scene.createObject("Turntable");
+    table->addComponent<Turntable>();
+    SceneObject* disc = SceneObject::create("Disc", table);
+    disc->addComponent<MeshRenderer>(Mesh::cylinder(48), Material::create(Color{0.75f, 0.77f, 0.8f, 1}, "disc"));
+    disc->transform().setLocalScale({6.4f, 0.04f, 6.4f});
+    for (int n = 0; n < CarCatalog::kCarCount; ++n) {
+        const CarSpec* car = CarCatalog::shipped().car(n);
+        SceneObject* model = car ? buildCarModel(*table, *car, "Car" + std::to_string(n)) : nullptr;
+        if (model) {
+            model->transform().setLocalPosition({0, 0.04f, 0});
+            model->setActive(false);
+        }
+        menu->m_Cars.emplace_back(model);
+    }
+}
+
+}  // namespace
+
+void buildMainMenuScene(Scene& scene) {
+    SceneObject* menuObject = scene.createObject("MainMenu");
+    auto* menu = menuObject->addComponent<MainMenuScript>();
+    scene.createObject("MainMenuPrefab")->addComponent<MainMenuPrefab>();
+    buildShowroom(scene, menu);
+
+    Canvas* canvas = makeCanvas(scene, "MainMenuCanvas");
+    auto* entrance = canvas->object().addComponent<MainMenuAnimationHolder>();
+    Image* background = makePanel(canvas, "BG", Layout::fill(), kBackground);
+    background->raycastTarget = false;
+    menu->BG = &background->object();
+
+    SceneObject* privacyPanel = nullptr;
+    menu->m_Panels = {buildExitPanel(canvas, menu), buildMainPanel(canvas, menu, entrance),
+                      buildLevelPanel(canvas, menu), buildCarPanel(canvas, menu),
+                      buildSettingsPanel(canvas, scene, menu, privacyPanel)};
+    for (auto& panel : menu->m_Panels) panel->setActive(false);
+
+    // The coins display stays above every panel.
+    Image* coins = makePanel(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -20}, {250, 56}), kCard);
+    coins->raycastTarget = false;
+    makePanel(coins, "CoinIcon", Layout::anchored({0, 0.5f}, {14, 0}, {34, 34}), kGold)->raycastTarget = false;
+    menu->m_Coins = label(coins, "Coins", "0", Layout::anchored({1, 0.5f}, {-18, 0}, {180, 44}), 32, kGold,
+                          TextAlignment::MiddleRight);
+
+    // Consent answers of the menu, on a controller whose start-up check stays off here.
+    auto* consent = scene.createObject("MenuConsent")->addComponent<AdsConsentFirstController>();
+    consent->setEnabled(false);
+    bind(button(privacyPanel, "AgreeButton", "I agree", Layout::anchored({0.5f, 0}, {-80, -70}, {150, 56}), kGreen, 24),
+         consent, [](AdsConsentFirstController& c) { c.On_consentokMainbutton(); });
+    Image* withdraw = makeImage(canvas, "WithdrawPanel", nullptr, Layout::centered(0, 20, 640, 480), kLight);
+    withdraw->preserveAspect = true;
+    withdraw->object().setActive(false);
+    Ref<SceneObject> withdrawRef(&withdraw->object());
+    button(privacyPanel, "WithdrawButton", "Withdraw", Layout::anchored({0.5f, 0}, {80, -70}, {150, 56}), kRed, 24)
+        ->onClick += [withdrawRef] {
+        if (withdrawRef) withdrawRef->setActive(true);
+    };
+    Button* confirmWithdraw =
+        button(withdraw, "ConfirmWithdraw", "Withdraw consent", Layout::anchored({0.5f, 0}, {-150, -50}, {280, 64}), kRed, 26);
+    bind(confirmWithdraw, consent, [](AdsConsentFirstController& c) { c.On_withdraw(); });
+    Button* closeWithdraw =
+        button(withdraw, "CloseWithdraw", "Close", Layout::anchored({0.5f, 0}, {150, -50}, {200, 64}), kSlate, 26);
+    for (Button* b : {confirmWithdraw, closeWithdraw})
+        b->onClick += [withdrawRef] {
+            if (withdrawRef) withdrawRef->setActive(false);
+        };
+    auto* pictures = canvas->object().addComponent<InitializePanels>();
+    pictures->PrivacyPanel = privacyPanel;
+    pictures->WithdrawPanel = &withdraw->object();
+
+    // Greetings: welcome, rating request, daily reward.
+    auto* greeting = menuObject->addComponent<WelcomeReward>();
+    SceneObject* welcome = popup(canvas, "WelcomePanel", "Welcome, racer!", "Fifteen stunt courses are waiting.");
+    Ref<SceneObject> welcomeRef(welcome);
+    bind(button(welcome, "WelcomeButton", "Let's ride", Layout::centered(0, -90, 260, 80), kGreen), greeting,
+         [welcomeRef](WelcomeReward& w) {
+             if (welcomeRef) welcomeRef->setActive(false);
+             w.GetReward(0);
+         });
+    SceneObject* rate = popup(canvas, "RatePanel", "Enjoying the stunts?", "Tell us with a rating in the store.");
+    auto* rateMe = rate->addComponent<RateMe>();
+    rateMe->RatePanel = rate;
+    Ref<SceneObject> rateRef(rate);
+    bind(button(rate, "RateNowButton", "Rate now", Layout::centered(-140, -90, 240, 80), kOrange), rateMe,
+         [rateRef](RateMe& r) {
+             if (rateRef) rateRef->setActive(false);
+             r.RateNow();
+         });
+    bind(button(rate, "RateLaterButton", "Later", Layout::centered(140, -90, 240, 80), kSlate), rateMe,
+         [rateRef](RateMe& r) {
+             if (rateRef) rateRef->setActive(false);
+             r.RateLater();
+         });
+    SceneObject* dailyPanel = platform::DailyRewards::buildPanel(canvas);
+    if (dailyPanel) dailyPanel->setActive(false);
+    Button* dailyButton = button(menu->m_Panels[1].get(), "DailyRewardButton", "Daily Reward",
+                                 Layout::anchored({1, 1}, {-24, -96}, {250, 64}), kGold, 26);
+    if (Text* t = captionOf(dailyButton)) t->color = Color{0.15f, 0.1f, 0, 1};
+    dailyButton->object().setActive(false);
+    auto* daily = menuObject->addComponent<DailyRewardScript>();
+    daily->DailyReward = dailyPanel;
+    bind(dailyButton, daily, [](DailyRewardScript& d) { d.OnDailyRewardButtonClicked(); });
+    greeting->Welcome = welcome;
+    greeting->Rate = rate;
+    greeting->DailyRewardButton = &dailyButton->object();
+    greeting->DailyRewardPanel = dailyPanel;
+
+    addClickSound(canvas->object());
+    menu->m_CLick = canvas->object().getComponent<AudioSource>();
+}

@@ -1,0 +1,126 @@
+#include "gameplay/canvas_control.h"
+
+#include <array>
+
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/io/log.h"
+#include "engine/io/prefs.h"
+#include "engine/physics/rigidbody.h"
+#include "gameplay/basic_camera_input.h"
+#include "gameplay/driven_car.h"
+#include "gameplay/level_analytics.h"
+#include "gameplay/level_manager.h"
+
+using engine::Log;
+using engine::Prefs;
+using engine::Scenes;
+using engine::Time;
+
+namespace {
+constexpr int kCountdownSteps = 3;
+constexpr float kCountdownStepSeconds = 1.2f;
+constexpr std::array<float, kCountdownSteps> kBeepVolumes{0.2f, 0.4f, 1.0f};
+}  // namespace
+
+void CanvasControl::onCreate() {
+    setTicks(0);
+    instance = this;
+}
+
+void CanvasControl::onStart() { m_BasCamIn = DrivenCar::cameraInput(); }
+
+void CanvasControl::ChangtoSpecficChannel(int number) {
+    if (number < 0 || number >= static_cast<int>(m_Panels.size())) {
+        Log::warning("CanvasControl: no panel " + std::to_string(number));
+        return;
+    }
+    if (m_currentPanel >= 0 && m_currentPanel < static_cast<int>(m_Panels.size()) && m_Panels[m_currentPanel])
+        m_Panels[m_currentPanel]->setActive(false);
+    m_currentPanel = number;
+    if (m_Panels[number]) m_Panels[number]->setActive(true);
+}
+
+void CanvasControl::hideLights() {
+    for (const auto& light : Lights)
+        if (light) light->object().setActive(false);
+}
+
+void CanvasControl::GameStarter() {
+    ++t;
+    if (t > kCountdownSteps) {
+        hideLights();
+        ChangtoSpecficChannel(0);
+        return;
+    }
+    hideLights();
+    if (t - 1 < static_cast<int>(Lights.size()) && Lights[t - 1]) Lights[t - 1]->object().setActive(true);
+    if (CDsource) {
+        CDsource->volume = kBeepVolumes[t - 1];
+        CDsource->play();
+    }
+    invoke(kCountdownStepSeconds, [this] { GameStarter(); });
+}
+
+void CanvasControl::GamePauseButton() {
+    const bool wasPaused = pause;
+    pause = !pause;
+    Time::setTimeScale(1.0f);
+    engine::Rigidbody* body = DrivenCar::body();
+    if (wasPaused) {
+        if (body) body->setKinematic(false);
+        Log::info("GameResumed");
+        ChangtoSpecficChannel(0);
+        reportLevelStarted("Resume", selectedLevelText());
+    } else {
+        if (body) body->setKinematic(true);
+        Log::info("GamePaused");
+        ChangtoSpecficChannel(2);
+        reportLevelStarted("Pause", selectedLevelText());
+    }
+}
+
+void CanvasControl::HomeButton() {
+    Time::setTimeScale(1.0f);
+    Scenes::load("MyMainMenu");
+    reportLevelStarted("HomeButton", selectedLevelText());
+}
+
+void CanvasControl::NextButton() {
+    const int level = LevelManager::m_currentLevel;
+    if (level == 14 || level == 15) {
+        Scenes::load("MyMainMenu");
+        return;
+    }
+    Prefs::setInt("LevelSelected", Prefs::getInt("LevelSelected") + 1);
+    Time::setTimeScale(1.0f);
+    Scenes::load("MySceneMobile");
+    reportLevelStarted("NextButton", selectedLevelText());
+}
+
+void CanvasControl::RestartButton() {
+    Time::setTimeScale(1.0f);
+    Scenes::load("MySceneMobile");
+    reportLevelStarted("RestartButton", selectedLevelText());
+}
+
+void CanvasControl::CamChangeButton() {
+    BasicCameraInput* camera = m_BasCamIn.get();
+    if (!camera) return;
+    if (camera->m_CameraAngle == CamAngles::FrontLeft && !camera->SpecificControl) {
+        camera->SpecificControl = true;
+        return;
+    }
+    const int next = static_cast<int>(camera->m_CameraAngle) + 1;
+    if (next >= kCamAngleCount) {
+        camera->SpecificControl = false;
+        camera->m_CameraAngle = CamAngles::FrontLeft;
+    } else {
+        camera->m_CameraAngle = static_cast<CamAngles>(next);
+    }
+}
+
+void CanvasControl::showCrash() {
+    if (!m_Panels.empty() && m_Panels[0]) m_Panels[0]->setActive(false);
+    if (Crash) Crash->object().setActive(true);
+}

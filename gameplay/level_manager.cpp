@@ -1,0 +1,108 @@
+#include "gameplay/level_manager.h"
+
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/io/log.h"
+#include "engine/io/prefs.h"
+#include "engine/render/render_settings.h"
+#include "gameplay/canvas_control.h"
+#include "gameplay/level_analytics.h"
+#include "gameplay/mobile_input.h"
+#include "gameplay/driven_car.h"
+
+using engine::Log;
+using engine::Prefs;
+
+namespace {
+constexpr int kRewardPerLevel = 750;
+constexpr int kRewardPerPickUp = 100;
+constexpr int kStartPanel = 1;
+constexpr int kCompletePanel = 3;
+constexpr int kFailPanel = 4;
+}  // namespace
+
+void LevelManager::onStart() {
+    CoinsCounter = 0;
+    m_currentLevel = Prefs::getInt("LevelSelected");
+    m_currentCar = Prefs::getInt("CarSelected");
+    if (m_currentLevel > kFreeDriveLevel) {
+        Prefs::setInt("LevelSelected", kFreeDriveLevel);
+        m_currentLevel = kFreeDriveLevel;
+    }
+    // A negative stored level has no course; play the first one rather than index out of range.
+    if (m_currentLevel < 0) m_currentLevel = 0;
+    if (!m_Instance) m_Instance = this;
+    ActivationBeforeStart();
+    optionNumber = 2;
+    Skybox_Update();
+    invoke(1.0f, [this] { wait(); });
+    if (levelCounter) levelCounter->text = std::to_string(m_currentLevel + 1);
+}
+
+void LevelManager::ActivationBeforeStart() {
+    if (m_canCon) {
+        m_canCon->ChangtoSpecficChannel(kStartPanel);
+        m_canCon->GameStarter();
+    }
+    if (m_currentLevel >= static_cast<int>(m_level.size())) {
+        Log::error("LevelManager: no level " + std::to_string(m_currentLevel));
+        return;
+    }
+    const Level& level = m_level[static_cast<std::size_t>(m_currentLevel)];
+    if (level.MissionObject) level.MissionObject->setActive(true);
+    if (!level.Pos) {
+        Log::error("LevelManager: level " + std::to_string(m_currentLevel) + " has no spawn marker");
+        return;
+    }
+    DrivenCar::spawn(m_vehMen.get(), level.CamFlatEnable, level.Pos->transform().position(),
+                   level.Pos->transform().forward(), m_currentCar);
+}
+
+void LevelManager::Skybox_Update() {
+    if (Skyboxes.empty()) return;
+    engine::RenderSettings::sky = Skyboxes[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(Skyboxes.size())))];
+}
+
+void LevelManager::ControlSelected(int a) {
+    if (!m_mobInp) return;
+    m_mobInp->ControlMode = a != 0 ? MobileControlMode::Buttons : MobileControlMode::Accelerometer;
+    m_mobInp->ChangeControls();
+}
+
+void LevelManager::wait() {
+    if (optionNumber == 1) {
+        if (m_canCon) m_canCon->ChangtoSpecficChannel(kCompletePanel);
+        reportLevelCompleted("Success", selectedLevelText());
+    } else if (optionNumber == 0) {
+        Log::info("fail");
+        if (m_canCon) m_canCon->ChangtoSpecficChannel(kFailPanel);
+        reportLevelFailed("Fail", selectedLevelText());
+    }
+}
+
+void LevelManager::GameEnded() {
+    optionNumber = 0;
+    invoke(1.0f, [this] { wait(); });
+}
+
+void LevelManager::GameCompleted() {
+    const int selected = Prefs::getInt("LevelSelected");
+    optionNumber = 1;
+    const int levelReward = selected * kRewardPerLevel + kRewardPerLevel;
+    if (m_RewardText) m_RewardText->text = std::to_string(levelReward) + " Coins";
+    Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + levelReward);
+    const int pickUpReward = CoinsCounter * kRewardPerPickUp;
+    if (m_RewardText2) m_RewardText2->text = std::to_string(pickUpReward);
+    Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + pickUpReward);
+    if (selected >= Prefs::getInt("LevelUnlocked")) Prefs::setInt("LevelUnlocked", selected + 1);
+    Log::info("TotalCoins:" + std::to_string(Prefs::getInt("TotalCoins")));
+    invoke(3.0f, [this] { wait(); });
+}
+
+void LevelManager::CoinsAdder() {
+    ++CoinsCounter;
+    if (CoinPocket) CoinPocket->text = std::to_string(CoinsCounter);
+    if (m_currentLevel == kFreeDriveLevel) Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + 1);
+    if (m_coinSound) m_coinSound->play();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Engine-sound bridge for the mobile engine sound.
+#include "gameplay/engine_sound_bridge.h"
+
+class ResMobToRvp2 : public EngineSoundBridge {
+protected:
+    void setPedal(const EngineSoundReadings& r) override {
+        sound->isReversing = r.reversing;
+        sound->gasPedalPressing = r.acceleratorInput != 0 && !r.shifting;
+    }
+};

@@ -1,0 +1,59 @@
+// The authored gameplay scene: every course is there and wired, and the HUD works by taps.
+#include "engine/core/time.h"
+#include "gameplay/autopilot.h"
+#include "gameplay/check_point.h"
+#include "gameplay/detection.h"
+#include "gameplay/tests/gameplay_scene_fixture.h"
+
+namespace stunt::test {
+namespace {
+
+using engine::SceneObject;
+
+TEST_F(GameplaySceneTest, EveryLevelHasACourseWithSpawnFinishAndAPathAndOnlyTheChosenOneShows) {
+    bootGame();
+    startLevel(7);
+    ASSERT_EQ(manager().m_level.size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const Level& level = manager().m_level[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(level.MissionObject);
+        EXPECT_EQ(level.MissionObject->activeSelf(), i == 7);
+        ASSERT_TRUE(level.Pos);
+        EXPECT_NE(level.Pos->name(), "FallbackSpawn") << "the course's own spawn marker";
+        bool finish = false;
+        for (Detection* d : level.MissionObject->getComponentsInChildren<Detection>(true))
+            finish = finish || d->object().name() == "Finish";
+        EXPECT_EQ(finish, i < 15) << "career courses end in a finish; the arena has none";
+    }
+    auto* autopilot = manager().getComponent<Autopilot>();
+    ASSERT_NE(autopilot, nullptr);
+    EXPECT_FALSE(autopilot->enabled()) << "off unless the player setting asks";
+    for (int i = 0; i < 15; ++i) EXPECT_GE(autopilot->paths[static_cast<std::size_t>(i)].size(), 2u) << i;
+    EXPECT_FALSE(manager().Skyboxes.empty());
+    EXPECT_EQ(manager().levelCounter->text, "8");
+}
+
+TEST_F(GameplaySceneTest, PauseTwiceByTapsReturnsToTheDrivingHudAndReportsBoth) {
+    bootGame();
+    startLevel(0);
+    ASSERT_TRUE(runUntil([] { return hud().m_currentPanel == 0; }, 5.0));
+    tap("DrivingPanel/Pause");
+    EXPECT_EQ(hud().m_currentPanel, 2);
+    EXPECT_TRUE(hud().pause);
+    EXPECT_TRUE(engine::Log::contains("GamePaused"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    tap("PausePanel/Resume");
+    EXPECT_EQ(hud().m_currentPanel, 0);
+    EXPECT_FALSE(hud().pause);
+    EXPECT_TRUE(engine::Log::contains("GameResumed"));
+}
+
+TEST_F(GameplaySceneTest, AutopilotIsSwitchedOnByThePlayerSetting) {
+    bootGame({{"autopilot", "1"}});
+    startLevel(0);
+    EXPECT_TRUE(manager().getComponent<Autopilot>()->enabled());
+}
+
+}  // namespace
+}  // namespace stunt::test

@@ -1,0 +1,95 @@
+#include "menus/game_settings_manager.h"
+
+#include <sstream>
+#include <string>
+
+#include "engine/io/log.h"
+#include "engine/io/prefs.h"
+
+using engine::Prefs;
+using engine::Ref;
+using engine::SceneObject;
+
+namespace {
+
+// A float as a short decimal ("0.5", "1").
+std::string shortDecimal(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+void showOnly(std::vector<Ref<SceneObject>>& glows, int index) {
+    for (std::size_t i = 0; i < glows.size(); ++i)
+        if (glows[i]) glows[i]->setActive(static_cast<int>(i) == index);
+}
+
+void playFrom(const Ref<engine::AudioSource>& source) {
+    if (source) source->play();
+}
+
+void setVolume(const Ref<engine::AudioSource>& source, const Ref<engine::Slider>& slider) {
+    if (source && slider) source->volume = slider->value();
+}
+
+// On (0) shows the player's object, off (1) hides it; other values only clear the highlights.
+void switchPlayer(std::vector<Ref<SceneObject>>& glows, const Ref<engine::AudioSource>& player, int index) {
+    showOnly(glows, index == 0 || index == 1 ? index : -1);
+    if ((index == 0 || index == 1) && player) player->object().setActive(index == 0);
+}
+
+}  // namespace
+
+void GameSettingsManager::onCreate() {
+    instance = this;
+    controlsValue = Prefs::getInt("Controls");
+    soundsValue = Prefs::getInt("Sound");
+    musicValue = Prefs::getInt("Music");
+}
+
+void GameSettingsManager::onStart() {
+    CheckSettings();
+    engine::Log::info("Music :" + shortDecimal(Prefs::getFloat("Music")));
+    engine::Log::info("Sound :" + shortDecimal(Prefs::getFloat("Sound")));
+    tempValueofGraphics = 0;
+}
+
+void GameSettingsManager::CheckSettings() {
+    showOnly(controlsGlow, Prefs::getInt("Controls"));
+    setVolume(soundAudioSource, SoundsControl);
+    setVolume(musicAudioSource, MusicContol);
+}
+
+void GameSettingsManager::SetControls(int index) {
+    playFrom(musicAudioSource);
+    showOnly(controlsGlow, index);
+    Prefs::setInt("Controls", index);
+}
+
+void GameSettingsManager::SetSound(int index) {
+    switchPlayer(soundsGlow, soundAudioSource, index);
+    Prefs::setInt("Sound", index);
+}
+
+void GameSettingsManager::SetMusic(int index) {
+    switchPlayer(musicglow, musicAudioSource, index);
+    Prefs::setInt("Music", index);
+}
+
+void GameSettingsManager::SOUNDSSS(engine::Slider& slider) {
+    if (soundAudioSource) soundAudioSource->volume = slider.value();
+    Prefs::setFloat("Sound", slider.value());
+}
+
+void GameSettingsManager::MUSICSSS(engine::Slider& slider) {
+    if (musicAudioSource) musicAudioSource->volume = slider.value();
+    Prefs::setFloat("Music", slider.value());
+}
+
+void GameSettingsManager::CancelSettings() {
+    playFrom(musicAudioSource);
+    Prefs::setInt("Graphics", gfxValue);
+    Prefs::setInt("Controls", controlsValue);
+    Prefs::setInt("Sound", soundsValue);
+    Prefs::setInt("Music", musicValue);
+}

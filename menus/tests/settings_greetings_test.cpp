@@ -1,0 +1,136 @@
+// The settings panel, the greeting prompts and the entrance animation.
+#include <string>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builders.h"
+#include "menus/main_menu_animation_holder.h"
+#include "menus/tests/menu_fixture.h"
+
+using engine::Prefs;
+
+namespace stunt::test {
+namespace {
+
+class Settings : public MenuTest {};
+
+TEST_F(Settings, EachButtonStoresAtOnceAndCancelRestoresTheValuesReadAtCreation) {
+    Prefs::setInt("Controls", 1);
+    Prefs::setInt("Sound", 0);
+    Prefs::setInt("Music", 1);
+    openMenu();
+    ASSERT_TRUE(click("SettingsButton"));
+    stepSeconds(1.2);
+    EXPECT_TRUE(shown("ControlsGlow1"));
+
+    ASSERT_TRUE(click("ControlsTilt"));
+    EXPECT_EQ(Prefs::getInt("Controls"), 2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(shown("ControlsGlow" + std::to_string(i)), i == 2) << i;
+    ASSERT_TRUE(click("SoundOff"));
+    EXPECT_EQ(Prefs::getInt("Sound"), 1);
+    EXPECT_FALSE(shown("SoundPlayer"));
+    ASSERT_TRUE(click("SoundOn"));
+    EXPECT_TRUE(shown("SoundPlayer"));
+    EXPECT_TRUE(shown("SoundGlow0"));
+    ASSERT_TRUE(click("MusicOn"));
+    EXPECT_EQ(Prefs::getInt("Music"), 0);
+
+    ASSERT_TRUE(click("CancelButton"));
+    EXPECT_EQ(Prefs::getInt("Controls"), 1);
+    EXPECT_EQ(Prefs::getInt("Sound"), 0);
+    EXPECT_EQ(Prefs::getInt("Music"), 1);
+    EXPECT_EQ(Prefs::getInt("Graphics"), 0);
+    EXPECT_TRUE(Prefs::hasKey("Graphics"));
+}
+
+TEST_F(Settings, SliderStoresAFloatThatAnIntReadSeesAsZero) {
+    openMenu();
+    ASSERT_TRUE(click("SettingsButton"));
+    stepSeconds(1.2);
+    object("EffectsSlider")->getComponent<engine::Slider>()->setValue(0.6f);
+    EXPECT_FLOAT_EQ(Prefs::getFloat("Sound"), 0.6f);
+    EXPECT_EQ(Prefs::getInt("Sound"), 0);
+    EXPECT_FLOAT_EQ(object("SoundPlayer")->getComponent<engine::AudioSource>()->volume, 0.6f);
+    // A fresh panel reads the float-stored key as int without failing.
+    openMenu();
+    ASSERT_TRUE(click("SettingsButton"));
+    stepSeconds(1.2);
+    ASSERT_TRUE(click("CancelButton"));
+    EXPECT_EQ(Prefs::getInt("Sound"), 0);
+    ASSERT_TRUE(click("SettingsBackButton"));
+    stepSeconds(0.6);
+    EXPECT_TRUE(shown("MainPanel"));
+}
+
+class Greetings : public MenuTest {};
+
+TEST_F(Greetings, AllSwitchesOnLeadFromWelcomeToRatingToDailyReward) {
+    setSwitches(true, true, true);
+    openMenu();
+    EXPECT_TRUE(shown("WelcomePanel"));
+    EXPECT_FALSE(shown("RatePanel"));
+    ASSERT_TRUE(click("WelcomeButton"));
+    EXPECT_FALSE(shown("WelcomePanel"));
+    EXPECT_TRUE(shown("RatePanel"));
+    ASSERT_TRUE(click("RateLaterButton"));
+    EXPECT_FALSE(shown("RatePanel"));
+    EXPECT_TRUE(shown("DailyRewardButton"));
+    EXPECT_TRUE(shown("DailyRewardPanel"));
+    EXPECT_EQ(Prefs::getInt("WellcomeReward"), 1);
+    EXPECT_EQ(Prefs::getInt("RatePanal"), 1);
+
+    // A claim is credited to the player's coins.
+    Prefs::setInt("TotalCoins", 50);
+    ASSERT_TRUE(click("DailyRewardPanel/ClaimButton"));
+    EXPECT_GT(Prefs::getInt("TotalCoins"), 50);
+
+    openMenu();  // the next start
+    EXPECT_FALSE(shown("WelcomePanel"));
+    EXPECT_FALSE(shown("RatePanel"));
+    EXPECT_TRUE(shown("DailyRewardButton"));
+    EXPECT_TRUE(shown("DailyRewardPanel"));
+}
+
+TEST_F(Greetings, OnlyTheRatingSwitchAsksOnceAndRateNowOpensTheStore) {
+    setSwitches(false, true, false);
+    openMenu();
+    EXPECT_TRUE(shown("RatePanel"));
+    ASSERT_TRUE(click("RateNowButton"));
+    EXPECT_FALSE(engine::Application::openedURLs().empty());
+    EXPECT_FALSE(shown("DailyRewardPanel"));
+    openMenu();
+    for (const char* panel : {"WelcomePanel", "RatePanel", "DailyRewardPanel", "DailyRewardButton"})
+        EXPECT_FALSE(shown(panel)) << panel;
+}
+
+class Entrance : public MenuTest {};
+
+TEST_F(Entrance, HeadersSlideInTurnAndAnEmptyRightColumnMovesNoColumn) {
+    engine::Scenes::loadNow(4);
+    engine::Canvas* canvas = engine::ui::makeCanvas("TestCanvas");
+    auto widget = [&](const std::string& name) {
+        engine::RectTransform* r = engine::ui::makeObject(canvas, name, engine::ui::Layout::fill());
+        r->anchoredPosition = {0, 500};
+        return r;
+    };
+    engine::RectTransform* first = widget("First");
+    engine::RectTransform* second = widget("Second");
+    engine::RectTransform* left = widget("Left");
+    auto* holder = canvas->object().addComponent<MainMenuAnimationHolder>();
+    holder->headerObjects = {&first->object(), &second->object()};
+    holder->objects_Left = {&left->object()};
+    engine::Time::setTimeScale(0);  // real-time waits
+    stepSeconds(0.25);
+    EXPECT_FLOAT_EQ(first->anchoredPosition.y, 500);
+    stepSeconds(0.15);  // 0.4 s: the first header has started
+    EXPECT_LT(first->anchoredPosition.y, 500);
+    EXPECT_FLOAT_EQ(second->anchoredPosition.y, 500);
+    stepSeconds(0.2);  // 0.6 s: the second one 0.2 s after the first
+    EXPECT_LT(second->anchoredPosition.y, 500);
+    stepSeconds(2);
+    EXPECT_NEAR(first->anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(second->anchoredPosition.y, 0, 1e-3);
+    EXPECT_FLOAT_EQ(left->anchoredPosition.y, 500);
+}
+
+}  // namespace
+}  // namespace stunt::test

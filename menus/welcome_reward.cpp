@@ -1,0 +1,51 @@
+#include "menus/welcome_reward.h"
+
+#include "engine/io/log.h"
+#include "engine/io/prefs.h"
+#include "sdk/marqel_ads.h"
+
+using engine::Prefs;
+using ZebAdSdk::MarqelAds;
+
+namespace {
+
+void show(const engine::Ref<engine::SceneObject>& o) {
+    if (o) o->setActive(true);
+}
+
+// Marks the once-only rating request as used; false when it is switched off or was shown.
+bool takeRatingRequest() {
+    if (!MarqelAds::RatePanelMainD || Prefs::getInt("RatePanal") != 0) return false;
+    Prefs::setInt("RatePanal", 1);
+    return true;
+}
+
+}  // namespace
+
+void WelcomeReward::onStart() {
+    Welcome_ins = this;
+    if (MarqelAds::AD_WellcomeRewardFlag && Prefs::getInt("WellcomeReward") == 0) {
+        engine::Log::info(" AD_WellcomeRewardFlag true");
+        Prefs::setInt("WellcomeReward", 1);
+        show(Welcome);
+    } else if (takeRatingRequest()) {
+        show(Rate);
+    } else if (MarqelAds::AD_DailyRewardFlag) {
+        engine::Log::info("Daily bonus");
+        showDailyReward();
+    }
+}
+
+void WelcomeReward::GetReward(int /*reward*/) {
+    if (takeRatingRequest()) {
+        show(Rate);
+        engine::Log::info("RatePanelMainD true");
+    } else if (MarqelAds::AD_DailyRewardFlag) {
+        showDailyReward();
+    }
+}
+
+void WelcomeReward::showDailyReward() {
+    show(DailyRewardButton);
+    show(DailyRewardPanel);
+}
