@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
+
 namespace engine {
 
 namespace {
@@ -70,17 +71,76 @@ RaySetup setupRay(Vec3 origin, Vec3 direction, float maxDistance, const char* wh
     return r;
 }
 
+// Bullet's iterative ray cast against convex shapes drifts by up to metres on large boxes (a
+// course's ground and roads), so box hits are recomputed exactly in the box's own frame.
+bool exactBoxHit(const btBoxShape& box, const btTransform& world, const btVector3& from, const btVector3& to,
+                 btScalar& fraction, btVector3& worldNormal) {
+    const btTransform inv = world.inverse();
+    const btVector3 a = inv(from);
+    const btVector3 d = inv(to) - a;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    btScalar tmin = 0, tmax = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        btScalar t1 = (-h[i] - a[i]) / d[i];
+        btScalar t2 = (h[i] - a[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = d[i] > 0 ? -1 : 1;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // the ray starts inside the box
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = tmin;
+    worldNormal = world.getBasis() * n;
+    return true;
+}
+
+// Replaces a box hit's fraction and normal by the exact ones; other shapes are left as they are.
+void refineBoxHit(btCollisionWorld::LocalRayResult& r, const btVector3& from, const btVector3& to, btVector3& normal) {
+    const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+    btTransform world = r.m_collisionObject->getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && r.m_localShapeInfo) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        const int child = r.m_localShapeInfo->m_triangleIndex;
+        if (child < 0 || child >= compound->getNumChildShapes()) return;
+        world = world * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+    btScalar fraction = r.m_hitFraction;
+    btVector3 n;
+    if (exactBoxHit(*static_cast<const btBoxShape*>(shape), world, from, to, fraction, n)) {
+        r.m_hitFraction = fraction;
+        normal = n;
+    }
+}
+
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
     const QueryFilter& filter;
     Collider* collider = nullptr;
     btVector3 normal;
-    explicit ClosestRay(const QueryFilter& f) : filter(f) {}
+    btVector3 from, to;
+    ClosestRay(const QueryFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return accepts(filter, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        refineBoxHit(r, from, to, n);
+        if (m_collisionObject && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = colliderOf(r.m_collisionObject, r.m_localShapeInfo);
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = n;
         return r.m_hitFraction;
     }
 };
@@ -94,11 +154,13 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         float fraction;
     };
     std::vector<Hit> hits;
-    explicit AllRays(const QueryFilter& f) : filter(f) {}
+    btVector3 from, to;
+    AllRays(const QueryFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return accepts(filter, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        refineBoxHit(r, from, to, n);
         hits.push_back({r.m_collisionObject, colliderOf(r.m_collisionObject, r.m_localShapeInfo), n, r.m_hitFraction});
         return m_closestHitFraction;  // keep going
     }
@@ -152,7 +214,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     RaySetup r = setupRay(origin, direction, maxDistance, "raycast");
     if (!r.ok) return std::nullopt;
     detail::WorldState& s = ready();
-    ClosestRay cb(filter);
+    ClosestRay cb(filter, r.from, r.to);
     s.world.rayTest(r.from, r.to, cb);
     if (!cb.m_collisionObject || !cb.collider) return std::nullopt;
     const float d = cb.m_closestHitFraction * r.length;
@@ -164,7 +226,7 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
     RaySetup r = setupRay(origin, direction, maxDistance, "raycastAll");
     if (!r.ok) return out;
     detail::WorldState& s = ready();
-    AllRays cb(filter);
+    AllRays cb(filter, r.from, r.to);
     s.world.rayTest(r.from, r.to, cb);
     for (const AllRays::Hit& h : cb.hits) {
         if (!h.collider) continue;

@@ -148,5 +148,17 @@ TEST_F(PhysicsTest, ForcesFollowTheirModes) {
     EXPECT_LT(rb->angularVelocity().length(), 1e-4f);
 }
 
+// A course's ground is one large box; rays onto it must land on its top face.
+TEST_F(PhysicsTest, RaysHitTheTopFaceOfALargeBoxExactly) {
+    ground({400, 4, 4000});
+    for (float x : {-150.0f, -3.0f, 0.0f, 42.0f, 190.0f}) {
+        for (float z : {-1900.0f, -10.0f, 0.0f, 333.0f, 1950.0f}) {
+            auto hit = Physics::raycast({x, 5, z}, {0, -1, 0}, 20, {});
+            ASSERT_TRUE(hit) << x << "," << z;
+            EXPECT_NEAR(hit->point.y, 0.0f, 0.01f) << x << "," << z;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
