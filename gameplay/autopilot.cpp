@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/time.h"
+#include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/driven_car.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/mobile_input.h"
+#include "gameplay/vehicle_debug.h"
 
 using engine::Vec3;
 
@@ -33,6 +36,7 @@ void Autopilot::onStart() {
     setTicks(engine::kTickFixedUpdate);
     if (input) input->ControlMode = MobileControlMode::Buttons;
     index_ = 0;
+    startedAt_ = engine::Time::time();
 }
 
 const std::vector<CourseWaypoint>* Autopilot::path() const {
@@ -42,8 +46,7 @@ const std::vector<CourseWaypoint>* Autopilot::path() const {
     return p.size() >= 2 ? &p : nullptr;
 }
 
-void Autopilot::advanceAlongPath(Vec3 position) {
-    const auto& p = *path();
+void Autopilot::advanceAlongPath(const std::vector<CourseWaypoint>& p, Vec3 position) {
     // Move on while the car is past the end of its segment, or nearer the following one; looking
     // only a few segments ahead, so a path that crosses itself is followed in order.
     const int last = static_cast<int>(p.size()) - 2;
@@ -59,8 +62,7 @@ void Autopilot::advanceAlongPath(Vec3 position) {
     }
 }
 
-Vec3 Autopilot::pointAhead(Vec3 position, float distance) const {
-    const auto& p = *path();
+Vec3 Autopilot::pointAhead(const std::vector<CourseWaypoint>& p, Vec3 position, float distance) const {
     std::size_t i = static_cast<std::size_t>(index_);
     Vec3 from = lerp(p[i].position, p[i + 1].position, along(p[i].position, p[i + 1].position, position));
     while (i + 1 < p.size()) {
@@ -74,8 +76,7 @@ Vec3 Autopilot::pointAhead(Vec3 position, float distance) const {
     return p.back().position;
 }
 
-float Autopilot::turnAhead(float distance) const {
-    const auto& p = *path();
+float Autopilot::turnAhead(const std::vector<CourseWaypoint>& p, float distance) const {
     float turned = 0, covered = 0;
     for (std::size_t i = static_cast<std::size_t>(index_); i + 2 < p.size() && covered < distance; ++i) {
         const Vec3 d0 = flat(p[i + 1].position - p[i].position).normalized();
@@ -88,45 +89,80 @@ float Autopilot::turnAhead(float distance) const {
 
 void Autopilot::fixedUpdate() {
     engine::SceneObject* car = DrivenCar::object();
-    if (!input || !car || !path()) return;
-    drive(*car);
+    const std::vector<CourseWaypoint>* route = path();
+    MobileInput* in = input.get();
+    if (!in || !car || !route) return;
+    reportProgress();
+    drive(*car, *route, *in);
 }
 
-void Autopilot::drive(engine::SceneObject& car) {
+void Autopilot::reportProgress() {
+    char line[96];
+    const double t = engine::Time::time() - startedAt_;
+    if (const VehicleDebug* reset = DrivenCar::reset()) {
+        if (haveRespawn_ && engine::distance(reset->spawnPos, lastRespawn_) > 0.5f) {
+            std::snprintf(line, sizeof line, "Autopilot: checkpoint %d passed at %.1f s", ++checkpoints_, t);
+            engine::Log::info(line);
+        }
+        lastRespawn_ = reset->spawnPos;
+        haveRespawn_ = true;
+    }
+    LevelManager* manager = LevelManager::m_Instance.get();
+    if (!manager) return;
+    if (manager->CoinsCounter != lastPickUps_) {
+        lastPickUps_ = manager->CoinsCounter;
+        std::snprintf(line, sizeof line, "Autopilot: pick-up %d at %.1f s", lastPickUps_, t);
+        engine::Log::info(line);
+    }
+    if (!ended_ && manager->optionNumber != 2) {
+        ended_ = true;
+        std::snprintf(line, sizeof line, "Autopilot: level %d %s at %.1f s", LevelManager::m_currentLevel + 1,
+                      manager->optionNumber == 1 ? "finished" : "failed", t);
+        engine::Log::info(line);
+    }
+}
+
+void Autopilot::drive(engine::SceneObject& car, const std::vector<CourseWaypoint>& p, MobileInput& in) {
     const float dt = engine::Time::deltaTime();
     const Vec3 position = car.transform().position();
     engine::Rigidbody* body = car.getComponent<engine::Rigidbody>();
     const Vec3 velocity = body ? body->velocity() : Vec3{};
     const float forwardSpeed = engine::dot(velocity, car.transform().forward());
-    advanceAlongPath(position);
+    advanceAlongPath(p, position);
 
-    const auto& p = *path();
     const float speed = std::fabs(forwardSpeed);
-    const Vec3 target = pointAhead(position, lookAhead + speed * 0.35f);
+    const Vec3 target = pointAhead(p, position, lookAhead + speed * lookAheadPerSpeed);
     const Vec3 local = car.transform().inverseTransformPoint(target);
     const float headingError = std::atan2(local.x, local.z);
-    const float steer = std::clamp(headingError / (maxSteerDegrees * engine::kDegToRad), -1.0f, 1.0f);
+    const Vec3 forward = car.transform().forward();
+    const float heading = std::atan2(forward.x, forward.z);
+    float yawRate = 0;
+    if (haveHeading_ && dt > 0) yawRate = std::remainder(heading - lastHeading_, 2.0f * engine::kPi) / dt;
+    lastHeading_ = heading;
+    haveHeading_ = true;
+    const float steer =
+        std::clamp((headingError - yawDamping * yawRate) / (maxSteerDegrees * engine::kDegToRad), -1.0f, 1.0f);
 
     const float wanted = p[static_cast<std::size_t>(index_ + 1)].speed;
-    const float targetSpeed = std::max(6.0f, wanted * (1.0f - std::min(0.6f, cornerSlowdown * turnAhead(speed * 1.5f + 10.0f))));
+    const float targetSpeed = std::max(6.0f, wanted * (1.0f - std::min(0.6f, cornerSlowdown * turnAhead(p, speed * 1.5f + 10.0f))));
 
     if (reverseLeft_ > 0) {
         reverseLeft_ -= dt;
-        input->SetAccel(0);
-        input->SetBrake(1);
-        input->SetSteer(-steer);
-        input->SetEbrake(0);
+        in.SetAccel(0);
+        in.SetBrake(1);
+        in.SetSteer(-steer);
+        in.SetEbrake(0);
         return;
     }
-    const bool pressing = input->accel > 0.5f;
+    const bool pressing = in.accel > 0.5f;
     stuckFor_ = pressing && speed < kStuckSpeed ? stuckFor_ + dt : 0.0f;
     if (stuckFor_ > kStuckSeconds) {
         stuckFor_ = 0;
         reverseLeft_ = kReverseSeconds;
     }
     const float error = targetSpeed - forwardSpeed;
-    input->SetAccel(error > 0 ? std::clamp(error * 0.4f + 0.3f, 0.0f, 1.0f) : 0.0f);
-    input->SetBrake(error < -2.0f ? std::clamp(-error * 0.2f, 0.0f, 1.0f) : 0.0f);
-    input->SetEbrake(0);
-    input->SetSteer(steer);
+    in.SetAccel(error > 0 ? std::clamp(error * 0.4f + 0.3f, 0.0f, 1.0f) : 0.0f);
+    in.SetBrake(error < -2.0f ? std::clamp(-error * 0.2f, 0.0f, 1.0f) : 0.0f);
+    in.SetEbrake(0);
+    in.SetSteer(steer);
 }

@@ -19,6 +19,8 @@ public:
     float lookAhead = 7.0f;        // m at low speed; grows with speed
     float maxSteerDegrees = 32.0f;  // heading error that is a full steer
     float cornerSlowdown = 0.35f;   // share of target speed lost per radian of turn ahead
+    float lookAheadPerSpeed = 0.5f; // s: how much further ahead the aim point moves with speed
+    float yawDamping = 0.3f;        // s of yaw rate taken off the heading error, against weaving
 
     // The player setting "autopilot=1".
     static bool requested();
@@ -32,12 +34,22 @@ protected:
 
 private:
     const std::vector<CourseWaypoint>* path() const;
-    void advanceAlongPath(engine::Vec3 position);
-    engine::Vec3 pointAhead(engine::Vec3 position, float distance) const;
-    float turnAhead(float distance) const;
-    void drive(engine::SceneObject& car);
+    void advanceAlongPath(const std::vector<CourseWaypoint>& p, engine::Vec3 position);
+    engine::Vec3 pointAhead(const std::vector<CourseWaypoint>& p, engine::Vec3 position, float distance) const;
+    float turnAhead(const std::vector<CourseWaypoint>& p, float distance) const;
+    void drive(engine::SceneObject& car, const std::vector<CourseWaypoint>& p, MobileInput& in);
+    // Progress lines for headless runs: checkpoints, pick-ups, the level's end.
+    void reportProgress();
 
     int index_ = 0;         // the segment [index_, index_ + 1] the car is on
+    float lastHeading_ = 0;  // rad, the car's heading at the previous step
+    bool haveHeading_ = false;
+    engine::Vec3 lastRespawn_;
+    bool haveRespawn_ = false;
+    int lastPickUps_ = 0;
+    int checkpoints_ = 0;
+    bool ended_ = false;
+    double startedAt_ = 0;  // scaled s at the start of the level
     float stuckFor_ = 0;
     float reverseLeft_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "gameplay/basic_camera_input.h"
 
 #include "engine/input/input.h"
+#include "gameplay/driven_car.h"
 
 engine::Vec2 BasicCameraInput::orbitInput() const {
     if (!xInputAxis.empty() && !yInputAxis.empty() && !SpecificControl)
@@ -8,4 +9,4 @@ engine::Vec2 BasicCameraInput::orbitInput() const {
     return orbitInputFor(m_CameraAngle);
 }
 
-void BasicCameraInput::fixedUpdate() {}
+void BasicCameraInput::fixedUpdate() { DrivenCar::setOrbitInput(object(), orbitInput()); }

@@ -16,5 +16,6 @@ public:
     engine::Vec2 orbitInput() const;
 
 protected:
+    void onCreate() override { setTicks(engine::kTickFixedUpdate); }
     void fixedUpdate() override;
 };

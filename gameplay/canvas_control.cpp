@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "gameplay/basic_camera_input.h"
 #include "gameplay/driven_car.h"
+#include "gameplay/stunts_calculator.h"
 #include "gameplay/level_analytics.h"
 #include "gameplay/level_manager.h"
 
@@ -80,8 +81,15 @@ void CanvasControl::GamePauseButton() {
     }
 }
 
+void CanvasControl::payStuntEarning() {
+    if (LevelManager::m_currentLevel != LevelManager::kFreeDriveLevel || !LevelManager::m_Instance) return;
+    const StuntsCalculator* stunts = LevelManager::m_Instance->m_stuntHandler.get();
+    if (stunts) Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + static_cast<int>(stunts->m_earning));
+}
+
 void CanvasControl::HomeButton() {
     Time::setTimeScale(1.0f);
+    payStuntEarning();
     Scenes::load("MyMainMenu");
     reportLevelStarted("HomeButton", selectedLevelText());
 }
@@ -100,6 +108,7 @@ void CanvasControl::NextButton() {
 
 void CanvasControl::RestartButton() {
     Time::setTimeScale(1.0f);
+    payStuntEarning();
     Scenes::load("MySceneMobile");
     reportLevelStarted("RestartButton", selectedLevelText());
 }

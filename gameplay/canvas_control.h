@@ -42,4 +42,6 @@ protected:
 
 private:
     void hideLights();
+    // In the free-drive level, leaving pays the stunt earning, whole coins only.
+    void payStuntEarning();
 };

@@ -300,7 +300,9 @@ void CourseBuilder::buildFinish(const CourseElement& e) {
 
 void CourseBuilder::buildFail(const CourseElement& e) {
     const Vec3 size{e.number(3), e.number(4), e.number(5)};
-    SceneObject* fail = place("Fail", e.position());
+    // The volume lies across the road it guards, so it turns with it.
+    const float yaw = e.numbers.size() > 6 ? e.number(6) : 0.0f;
+    SceneObject* fail = place("Fail", e.position(), yawPitchRoll(yaw));
     addTrigger(*fail, size);
     visual(*fail, "Floor", palette_->plane, e.word == "water" ? palette_->water : palette_->lava,
            {0, -size.y / 2 + 0.03f, 0}, {size.x / 10, 1, size.z / 10});

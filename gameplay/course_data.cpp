@@ -38,7 +38,7 @@ const ElementRule kRules[] = {
     {"wall", K::Wall, 6, 6, kNoWord, false, {}, {3, 4}},
     {"checkpoint", K::Checkpoint, 6, 6, kNoWord, false, {}, {3, 4}},
     {"finish", K::Finish, 5, 5, kNoWord, false, {}, {3}},
-    {"fail", K::Fail, 6, 6, 6, true, {"lava", "water"}, {3, 4, 5}},
+    {"fail", K::Fail, 6, 7, 6, true, {"lava", "water"}, {3, 4, 5}},
     {"hurdle", K::Hurdle, 7, 9, 7, false, {"static", "slide", "swing", "spin"}, {3, 4, 5, 8}},
     {"coin", K::Coin, 3, 3, kNoWord, false, {}, {}},
     {"slowmo", K::SlowMotion, 6, 6, kNoWord, false, {}, {3, 4, 5}},

@@ -22,7 +22,7 @@
 //   wall x y z length height yaw               guard wall, base centre at x y z
 //   checkpoint x y z width height yaw          arch and trigger, numbered in file order from 1
 //   finish x y z width yaw                     finish banner and trigger
-//   fail x y z sx sy sz [lava|water]           fail volume (box centre and size) with a floor
+//   fail x y z sx sy sz [lava|water] [yaw]     fail volume (box centre and size, turned by yaw) with a floor
 //   hurdle x y z sx sy sz yaw static|slide|swing|spin [amplitude] [period]
 //                                              obstacle the car must not touch (box centre, size)
 //   coin x y z                                 pick-up

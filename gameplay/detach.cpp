@@ -14,7 +14,10 @@ void Detach::onTriggerEnter(engine::Collider& other) {
     SceneObject* root = from->root();
     engine::Log::info("Detach :" + root->name());
     if (!isTaggedPlayer(*root)) return;
-    if (auto* body = root->getComponent<engine::Rigidbody>()) body->setConstraints(engine::kFreezeRotation);
+    if (auto* body = root->getComponent<engine::Rigidbody>()) {
+        body->setConstraints(engine::kFreezeRotation);
+        body->setAngularVelocity({});  // frozen means not turning, not just no new torque
+    }
     Time::setTimeScale(0.65f);
     invokeRealtime(1.5f, [this] { FirstCineCamera(); });
 }

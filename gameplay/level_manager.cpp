@@ -10,6 +10,8 @@
 #include "gameplay/level_analytics.h"
 #include "gameplay/mobile_input.h"
 #include "gameplay/driven_car.h"
+#include "gameplay/stunts_calculator.h"
+#include "platform/vehicle/stunt_detector.h"
 
 using engine::Log;
 using engine::Prefs;
@@ -37,7 +39,7 @@ void LevelManager::onStart() {
     optionNumber = 2;
     Skybox_Update();
     invoke(1.0f, [this] { wait(); });
-    if (levelCounter) levelCounter->text = std::to_string(m_currentLevel + 1);
+    if (engine::Text* shown = levelCounter.get()) shown->text = std::to_string(m_currentLevel + 1);
 }
 
 void LevelManager::ActivationBeforeStart() {
@@ -70,8 +72,35 @@ void LevelManager::ControlSelected(int a) {
     m_mobInp->ChangeControls();
 }
 
+void LevelManager::update() {
+    if (m_currentLevel == kFreeDriveLevel) accumulateStunts();
+}
+
+void LevelManager::accumulateStunts() {
+    platform::StuntDetector* d = DrivenCar::stunts();
+    StuntsCalculator* c = m_stuntHandler.get();
+    if (!d || !c) return;
+    // A jump counts on landing on all four wheels, a drift when it ends, flips when the flight is over.
+    if (d->wheelsOnGround() == 4 && d->jumpDistance != 0) {
+        c->TotalJump += d->jumpDistance;
+        d->jumpDistance = 0;
+    }
+    if (!d->driftInProgress && d->driftDistance != 0) {
+        c->TotalDrift += d->driftDistance;
+        d->driftDistance = 0;
+    }
+    if (d->flipsInProgressText.empty() && d->flips != 0) {
+        c->TotalFlips += d->flips;
+        Log::info(std::to_string(static_cast<int>(d->flips)));
+        d->flips = 0;
+    }
+}
+
 void LevelManager::wait() {
-    if (optionNumber == 1) {
+    if (optionNumber == 2) {
+        // Nothing the car does while dropping onto the course counts.
+        if (m_stuntHandler) m_stuntHandler->resetTotals();
+    } else if (optionNumber == 1) {
         if (m_canCon) m_canCon->ChangtoSpecficChannel(kCompletePanel);
         reportLevelCompleted("Success", selectedLevelText());
     } else if (optionNumber == 0) {
@@ -90,10 +119,10 @@ void LevelManager::GameCompleted() {
     const int selected = Prefs::getInt("LevelSelected");
     optionNumber = 1;
     const int levelReward = selected * kRewardPerLevel + kRewardPerLevel;
-    if (m_RewardText) m_RewardText->text = std::to_string(levelReward) + " Coins";
+    if (engine::Text* shown = m_RewardText.get()) shown->text = std::to_string(levelReward) + " Coins";
     Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + levelReward);
     const int pickUpReward = CoinsCounter * kRewardPerPickUp;
-    if (m_RewardText2) m_RewardText2->text = std::to_string(pickUpReward);
+    if (engine::Text* shown = m_RewardText2.get()) shown->text = std::to_string(pickUpReward);
     Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + pickUpReward);
     if (selected >= Prefs::getInt("LevelUnlocked")) Prefs::setInt("LevelUnlocked", selected + 1);
     Log::info("TotalCoins:" + std::to_string(Prefs::getInt("TotalCoins")));
@@ -102,7 +131,7 @@ void LevelManager::GameCompleted() {
 
 void LevelManager::CoinsAdder() {
     ++CoinsCounter;
-    if (CoinPocket) CoinPocket->text = std::to_string(CoinsCounter);
+    if (engine::Text* shown = CoinPocket.get()) shown->text = std::to_string(CoinsCounter);
     if (m_currentLevel == kFreeDriveLevel) Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + 1);
     if (m_coinSound) m_coinSound->play();
 }

@@ -13,6 +13,7 @@
 
 class CanvasControl;
 class MobileInput;
+class StuntsCalculator;
 namespace platform { class VehicleSpawner; }
 
 class LevelManager : public engine::Component {
@@ -26,6 +27,7 @@ public:
     engine::Ref<platform::VehicleSpawner> m_vehMen;
     engine::Ref<MobileInput> m_mobInp;
     engine::Ref<CanvasControl> m_canCon;
+    engine::Ref<StuntsCalculator> m_stuntHandler;
     engine::Ref<engine::Text> m_RewardText;
     engine::Ref<engine::Text> m_RewardText2;
     engine::Ref<engine::Text> CoinPocket;
@@ -44,6 +46,10 @@ public:
     void CoinsAdder();
 
 protected:
-    void onCreate() override { setTicks(0); }
+    void onCreate() override { setTicks(engine::kTickUpdate); }
     void onStart() override;
+    void update() override;  // stunt accumulation in the free-drive level
+
+private:
+    void accumulateStunts();
 };

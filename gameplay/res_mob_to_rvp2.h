@@ -5,7 +5,9 @@
 class ResMobToRvp2 : public EngineSoundBridge {
 protected:
     void setPedal(const EngineSoundReadings& r) override {
-        sound->isReversing = r.reversing;
-        sound->gasPedalPressing = r.acceleratorInput != 0 && !r.shifting;
+        platform::EngineSoundBase* s = sound.get();
+        if (!s) return;
+        s->isReversing = r.reversing;
+        s->gasPedalPressing = r.acceleratorInput != 0 && !r.shifting;
     }
 };

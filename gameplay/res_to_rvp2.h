@@ -15,12 +15,13 @@ public:
 
 protected:
     void setPedal(const EngineSoundReadings& r) override {
+        platform::EngineSoundBase* s = sound.get();
+        if (!s) return;
         if (r.acceleratorInput != 0)
-            sound->gasPedalPressing =
-                releaseGasPedalAtShifting == ReleaseGasPedalAtShifting::True ? !r.shifting : true;
+            s->gasPedalPressing = releaseGasPedalAtShifting == ReleaseGasPedalAtShifting::True ? !r.shifting : true;
         else
-            sound->gasPedalPressing = false;
-        sound->isReversing = r.reversing;
-        if (r.brakeIsReverse && r.reversing && r.brakeInput > 0) sound->gasPedalPressing = true;
+            s->gasPedalPressing = false;
+        s->isReversing = r.reversing;
+        if (r.brakeIsReverse && r.reversing && r.brakeInput > 0) s->gasPedalPressing = true;
     }
 };

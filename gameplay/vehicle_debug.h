@@ -1,34 +1,28 @@
 #pragma once
-// The car's reset: back to the last checkpoint (or the start) facing along it, or just upright.
-// Also on the "Reset Rotation" / "Reset Position" buttons and when the car falls below fallLimit.
-#include "engine/core/component.h"
+// The car's reset, extended for the game: the position reset goes back to the last checkpoint
+// (or the start) facing along it, and the HUD's reset also puts the camera back to its default.
+// The package handles the "Reset Rotation" / "Reset Position" buttons and the fall limit.
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
+#include "platform/vehicle/vehicle_reset.h"
 
 class BasicCameraInput;
 
-class VehicleDebug : public engine::Component {
+class VehicleDebug : public platform::VehicleReset {
 public:
     engine::Vec3 spawnPos;
     engine::Vec3 spawnRot = engine::Vec3::forward();
-    float fallLimit = -20.0f;
-    // The template leaves no spawn values: the pose the car starts in is its first reset point.
+    // Without spawn values from the spawner, the pose the car starts in is its first reset point.
     bool spawnAtStartPose = true;
     engine::Ref<BasicCameraInput> m_BCI;
 
     // The HUD's reset: default camera, then the rotation and the position reset.
     void ResetingFun();
-    void ResetRotation();
-    void ResetPosition();
+    void ResetRotation() { resetRotation(); }
+    void ResetPosition() { resetPosition(); }
+    void onFlipRequested() override { ResetingFun(); }
 
 protected:
     void onStart() override;
-    void update() override;
-
-private:
-    engine::Routine positionReset();
-    engine::Routine rotationReset();
-    void stop();
-    void repair();
+    platform::ResetTarget resetTarget() const override { return {spawnPos, spawnRot}; }
 };

@@ -107,12 +107,12 @@ class Turtle:
     def gap(self, gap, landing_length, height, look="lava", camera=False, slowmo=False):
         """A jump: kicker already laid; lava (or water) in the gap, a landing ramp after it."""
         gx, gz = self.at(gap / 2)
-        self.emit("fail", gx, self.y + 0.5, gz, self.width + 8, 1.0, gap, look)
+        self.emit("fail", gx, self.y + 0.5, gz, self.width + 8, 1.0, gap, look, self.yaw)
         if camera:
             cx, cz = self.at(-10)
             self.emit("camzone", cx, self.y + 3, cz, self.width + 4, 6, 6, 15, 3)
         if slowmo:
-            sx, sz = self.at(-3)
+            sx, sz = self.at(1.5)  # over the gap: the car is airborne when its rotation freezes
             self.emit("slowmo", sx, self.y + 3, sz, self.width + 2, 6, 2)
         x, z = self.at(gap)
         self.emit("landing", x, self.y, z, landing_length, self.width, height, self.yaw)
@@ -124,7 +124,7 @@ class Turtle:
     def bridge(self, length, look="water"):
         x, z = self.at(length / 2)
         self.emit("bridge", x, self.y, z, length, self.width, self.yaw)
-        self.emit("fail", x, 0.5, z, self.width + 30, 1.0, length - 16, look)
+        self.emit("fail", x, 0.5, z, self.width + 30, 1.0, length - 16, look, self.yaw)
         self.waypoint(length / 2)
         self.advance(length)
         self.waypoint(0)
@@ -216,10 +216,11 @@ def career(level):
     dec = 0
     for s in sections:
         if s == "turn":
+            # Turns alternate, so the course zig-zags instead of spiralling back across itself.
             angle = 70 if turn_left else -70
             angle = -angle if level % 3 == 0 else angle
             turn_left = not turn_left
-            t.turn(angle if not turn_left else -angle, max(28.0, 55 - level * 2), 14)
+            t.turn(angle, max(28.0, 55 - level * 2), 14)
             give = 1 if coins_left > 0 else 0
             coins_left -= give
             t.straight(50, 18, coins=give, walls=level >= 9)

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_builders.h"
 #include "gameplay/autopilot.h"
 #include "gameplay/cam_changer.h"
@@ -25,6 +26,8 @@
 #include "gameplay/hurdle_failed.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/mobile_input.h"
+#include "gameplay/nos.h"
+#include "gameplay/stunts_calculator.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -60,6 +63,7 @@ CourseHooks courseHooks(Level& level) {
         zone->distance = distance;
         zone->height = height;
     };
+    hooks.onNitro = [](SceneObject& o) { o.addComponent<nos>(); };
     hooks.onSpawn = [&level](SceneObject& o) { level.Pos = &o; };
     return hooks;
 }
@@ -127,6 +131,25 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
                                     32, TextAlignment::MiddleCenter, kWhiteText);
 }
 
+// The stunt totals and their earning, shown on the pause panel (the free-drive level only).
+void buildStuntPanel(SceneObject& pause, LevelManager& manager) {
+    SceneObject* panel = SceneObject::create("StuntPanel", &pause);
+    auto* stunts = panel->addComponent<StuntsCalculator>();
+    SceneObject* normal = SceneObject::create("Normal", panel);
+    makeText(*normal, "Hint", "", Layout::centered(0, 90, 600, 50), 32, TextAlignment::MiddleCenter, kWhiteText);
+    SceneObject* stunt = SceneObject::create("Stunt", panel);
+    auto line = [&](const std::string& name, float y) {
+        return makeText(*stunt, name, "", Layout::centered(0, y, 600, 44), 32, TextAlignment::MiddleCenter, kWhiteText);
+    };
+    stunts->m_JumpTxt = line("Jump", 110);
+    stunts->m_DriftTxt = line("Drift", 70);
+    stunts->m_FlipTxt = line("Flips", 30);
+    stunts->m_EarningTxt = line("Earning", -10);
+    stunts->Normal = normal;
+    stunts->Stunt = stunt;
+    manager.m_stuntHandler = stunts;
+}
+
 void leaveButtons(SceneObject& panel, CanvasControl& hud, bool withNext, float y) {
     Ref<CanvasControl> h(&hud);
     float x = withNext ? -240.0f : -120.0f;
@@ -163,7 +186,8 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.CDsource = start.addComponent<AudioSource>(AudioClip::makeBeep());
 
     SceneObject& pause = *hud.m_Panels[2];
-    makeText(pause, "Title", "PAUSED", Layout::centered(0, 150, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText);
+    makeText(pause, "Title", "PAUSED", Layout::centered(0, 220, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText);
+    buildStuntPanel(pause, manager);
     Ref<CanvasControl> h(&hud);
     makeButton(pause, "Resume", "RESUME", Layout::centered(0, 20, 300, 90))->onClick += [h] {
         if (h) h->GamePauseButton();
@@ -200,6 +224,10 @@ void buildGameplayScene(Scene& scene) {
     auto* hud = spawnerObject->addComponent<CanvasControl>();
     manager->m_canCon = hud;
     DrivenCar::addSpawner(*spawnerObject, *manager);
+    SceneObject* cameraObject = scene.createObject("MainCamera");
+    cameraObject->setTag("MainCamera");
+    cameraObject->addComponent<Camera>()->clear = CameraClear::Sky;
+    DrivenCar::addChaseCamera(*cameraObject, manager->m_vehMen.get());
     auto* autopilot = managerObject->addComponent<Autopilot>();
     buildLevels(scene, *manager, *autopilot);
     buildHud(scene, *hud, *manager);

@@ -125,6 +125,7 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
         setSceneRecursive(target);
         target->roots_.push_back(std::move(owned));
     }
+    SceneChanges::bump();
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

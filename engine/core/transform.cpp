@@ -37,6 +37,7 @@ void Transform::setSiblingIndex(int index) {
     auto owned = std::move(list[static_cast<std::size_t>(cur)]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(owned));
+    SceneChanges::bump();
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
@@ -72,11 +73,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    SceneChanges::bump();
 }
 
 void Transform::setRotation(Quat world) {
     Transform* p = parent();
     localRotation_ = (p ? p->rotation().conjugate() * world : world).normalized();
+    SceneChanges::bump();
 }
 
 Mat4 Transform::localToWorld() const {

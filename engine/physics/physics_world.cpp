@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/scene_changes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -217,8 +219,14 @@ void PhysicsWorld::prepare() {
         for (std::size_t i = 0; i < s_->bodies.size(); ++i)
             if (s_->bodies[i]->state_->dirty) rebuildBody(*s_->bodies[i]);
         s_->structureDirty = false;
+        s_->forceSync = true;
     }
+    // Queries come many times per step (every wheel force asks for the centre of mass): re-sync
+    // the static and trigger colliders only when some transform or layer changed since.
+    if (SceneChanges::epoch() == s_->syncedEpoch && !s_->forceSync) return;
     for (Collider* c : s_->colliders) syncCollider(*c);
+    s_->syncedEpoch = SceneChanges::epoch();
+    s_->forceSync = false;
 }
 
 void PhysicsWorld::rebuildCollider(Collider& c) {

@@ -151,6 +151,19 @@ TEST_F(CourseBuilderTest, CollidersLieWhereThePiecesAre) {
     }
 }
 
+TEST_F(CourseBuilderTest, AFailVolumeTurnsWithTheRoadItGuards) {
+    struct Case { const char* line; engine::Vec3 forward; };
+    const Case cases[] = {{"fail 0 0.5 0 20 1 6 lava", {0, 0, 1}}, {"fail 0 0.5 0 20 1 6 lava 90", {1, 0, 0}}};
+    for (const Case& c : cases) {
+        SceneObject* root = CourseBuilder().build(CourseData::parse(c.line, "fail"));
+        SceneObject* fail = root->findChild("Fail");
+        ASSERT_NE(fail, nullptr) << c.line;
+        EXPECT_NEAR(engine::distance(fail->transform().forward(), c.forward), 0, 1e-4f) << c.line;
+        SceneObject::destroy(root);
+        step(1);
+    }
+}
+
 TEST_F(CourseBuilderTest, BoxDroppedOnTheRoadStaysOnIt) {
     CourseBuilder builder;
     builder.build(CourseData::parse("ground -20\nroad 0 3 0 80 10 0\nkicker 0 3 20 12 10 1.5 0\n", "straight"));

@@ -29,6 +29,8 @@ struct WorldState {
     int substeps = 2;
     std::uint64_t steps = 0;
     bool structureDirty = false;
+    std::uint64_t syncedEpoch = 0;  // SceneChanges::epoch() at the last collider sync
+    bool forceSync = true;
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
 
