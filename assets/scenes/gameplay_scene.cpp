@@ -25,6 +25,8 @@
 #include "gameplay/driven_car.h"
 #include "gameplay/hurdle_failed.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/gameplay_prefab.h"
+#include "gameplay/level_player_prefab.h"
 #include "gameplay/mobile_input.h"
 #include "gameplay/nos.h"
 #include "gameplay/stunts_calculator.h"
@@ -218,6 +220,8 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
 }  // namespace
 
 void buildGameplayScene(Scene& scene) {
+    scene.createObject("GameplayAds")->addComponent<GameplayPrefab>();
+    scene.createObject("LevelAds")->addComponent<LevelPlayerPrefab>();
     SceneObject* managerObject = scene.createObject("LevelManager");
     auto* manager = managerObject->addComponent<LevelManager>();
     SceneObject* spawnerObject = scene.createObject("VehicleManager");
