@@ -1,5 +1,6 @@
 #pragma once
-// The level events the HUD and the level end report (action name, then the level or context).
+// The level events the HUD and the level end report (action name, then the level or context),
+// sent through the game's analytics events.
 #include <string>
 
 void reportLevelStarted(const std::string& action, const std::string& levelNo);
