@@ -26,6 +26,9 @@
 #include "gameplay/hurdle_failed.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/gameplay_prefab.h"
+#include "gameplay/horizontal_rotation.h"
+#include "gameplay/object_rotation.h"
+#include "gameplay/rotator.h"
 #include "gameplay/level_player_prefab.h"
 #include "gameplay/mobile_input.h"
 #include "gameplay/nos.h"
@@ -50,12 +53,32 @@ std::string courseFile(int level) {
     return dir + name;
 }
 
+void spin(SceneObject& o, float degreesPerSecond) {
+    auto* r = o.addComponent<Rotator>();
+    r->speed = degreesPerSecond;
+    r->ForwardY = true;
+}
+
+// There and back by `degrees` about `axis`, one sweep each half period.
+void swing(SceneObject& o, const std::string& axis, float degrees, float period) {
+    auto* h = o.addComponent<HorizontalRotation>();
+    Vec3 e = o.transform().localEulerAngles();
+    float start = axis == "x" ? e.x : axis == "y" ? e.y : e.z;
+    h->axis = axis;
+    h->value = start + degrees;
+    h->time = std::max(0.2f, period / 2);
+    h->easeType = platform::EaseType::EaseInOutSine;
+}
+
 // The trigger components of each course element; the spawn marker goes to the level record.
 CourseHooks courseHooks(Level& level) {
     CourseHooks hooks;
     hooks.onFinish = [](SceneObject& o) { o.addComponent<Detection>(); };
     hooks.onFail = [](SceneObject& o) { o.addComponent<Detection>(); };
-    hooks.onCoin = [](SceneObject& o) { o.addComponent<Detection>(); };
+    hooks.onCoin = [](SceneObject& o) {
+        o.addComponent<Detection>();
+        spin(o, 120);
+    };
     hooks.onCheckpoint = [](SceneObject& o, int) { o.addComponent<CheckPoint>(); };
     hooks.onHurdle = [](SceneObject& o, const CourseElement&) { o.addComponent<HurdleFailed>(); };
     hooks.onSlowMotion = [](SceneObject& o) { o.addComponent<Detach>(); };
@@ -65,7 +88,16 @@ CourseHooks courseHooks(Level& level) {
         zone->distance = distance;
         zone->height = height;
     };
-    hooks.onNitro = [](SceneObject& o) { o.addComponent<nos>(); };
+    hooks.onNitro = [](SceneObject& o) { o.addComponent<nos>(); };  // its facing is the push direction
+    hooks.onDecor = [](SceneObject& o, const CourseElement& e) {
+        if (e.word == "spinner") {
+            auto* rotor = o.addComponent<ObjectRotation>();
+            rotor->speed = e.number(4, 90);
+            rotor->z = true;
+        } else {
+            swing(o, "x", e.number(4, 20), e.number(5, 3));
+        }
+    };
     hooks.onSpawn = [&level](SceneObject& o) { level.Pos = &o; };
     return hooks;
 }
