@@ -1,6 +1,6 @@
 #pragma once
 // The six cars of the game, read from the authored file assets/cars/cars.ini: what the menu's
-// turntable and specification cards show and what the driving scene spawns.
+// turntable and figure cards show and what the driving scene spawns.
 #include <optional>
 #include <string>
 #include <vector>
