@@ -31,16 +31,7 @@ struct BenchEngine {
     std::string dir = stunt::test::makeTempDir("stunt-bench");
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     BenchEngine() {
-        EngineConfig c;
-        c.dataDir = dir;
-        c.clock = clock;
-        c.logFile = "-";
-        c.consoleLog = false;
-        c.seed = 1;
-        Engine::boot(c);
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Bench", [](Scene&) {});
-        Scenes::loadNow(0);
+        stunt::test::bootQuietEngine(dir, clock);
     }
     ~BenchEngine() {
         Engine::shutdown();

@@ -25,16 +25,7 @@ struct BenchWorld {
     std::vector<Rigidbody*> bodies;
 
     explicit BenchWorld(int substeps) {
-        EngineConfig c;
-        c.dataDir = dir;
-        c.clock = clock;
-        c.logFile = "-";
-        c.consoleLog = false;
-        c.seed = 1;
-        Engine::boot(c);
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Bench", [](Scene&) {});
-        Scenes::loadNow(0);
+        stunt::test::bootQuietEngine(dir, clock);
         Physics::setSubsteps(substeps);
         SceneObject* ground = SceneObject::create("Ground");
         ground->transform().setLocalScale({6, 1, 6});  // 60 x 60 m, 20 x 20 quads (800 triangles)

@@ -12,6 +12,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh.h"
 #include "platform/vehicle/vehicle_input.h"
+#include "tests/support/engine_fixture.h"
 #include "platform/vehicle/vehicle_templates.h"
 
 namespace {
@@ -36,13 +37,7 @@ std::shared_ptr<engine::Mesh> bumpyGround(int cells, float cellSize) {
 
 void BM_VehicleStep(benchmark::State& state) {
     auto clock = std::make_shared<engine::ManualClock>();
-    engine::EngineConfig config;
-    config.dataDir = (std::filesystem::temp_directory_path() / "vehicle-bench").string();
-    config.clock = clock;
-    config.logFile = "-";
-    config.consoleLog = false;
-    config.seed = 1;
-    engine::Engine::boot(config);
+    stunt::test::bootQuietEngine((std::filesystem::temp_directory_path() / "vehicle-bench").string(), clock);
     platform::VehicleTemplates::registerAll();
     auto* ground = engine::SceneObject::create("Course");
     ground->addComponent<engine::MeshCollider>(bumpyGround(200, 4));  // 80 000 triangles, 800 m

@@ -15,10 +15,7 @@ class LookCameraTest : public stunt::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        boot();
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Look", [](Scene&) {});
-        Scenes::loadNow(0);
+        bootWithEmptyScene();
         setFrameSeconds(0.02);
         camera = SceneObject::create("LookCamera");
         camera->addComponent<LookInput>();

@@ -22,6 +22,23 @@ void removeTree(const std::string& path) {
     std::filesystem::remove_all(path, ec);
 }
 
+void loadEmptyScene(const std::string& name) {
+    engine::Scenes::clearBuildList();
+    engine::Scenes::addToBuild(name, [](engine::Scene&) {});
+    engine::Scenes::loadNow(0);
+}
+
+void bootQuietEngine(const std::string& dataDir, std::shared_ptr<engine::ManualClock> clock) {
+    engine::EngineConfig c;
+    c.dataDir = dataDir;
+    c.clock = std::move(clock);
+    c.logFile = "-";
+    c.consoleLog = false;
+    c.seed = 1;
+    engine::Engine::boot(c);
+    loadEmptyScene();
+}
+
 void EngineTest::SetUp() {
     dataDir_ = makeTempDir();
     clock_ = std::make_shared<engine::ManualClock>();
@@ -41,6 +58,11 @@ void EngineTest::boot(engine::EngineConfig config) {
     if (!config.seed) config.seed = 12345;
     engine::Engine::boot(config);
     booted_ = true;
+}
+
+void EngineTest::bootWithEmptyScene() {
+    boot();
+    loadEmptyScene();
 }
 
 void EngineTest::step(int frames) {

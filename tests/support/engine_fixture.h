@@ -18,6 +18,8 @@ protected:
 
     // Boots with `config` (data folder, clock and log file are filled in when empty).
     void boot(engine::EngineConfig config = {});
+    // boot(), then a build list of one empty scene, loaded: the stage of most engine tests.
+    void bootWithEmptyScene();
     // Runs N frames of `frameSeconds` each.
     void step(int frames = 1);
     // Runs frames until at least `seconds` of unscaled time passed.
@@ -34,6 +36,12 @@ protected:
     double frameSeconds_ = 1.0 / 60.0;
     bool booted_ = false;
 };
+
+// Replaces the build list with one empty scene `name` and loads it.
+void loadEmptyScene(const std::string& name = "Empty");
+// Boots a quiet engine (no log output, seed 1) on `clock` with `dataDir` and an empty scene
+// loaded; for benchmarks, which have no test fixture.
+void bootQuietEngine(const std::string& dataDir, std::shared_ptr<engine::ManualClock> clock);
 
 // A fresh temporary directory, removed by removeTree.
 std::string makeTempDir(const std::string& prefix = "stunt-test");

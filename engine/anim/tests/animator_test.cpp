@@ -15,11 +15,8 @@ class AnimatorTest : public stunt::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Empty", [](Scene&) {});
         setFrameSeconds(0.1);
-        boot();
-        Scenes::loadNow(0);
+        bootWithEmptyScene();
     }
 };
 

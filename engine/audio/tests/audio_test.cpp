@@ -18,11 +18,8 @@ class AudioTest : public stunt::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Empty", [](Scene&) {});
         setFrameSeconds(0.1);
-        boot();
-        Scenes::loadNow(0);
+        bootWithEmptyScene();
         AudioListener::setVolume(1);
         AudioListener::setPaused(false);
     }

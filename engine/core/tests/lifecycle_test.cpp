@@ -40,10 +40,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         journal.clear();
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Empty", [](Scene&) {});
-        boot();
-        Scenes::loadNow(0);
+        bootWithEmptyScene();
         setFrameSeconds(0.02);  // exactly one physics step per frame
     }
     std::vector<std::string> take() {

@@ -57,10 +57,7 @@ class RoutineTest : public stunt::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Empty", [](Scene&) {});
-        boot();
-        Scenes::loadNow(0);
+        bootWithEmptyScene();
         setFrameSeconds(0.1);
         obj = SceneObject::create("Host");
         host = obj->addComponent<Host>();

@@ -14,10 +14,7 @@ class InputTest : public stunt::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Empty", [](Scene&) {});
-        boot();
-        Scenes::loadNow(0);
+        bootWithEmptyScene();
         Input::install();
         step();
     }

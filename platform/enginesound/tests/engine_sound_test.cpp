@@ -21,10 +21,7 @@ class EngineSoundTest : public stunt::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scenes::clearBuildList();
-        Scenes::addToBuild("Empty", [](Scene&) {});
-        boot();
-        Scenes::loadNow(0);
+        bootWithEmptyScene();
         AudioListener::setVolume(1);
         AudioListener::setPaused(false);
     }
