@@ -221,18 +221,9 @@ void CourseBuilder::buildProfiled(const CourseElement& e) {
             name = "Landing";
             profile = [height](float s, float) { return height * (1 - s) * (1 - s); };
             break;
-        case K::Flip: {
-            name = "FlipRamp";
-            material = palette_->flipRamp;
-            const bool left = e.word == "left";
-            profile = [height, left](float s, float u) {
-                const float raise = left ? 1 - 0.8f * u : 0.2f + 0.8f * u;
-                return height * s * s * raise;
-            };
-            break;
-        }
-        default:  // kicker: level entry, curving up to the take-off slope
-            name = "Kicker";
+        default:  // kicker: level entry, curving up to the take-off slope; a flip ramp's lip rolls the car
+            name = e.kind == K::Flip ? "FlipRamp" : "Kicker";
+            if (e.kind == K::Flip) material = palette_->flipRamp;
             profile = [height](float s, float) { return height * s * s; };
             break;
     }
@@ -241,6 +232,13 @@ void CourseBuilder::buildProfiled(const CourseElement& e) {
     SceneObject* piece = place(numbered(name, pieces_), e.position() - Vec3{0, kRampSink, 0}, yawPitchRoll(e.number(6)));
     piece->addComponent<engine::MeshCollider>(mesh);
     piece->addComponent<engine::MeshRenderer>(mesh, material);
+    if (e.kind == K::Flip) {
+        // The car passes through this on its way off the top.
+        SceneObject* lip = SceneObject::create("Lip", piece);
+        lip->transform().setLocalPosition({0, height / 2, length - 0.5f});
+        addTrigger(*lip, {width + 1, height + 3, 2});
+        if (hooks_.onFlipRamp) hooks_.onFlipRamp(*lip, e);
+    }
 }
 
 void CourseBuilder::buildBridge(const CourseElement& e) {

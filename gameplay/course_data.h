@@ -17,7 +17,7 @@
 //   kicker x y z length width height yaw       launch ramp from its start: flat entry curving up to
 //                                              a take-off slope of atan(2 height / length)
 //   landing x y z length width height yaw      landing ramp: starts height above y, eases down to y
-//   flip x y z length width height yaw left|right   kicker whose left or right side is raised
+//   flip x y z length width height yaw left|right   kicker that rolls a car leaving it, that side going up
 //   bridge x y z length width yaw [pitch]      deck with railings and pillars down to the ground
 //   wall x y z length height yaw               guard wall, base centre at x y z
 //   checkpoint x y z width height yaw          arch and trigger, numbered in file order from 1

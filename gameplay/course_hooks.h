@@ -19,6 +19,7 @@ struct CourseHooks {
     std::function<void(Object&)> onRelease;
     std::function<void(Object&, float distance, float height)> onCameraZone;
     std::function<void(Object&)> onNitro;       // its forward is the push direction
+    std::function<void(Object&, const CourseElement&)> onFlipRamp;  // the trigger over its lip; word = raised side
     std::function<void(Object&)> onSpawn;       // the spawn point: position and forward of the car
     std::function<void(Object&, const CourseElement&)> onDecor;   // the moving part; word = its motion
 };

@@ -276,8 +276,8 @@ def arena():
         # The big main jump with its landing zone.
         "kicker 0 0 -60 30 14 6 0", "landing 0 0 5 45 16 5 0",
         "coin 0 9 -10", "coin 0 9 0",
-        # Flip ramps: one side raised rolls the car.
-        "flip 70 0 -80 14 8 3 0 left", "flip 100 0 -80 14 8 3 0 right",
+        # Flip ramps: the car leaving the lip rolls over, the named side going up.
+        "flip 70 0 -80 16 5 3 0 left", "flip 100 0 -80 16 5 3 0 right",
         # Drift area: an open pad marked by its corners, entered from any side.
         "wall 65 0 35 8 0.5 0", "wall 115 0 35 8 0.5 0", "wall 65 0 85 8 0.5 0", "wall 115 0 85 8 0.5 0",
         "coin 90 1.2 60", "coin 90 1.2 80", "coin 70 1.2 60",

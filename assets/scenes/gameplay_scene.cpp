@@ -31,6 +31,7 @@
 #include "gameplay/rotator.h"
 #include "gameplay/level_player_prefab.h"
 #include "gameplay/mobile_input.h"
+#include "gameplay/flip_ramp.h"
 #include "gameplay/nos.h"
 #include "gameplay/stunts_calculator.h"
 
@@ -89,6 +90,11 @@ CourseHooks courseHooks(Level& level) {
         zone->height = height;
     };
     hooks.onNitro = [](SceneObject& o) { o.addComponent<nos>(); };  // its facing is the push direction
+    hooks.onFlipRamp = [](SceneObject& o, const CourseElement& e) {
+        auto* ramp = o.addComponent<FlipRamp>();
+        ramp->rollsLeft = e.word == "right";
+        ramp->groundLevel = e.position().y;
+    };
     hooks.onDecor = [](SceneObject& o, const CourseElement& e) {
         if (e.word == "spinner") {
             auto* rotor = o.addComponent<ObjectRotation>();
