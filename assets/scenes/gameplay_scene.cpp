@@ -42,6 +42,8 @@ namespace {
 
 constexpr int kLevelCount = 16;
 constexpr Color kWhiteText{1, 1, 1, 1};
+constexpr Color kGoldText{1, 0.82f, 0.25f, 1};
+constexpr Color kStuntCard{0.08f, 0.1f, 0.18f, 0.85f};
 
 std::string courseFile(int level) {
     std::string dir = PlayerSettings::get("courses_dir");
@@ -177,14 +179,19 @@ void buildStuntPanel(SceneObject& pause, LevelManager& manager) {
     auto* stunts = panel->addComponent<StuntsCalculator>();
     SceneObject* normal = SceneObject::create("Normal", panel);
     makeText(*normal, "Hint", "", Layout::centered(0, 90, 600, 50), 32, TextAlignment::MiddleCenter, kWhiteText);
+    // A card beside the pause buttons: a caption and its total on each row, the earning last.
     SceneObject* stunt = SceneObject::create("Stunt", panel);
-    auto line = [&](const std::string& name, float y) {
-        return makeText(*stunt, name, "", Layout::centered(0, y, 600, 44), 32, TextAlignment::MiddleCenter, kWhiteText);
+    SceneObject& card = makePanel(*stunt, "Card", Layout::centered(440, 40, 330, 300), kStuntCard)->object();
+    makeText(card, "Header", "STUNTS", Layout::centered(0, 110, 290, 50), 34, TextAlignment::MiddleCenter, kGoldText);
+    auto row = [&](const std::string& name, const std::string& caption, float y, Color colour) {
+        makeText(card, name + "Caption", caption, Layout::centered(-45, y, 200, 44), 30, TextAlignment::MiddleLeft,
+                 kWhiteText);
+        return makeText(card, name, "", Layout::centered(45, y, 200, 44), 30, TextAlignment::MiddleRight, colour);
     };
-    stunts->m_JumpTxt = line("Jump", 110);
-    stunts->m_DriftTxt = line("Drift", 70);
-    stunts->m_FlipTxt = line("Flips", 30);
-    stunts->m_EarningTxt = line("Earning", -10);
+    stunts->m_JumpTxt = row("Jump", "Jump", 50, kWhiteText);
+    stunts->m_DriftTxt = row("Drift", "Drift", 0, kWhiteText);
+    stunts->m_FlipTxt = row("Flips", "Flips", -50, kWhiteText);
+    stunts->m_EarningTxt = row("Earning", "Earned", -105, kGoldText);
     stunts->Normal = normal;
     stunts->Stunt = stunt;
     manager.m_stuntHandler = stunts;
