@@ -35,5 +35,23 @@ TEST_F(GameplaySceneTest, NitroPushesOnceHidesItsLookAndWidensTheViewThenRestore
     EXPECT_TRUE(engine::Log::contains("Nos"));
 }
 
+TEST_F(GameplaySceneTest, EveryPickUpInTheSceneBlendsTheViewEachFrameWhileTheEffectRuns) {
+    setFrameSeconds(0.02);
+    bootGame();
+    startLevel(LevelManager::kFreeDriveLevel);
+    stepSeconds(1);
+    const auto pickUps = engine::SceneObject::findObjectsOfType<nos>();
+    ASSERT_GE(pickUps.size(), 2u);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->fieldOfView = 60;
+    float expected = 60;
+    for (nos* n : pickUps) expected += (static_cast<float>(n->Max) - expected) * n->t;
+    nos::NOS = true;
+    step(1);
+    EXPECT_NEAR(camera->fieldOfView, expected, 1e-3f);
+    EXPECT_GT(camera->fieldOfView - 60, 1.5f * (static_cast<float>(pickUps[0]->Max) - 60) * 0.01f);
+}
+
 }  // namespace
 }  // namespace stunt::test
