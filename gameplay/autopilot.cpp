@@ -11,6 +11,7 @@
 #include "gameplay/driven_car.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/mobile_input.h"
+#include "gameplay/stunts_calculator.h"
 #include "gameplay/vehicle_debug.h"
 
 using engine::Vec3;
@@ -113,6 +114,15 @@ void Autopilot::reportProgress() {
         lastPickUps_ = manager->CoinsCounter;
         std::snprintf(line, sizeof line, "Autopilot: pick-up %d at %.1f s", lastPickUps_, t);
         engine::Log::info(line);
+    }
+    if (const StuntsCalculator* s = manager->m_stuntHandler.get(); s && LevelManager::m_currentLevel == LevelManager::kFreeDriveLevel) {
+        const float now[3] = {s->TotalJump, s->TotalDrift, s->TotalFlips};
+        if (!std::equal(now, now + 3, lastStunts_)) {
+            std::copy(now, now + 3, lastStunts_);
+            std::snprintf(line, sizeof line, "Autopilot: stunts %d m jumped, %d m drifted, %d flips at %.1f s",
+                          static_cast<int>(now[0]), static_cast<int>(now[1]), static_cast<int>(now[2]), t);
+            engine::Log::info(line);
+        }
     }
     if (!ended_ && manager->optionNumber != 2) {
         ended_ = true;

@@ -38,7 +38,7 @@ private:
     engine::Vec3 pointAhead(const std::vector<CourseWaypoint>& p, engine::Vec3 position, float distance) const;
     float turnAhead(const std::vector<CourseWaypoint>& p, float distance) const;
     void drive(engine::SceneObject& car, const std::vector<CourseWaypoint>& p, MobileInput& in);
-    // Progress lines for headless runs: checkpoints, pick-ups, the level's end.
+    // Progress lines for headless runs: checkpoints, pick-ups, stunt totals, the level's end.
     void reportProgress();
 
     int index_ = 0;         // the segment [index_, index_ + 1] the car is on
@@ -47,6 +47,7 @@ private:
     engine::Vec3 lastRespawn_;
     bool haveRespawn_ = false;
     int lastPickUps_ = 0;
+    float lastStunts_[3] = {0, 0, 0};  // jump m, drift m, flips last reported
     int checkpoints_ = 0;
     bool ended_ = false;
     double startedAt_ = 0;  // scaled s at the start of the level

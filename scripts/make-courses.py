@@ -285,9 +285,11 @@ def arena():
         "coin -100 1.2 -110", "coin 100 1.2 -110",
         "camzone 0 4 -45 14 8 6 15 3",
         "decor spinner -130 10 130 8 30", "decor spinner 130 10 130 8 -30", "decor swinger 0 6 140 4 25 3",
-        # A lap for the autopilot round the arena.
-        "path 0 0 -100 15", "path 60 0 -100", "path 135 0 -40", "path 135 0 100", "path 0 0 120",
-        "path -120 0 100", "path -120 0 -100", "path -40 0 -120",
+        # The autopilot's tour: over the main jump, round the east side, off the left flip ramp, and
+        # to a stop.
+        "path 0 0 -100 30", "path 0 0 55", "path 0 0 85 14", "path 30 0 105 20", "path 125 0 100",
+        "path 135 0 70", "path 135 0 -95", "path 125 0 -128 12", "path 100 0 -140", "path 78 0 -132",
+        "path 70 0 -115 22", "path 70 0 -60", "path 70 0 -20 12", "path 45 0 5 8", "path 25 0 12 4",
     ]
     return "\n".join(lines) + "\n"
 

@@ -19,10 +19,11 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$bin/stunt-game" --data-dir "$data" "$@"
 else
   # Real time, so the configuration fetches from the local backend arrive as they would on a phone.
-  echo "No display: running the headless demo (about 35 s: consent, splash and its fetches, main menu)."
+  echo "No display: running the headless demo (about 105 s: consent, splash and its fetches, main menu," \
+    "then free drive with the autopilot over the arena's main jump and flip ramp)."
   demo_data="$root/build/demo-data"  # a fresh install every time, so the consent screen shows
   rm -rf "$demo_data"
-  "$bin/stunt-game" --headless --seconds 35 --data-dir "$demo_data" \
+  "$bin/stunt-game" --headless --seconds 105 --set autopilot=1 --data-dir "$demo_data" \
     --input-script "$root/assets/demo/demo-input.txt" --dump-state "$root/build/demo-state.json" "$@"
   echo "Final state: $root/build/demo-state.json"
 fi
