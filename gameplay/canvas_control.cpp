@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "ads/ad_calling_helper.h"
+#include "ads/ad_load_warning.h"
+#include "ads/ads_manager_main_menu.h"
+#include "ads/live_instance.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
@@ -73,11 +77,15 @@ void CanvasControl::GamePauseButton() {
         Log::info("GameResumed");
         ChangtoSpecficChannel(0);
         reportLevelStarted("Resume", selectedLevelText());
+        AdCallingHelper::HideBigBanner();
+        ifPresent(AdsManagerMainMenu::instance, [](auto& admob) { admob.request_smart_banner(); });
     } else {
         if (body) body->setKinematic(true);
         Log::info("GamePaused");
         ChangtoSpecficChannel(2);
         reportLevelStarted("Pause", selectedLevelText());
+        if (AdLoadWarning* warning = AdLoadWarning::Instance())
+            warning->CallAdWarning(AdsMainManagerController::AdType::SELECTION);
     }
 }
 
@@ -88,6 +96,7 @@ void CanvasControl::payStuntEarning() {
 }
 
 void CanvasControl::HomeButton() {
+    AdCallingHelper::HideBigBanner();
     Time::setTimeScale(1.0f);
     payStuntEarning();
     Scenes::load("MyMainMenu");
@@ -98,12 +107,15 @@ void CanvasControl::NextButton() {
     const int level = LevelManager::m_currentLevel;
     if (level == 14 || level == 15) {
         Scenes::load("MyMainMenu");
+        AdCallingHelper::HideBigBanner();
         return;
     }
     Prefs::setInt("LevelSelected", Prefs::getInt("LevelSelected") + 1);
     Time::setTimeScale(1.0f);
+    AdCallingHelper::HideBigBanner();
     Scenes::load("MySceneMobile");
     reportLevelStarted("NextButton", selectedLevelText());
+    AdCallingHelper::HideBigBanner();
 }
 
 void CanvasControl::RestartButton() {
@@ -111,6 +123,7 @@ void CanvasControl::RestartButton() {
     payStuntEarning();
     Scenes::load("MySceneMobile");
     reportLevelStarted("RestartButton", selectedLevelText());
+    AdCallingHelper::HideBigBanner();
 }
 
 void CanvasControl::CamChangeButton() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ad_load_warning.h"
 #include "engine/core/random.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
@@ -17,6 +18,10 @@ using engine::Log;
 using engine::Prefs;
 
 namespace {
+void askForLevelEndAd() {
+    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::GP);
+}
+
 constexpr int kRewardPerLevel = 750;
 constexpr int kRewardPerPickUp = 100;
 constexpr int kStartPanel = 1;
@@ -103,10 +108,12 @@ void LevelManager::wait() {
     } else if (optionNumber == 1) {
         if (m_canCon) m_canCon->ChangtoSpecficChannel(kCompletePanel);
         reportLevelCompleted("Success", selectedLevelText());
+        askForLevelEndAd();
     } else if (optionNumber == 0) {
         Log::info("fail");
         if (m_canCon) m_canCon->ChangtoSpecficChannel(kFailPanel);
         reportLevelFailed("Fail", selectedLevelText());
+        askForLevelEndAd();
     }
 }
 

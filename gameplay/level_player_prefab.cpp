@@ -1,5 +1,26 @@
 #include "gameplay/level_player_prefab.h"
 
+#include "ads/ad_load_warning.h"
+#include "ads/ads_fb_interstitial_controller.h"
+#include "ads/ads_main_manager_controller.h"
+#include "ads/ads_manager_main_menu.h"
+#include "ads/live_instance.h"
+#include "engine/core/application.h"
 #include "gameplay/gameplay_prefab.h"
 
-void LevelPlayerPrefab::onStart() { GameplayPrefab::startWhenOnline(); }
+void LevelPlayerPrefab::onStart() {
+    if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) return;
+    ifPresent(AdsFBInterstitialController::instance, [](auto& fb) { fb.fb_idSelector = 0; });
+    AdsMainManagerController::subscribeCrossbtn(*this);
+    GameplayPrefab::startWhenOnline();
+    AdsManagerMainMenu::IsBigBannerShowing = false;
+    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::GP);
+}
+
+void LevelPlayerPrefab::OnCrossBtn_loadBanner(const void*, const void*) {
+    ifPresent(AdsMainManagerController::instance, [](auto& ads) {
+        if (!ads.is_nativebanercheck) ads.Load_Banner_Ad();
+    });
+}
+
+void LevelPlayerPrefab::onDisable() { AdsMainManagerController::unsubscribeCrossbtn(*this); }

@@ -1,5 +1,7 @@
 #pragma once
-// The menu's start-of-menu hooks: with a connection, the time scale goes back to 1 and the
+// The menu's start-of-menu ad hooks: with a connection, banners and the big banner are cleared,
+// the selection interstitial is asked for on every arrival but the first of the run, and the
+// menu banner is requested (again when a house ad is closed). Time goes back to scale 1 and the
 // process-wide "first menu visit" flag is cleared.
 #include "engine/core/component.h"
 
@@ -10,7 +12,9 @@ public:
     static inline bool mainmenufirst = true;
     bool deleteit = true;
     void adaggain() { deleteit = true; }
+    void OnCrossBtn_loadBanner(const void* obj, const void* args);
 
 protected:
     void onStart() override;
+    void onDisable() override;
 };

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "ads/ad_calling_helper.h"
+#include "ads/ad_load_warning.h"
+#include "ads/ads_main_manager_controller.h"
+#include "ads/live_instance.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/application.h"
 #include "engine/io/log.h"
@@ -90,6 +94,7 @@ void MainMenuScript::ExitBtn() {
         ChangeToSpecific(0);
     }
     CustomAnalytics::logLevelStarted("OnExit", "MainMenu");
+    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::EXIT);
 }
 
 void MainMenuScript::ExitYesBtn() {
@@ -104,6 +109,8 @@ void MainMenuScript::ExitNoBtn() {
         if (auto* slide = question->getComponent<PanelupDownAnimation>()) slide->Down();
     ChangeToSpecific(1);
     CustomAnalytics::logLevelStarted("OnExit", "No");
+    AdCallingHelper::HideBigBanner();
+    ifPresent(AdsMainManagerController::instance, [](auto& ads) { ads.Load_Banner_Ad(); });
 }
 
 void MainMenuScript::SettingButton() {

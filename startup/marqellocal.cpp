@@ -2,6 +2,10 @@
 
 #include <exception>
 
+#include "ads/ads_fb_interstitial_controller.h"
+#include "ads/ads_main_manager_controller.h"
+#include "ads/ads_manager_main_menu.h"
+#include "ads/live_instance.h"
 #include "engine/anim/animator.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
@@ -228,8 +232,11 @@ void Marqellocal::loadstart_upads() {
     }
 }
 
-// The ad managers that cache their first interstitials live on the ad-manager object.
-void Marqellocal::CacheAds() {}
+// The first interstitials load while the splash is still up.
+void Marqellocal::CacheAds() {
+    ifPresent(AdsManagerMainMenu::instance, [](auto& admob) { admob.request_interestitial(); });
+    ifPresent(AdsFBInterstitialController::instance, [](auto& fb) { fb.LoadInterstitial(); });
+}
 
 void Marqellocal::ShowStartFun() {
     invoke(1.5f, [this] { ShowStartApp(); });
@@ -240,7 +247,10 @@ void Marqellocal::ShowStartApp() {
         StartAppCalled = true;
         Log::info("ShowStartApp FuctionCalled*****************");
         engine::Prefs::setString("StartAppID", ZebAdSdk::AdIDs::StartAppID.value_or(""));
-        if (engine::Application::isAndroid()) Log::info("ShowStartApp*****************");
+        if (engine::Application::isAndroid()) {
+            Log::info("ShowStartApp*****************");
+            ifPresent(AdsMainManagerController::instance, [](auto& ads) { ads.Load_Splash_Ad(); });
+        }
         Log::info(std::string(boolText(MarqelAds::AD_FullScreenHomeFlag)) +
                   "MarqelAds.AD_FullScreenHomeFlag==========================");
         Log::info(std::string(boolText(admanagercreated)) + "Marqellocal.admanagercreated==========================");

@@ -18,8 +18,7 @@ void registerGameScenes() {
     Scenes::addToBuild("MyMainMenu", buildMainMenuScene);
     Scenes::addToBuild("MySceneMobile", buildGameplayScene);
     Scenes::addToBuild("AdsStartScene", buildDiagnosticScene);
-    // The long-lived ad-manager object; its ad components join as the ad managers are added.
-    Templates::add("AdManager", [](SceneObject&) {});
+    registerAdTemplates();
 }
 
 // The house-ad overlays are filled by the cross-promotion screens; until then they are empty.

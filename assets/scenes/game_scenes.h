@@ -8,6 +8,8 @@ class Scene;
 }
 
 void registerGameScenes();
+// The ad-manager object and the "ad loading" overlay.
+void registerAdTemplates();
 
 // One builder per scene.
 void buildConsentScene(engine::Scene& scene);

@@ -153,23 +153,25 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
                                [in] { if (in) in->SetSteer(1); }, [in] { if (in) in->SetSteer(0); });
     input.Left = &left->object();
     input.Right = &right->object();
-    makeButton(panel, "Reset", "RESET", Layout::anchored({0, 1}, {30, -30}, {140, 70}))->onClick += [] {
+    // The top row sits below the smart banner that covers the top edge of the screen.
+    constexpr float kTopRow = -80;
+    makeButton(panel, "Reset", "RESET", Layout::anchored({0, 1}, {30, kTopRow}, {140, 70}))->onClick += [] {
         DrivenCar::flip();
     };
-    makeButton(panel, "Camera", "CAM", Layout::anchored({0, 1}, {190, -30}, {140, 70}))->onClick += [h] {
+    makeButton(panel, "Camera", "CAM", Layout::anchored({0, 1}, {190, kTopRow}, {140, 70}))->onClick += [h] {
         if (h) h->CamChangeButton();
     };
-    makeButton(panel, "Pause", "II", Layout::anchored({1, 1}, {-30, -30}, {90, 90}))->onClick += [h] {
+    makeButton(panel, "Pause", "II", Layout::anchored({1, 1}, {-30, kTopRow}, {90, 90}))->onClick += [h] {
         if (h) h->GamePauseButton();
     };
     Ref<LevelManager> m(&manager);
-    makeButton(panel, "ButtonsControl", "BUTTONS", Layout::anchored({0.5f, 1}, {-90, -30}, {160, 60}))->onClick +=
+    makeButton(panel, "ButtonsControl", "BUTTONS", Layout::anchored({0.5f, 1}, {-90, kTopRow}, {160, 60}))->onClick +=
         [m] { if (m) m->ControlSelected(1); };
-    makeButton(panel, "TiltControl", "TILT", Layout::anchored({0.5f, 1}, {90, -30}, {160, 60}))->onClick +=
+    makeButton(panel, "TiltControl", "TILT", Layout::anchored({0.5f, 1}, {90, kTopRow}, {160, 60}))->onClick +=
         [m] { if (m) m->ControlSelected(0); };
-    manager.CoinPocket = makeText(panel, "CoinPocket", "0", Layout::anchored({1, 1}, {-140, -30}, {160, 60}), 36,
+    manager.CoinPocket = makeText(panel, "CoinPocket", "0", Layout::anchored({1, 1}, {-140, kTopRow}, {160, 60}), 36,
                                   TextAlignment::MiddleRight, kWhiteText);
-    manager.levelCounter = makeText(panel, "LevelCounter", "1", Layout::anchored({0.5f, 1}, {0, -100}, {200, 50}),
+    manager.levelCounter = makeText(panel, "LevelCounter", "1", Layout::anchored({0.5f, 1}, {0, kTopRow - 70}, {200, 50}),
                                     32, TextAlignment::MiddleCenter, kWhiteText);
 }
 

@@ -211,10 +211,10 @@ AdNetworks::Ticket AdNetworks::load(AdNetwork network, AdFormat format, const st
     return ticket;
 }
 
-void AdNetworks::later(std::function<void()> task) {
+void AdNetworks::later(std::function<void()> task, double seconds) {
     State& s = state();
     runnerObject();
-    s.pending.push_back({s.nextTicket++, engine::Time::unscaledTime(), [task = std::move(task)](const std::string&) {
+    s.pending.push_back({s.nextTicket++, engine::Time::unscaledTime() + std::max(0.0, seconds), [task = std::move(task)](const std::string&) {
                              if (task) task();
                          }});
 }

@@ -70,8 +70,9 @@ public:
 
     // Answers `done` on a later frame; never from inside this call. 0 when nothing was scheduled.
     static Ticket load(AdNetwork network, AdFormat format, const std::string& unitId, LoadDone done);
-    // Runs `task` on the next frame, with the answers (for answers that are not loads).
-    static void later(std::function<void()> task);
+    // Runs `task` on a later frame, with the answers, once `seconds` of real time have passed
+    // (for answers that are not loads).
+    static void later(std::function<void()> task, double seconds = 0);
     // The answer of `ticket` is dropped (an ad object was disposed before its load came back).
     static void cancel(Ticket ticket);
     static int pendingLoads();

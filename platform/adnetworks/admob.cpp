@@ -10,7 +10,7 @@ namespace {
 BannerPlacement placementOf(AdmobAdSize size, AdmobAdPosition position) {
     BannerPlacement p;
     switch (size) {
-        case AdmobAdSize::SmartBanner: p.size = {1280, 100}; break;
+        case AdmobAdSize::SmartBanner: p.size = {1280, 64}; break;  // 32 dp high on a landscape phone
         case AdmobAdSize::Banner: p.size = {640, 100}; break;
         case AdmobAdSize::MediumRectangle: p.size = {600, 500}; break;
     }

@@ -36,6 +36,8 @@ AdFormat formatOf(const std::string& placementId) {
     return placementId == "rewardedVideo" ? AdFormat::RewardedVideo : AdFormat::Interstitial;
 }
 
+constexpr double kRetrySeconds = 30;
+
 // The library keeps its placements filled: a placement that failed tries again after a while.
 void fill(const std::string& placementId) {
     UnityState& s = unity();
@@ -47,7 +49,7 @@ void fill(const std::string& placementId) {
         q.ready = error.empty();
         if (!q.ready) {
             engine::Log::info("Unity Ads: placement " + placementId + " not filled (" + error + ")");
-            AdNetworks::later([placementId] { fill(placementId); });
+            AdNetworks::later([placementId] { fill(placementId); }, kRetrySeconds);
         }
     });
 }

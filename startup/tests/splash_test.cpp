@@ -123,14 +123,15 @@ TEST_F(SplashTest, OfflineFromTheStartLeavesThreeSecondsAfterTheLocalDocumentWit
     EXPECT_EQ(server.requestCount("/config/account.txt"), 0);
     EXPECT_FALSE(Log::contains("nextscene")) << "left before the safety timer";
 
-    // A second visit in the same run reads no document and creates no ad-manager object; the
-    // safety timer, which never fired in the first visit, still moves it on.
+    // A second visit in the same run reads no document and creates no second ad-manager object
+    // (the first one lives on for the run); the safety timer, which never fired in the first
+    // visit, still moves it on.
     engine::Scenes::loadNow(1);
     const double secondVisit = engine::Time::time();
     ASSERT_TRUE(runUntil(logged("nextscene"), 30));
     EXPECT_EQ(Log::count("localadscomplete"), 1);
     EXPECT_EQ(Log::count("L"), 1);
-    EXPECT_EQ(objectsNamed("AdManager"), 0);
+    EXPECT_EQ(objectsNamed("AdManager"), 1);
     EXPECT_NEAR(logTime("nextscene") - secondVisit, 25.0, 0.1);
 }
 

@@ -1,0 +1,17 @@
+#include "ads/ad_calling.h"
+
+#include <exception>
+
+#include "ads/ad_calling_helper.h"
+#include "ads/live_instance.h"
+#include "engine/io/log.h"
+#include "sdk/ad_event.h"
+
+void AdCalling::showAd(AdsMainManagerController::AdType order) {
+    try {
+        ZebAdSdk::AdEvent::log("Direct Ad Calling Without Mopub");
+        liveInstance(AdCallingHelper::AdCallingHelper_ins, "AdCallingHelper").ShowAd(order);
+    } catch (const std::exception&) {
+        engine::Log::error("Ads Not Initialized");
+    }
+}

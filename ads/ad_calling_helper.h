@@ -1,0 +1,22 @@
+#pragma once
+// Waits the configured delay (AdIDs::AdDelayValue seconds of real time) and then asks the in-game
+// ad manager for the moment's interstitial; also hides the AdMob big banner for the screens.
+#include "ads/ads_main_manager_controller.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+class AdCallingHelper : public engine::Component {
+public:
+    static inline engine::Ref<AdCallingHelper> AdCallingHelper_ins;
+    static inline bool PanelActivate = false;
+
+    void ShowAd(AdsMainManagerController::AdType order);
+    static void HideBigBanner();
+
+protected:
+    void onCreate() override;
+
+private:
+    engine::Routine delayedRequest(AdsMainManagerController::AdType order);
+};

@@ -1,0 +1,129 @@
+#include "ads/ads_fb_interstitial_controller.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/scene_object.h"
+#include "engine/io/log.h"
+#include "platform/adnetworks/audience_network.h"
+#include "sdk/ad_ids.h"
+
+using engine::Log;
+using ZebAdSdk::AdIDs;
+
+namespace {
+
+// Ad failures end where they happen: logged, never passed on to the screens or into the library.
+template <class F>
+void guarded(F&& body) {
+    try {
+        body();
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+struct Family {
+    const ZebAdSdk::NString& custom;
+    const ZebAdSdk::NString& plain;
+    const ZebAdSdk::NString& all;
+};
+
+Family familyOf(int selector) {
+    switch (selector) {
+        case 1: return {AdIDs::FBInterExit_CustomID, AdIDs::FBInterExitID, AdIDs::FBInterExit_AllID};
+        case 2: return {AdIDs::FBInterPanel_CustomID, AdIDs::FBInterPanelID, AdIDs::FBInterPanel_AllID};
+        default: return {AdIDs::FBInter_CustomID, AdIDs::FBInterID, AdIDs::FBInter_AllID};
+    }
+}
+
+}  // namespace
+
+void AdsFBInterstitialController::onCreate() {
+    instance = this;
+    engine::SceneObject::dontDestroyOnLoad(&object());
+    setTicks(0);
+}
+
+void AdsFBInterstitialController::onStart() {
+    guarded([&] {
+        isLoaded = false;
+        LoadInterstitial();
+    });
+}
+
+void AdsFBInterstitialController::onDestroy() {
+    guarded([&] {
+        if (interstitialAd) interstitialAd->dispose();
+        Log::info("InterstitialAdTest was destroyed!");
+    });
+}
+
+void AdsFBInterstitialController::LoadInterstitial() {
+    guarded([&] {
+        check1 = check2 = false;
+        loadinterstitial();
+    });
+}
+
+void AdsFBInterstitialController::loadinterstitial() {
+    guarded([&] {
+        if (interstitialAd) {
+            Log::info("DISPOSE");
+            interstitialAd->dispose();
+        }
+        const Family family = familyOf(fb_idSelector);
+        interID = (!check1 ? family.custom : !check2 ? family.plain : family.all).value_or("");
+
+        interstitialAd = std::make_shared<platform::AudienceNetworkInterstitial>(interID);
+        interstitialAd->registerForAdInteraction(object());
+        // Every earlier object was disposed above, so only the current one can answer; the Ref
+        // only keeps a handler from reaching a destroyed controller.
+        engine::Ref<AdsFBInterstitialController> self(this);
+        interstitialAd->onLoaded = [self] {
+            AdsFBInterstitialController* c = self.get();
+            if (!c) return;
+            Log::info("Interstitial ad loaded.");
+            c->isLoaded = true;
+            c->check1 = c->check2 = false;
+        };
+        interstitialAd->onFailed = [self](const std::string& error) {
+            AdsFBInterstitialController* c = self.get();
+            if (!c) return;
+            c->isLoaded = false;
+            Log::info("Interstitial ad failed to load with error:-" + c->interID + "-:" + error);
+            c->advanceWaterfall();
+        };
+        interstitialAd->onImpression = [] { Log::info("Interstitial ad logged impression."); };
+        interstitialAd->onClicked = [] { Log::info("Interstitial ad clicked."); };
+        interstitialAd->onActivityDestroyed = [] {
+            Log::info("Interstitial activity destroyed without being closed first.");
+            Log::info("Game should resume.");
+        };
+        interstitialAd->loadAd();
+    });
+}
+
+void AdsFBInterstitialController::advanceWaterfall() {
+    if (!check1) {
+        check1 = true;
+        loadinterstitial();
+    } else if (!check2) {
+        check2 = true;
+        loadinterstitial();
+    }
+    // Otherwise all three ids failed: nothing loads until the next fresh load.
+}
+
+void AdsFBInterstitialController::ShowInterstitial() {
+    guarded([&] {
+        if (isLoaded) {
+            if (!interstitialAd) throw std::logic_error("no interstitial object");
+            Log::info("show fb interestitial");
+            isLoaded = false;
+            interstitialAd->show();
+        }
+        // The next one starts loading at once; disposing the one just shown leaves it on screen.
+        LoadInterstitial();
+    });
+}

@@ -1,0 +1,197 @@
+// The banner and rewarded-video half of the in-game ad manager.
+#include <exception>
+
+#include "ads/ads_fb_banner_controller.h"
+#include "ads/ads_fb_reward_video_controller.h"
+#include "ads/ads_main_manager_controller.h"
+#include "ads/ads_manager_main_menu.h"
+#include "ads/ads_unity_ads_controller.h"
+#include "ads/live_instance.h"
+#include "engine/io/log.h"
+#include "sdk/ad_event.h"
+#include "sdk/marqel_ads.h"
+
+using engine::Log;
+using ZebAdSdk::AdEvent;
+using ZebAdSdk::MarqelAds;
+
+namespace {
+
+constexpr int kBannerList = 3;
+constexpr int kVideoList = 4;
+constexpr const char* kNoName = "no_namefound";
+
+AdsManagerMainMenu& admob() { return liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu"); }
+AdsFB_BannerController& fbBanner() { return liveInstance(AdsFB_BannerController::instance, "AdsFB_BannerController"); }
+AdsFB_RewardVideoController& fbVideo() {
+    return liveInstance(AdsFB_RewardVideoController::instance, "AdsFB_RewardVideoController");
+}
+AdsUnityAdsController& unityAds() { return liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController"); }
+
+const char* truth(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
+
+bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
+    try {
+        if (name == "admob") {
+            Log::info("show admob network");
+            Log::info("admob banner called");
+            if (is_admobbaner) {
+                AdEvent::log("ADShow Banner Admob");
+                admob().show_normal_banner();
+                return true;
+            }
+            admob().request_normal_banner();
+        } else if (name == "fb") {
+            Log::info("fb banner called");
+            if (is_facebookbaner) {
+                AdEvent::log("ADShow Banner Facebook");
+                fbBanner().showBanner();
+                return true;
+            }
+            fbBanner().loadbanner();
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+    return false;
+}
+
+// The rotation alternates AdMob and Facebook: each step shows its network's banner when loaded,
+// else asks it to load and hands the next request to the other network.
+void AdsMainManagerController::Load_Banner_Ad() {
+    try {
+        const bool fbOnScreen = AdsFB_BannerController::instance && AdsFB_BannerController::instance->is_fb_bannershow;
+        if (admob().is_admobban_show || fbOnScreen) return;
+        Log::info("No Banner Showing Calling Banner");
+        AdEvent::log("First Banner");
+        if (!MarqelAds::BannerAd_RoundRobin) {
+            for (int position = 0;; ++position) {
+                const std::string name = get_adnetworkname(kBannerList, position);
+                if (name == kNoName) break;
+                if (show_BannerNetwork(name)) return;
+            }
+            if (!MarqelAds::AD_DisableStartApp) AdEvent::log("NotATALL Banner");
+            return;
+        }
+        if (ban_attempt == 0) {
+            if (is_admobbaner) {
+                AdEvent::log("ADShow Banner Admob");
+                admob().show_normal_banner();
+            } else {
+                admob().request_normal_banner();
+                ban_attempt = 1;
+            }
+        } else {
+            if (is_facebookbaner) {
+                AdEvent::log("ADShow Banner Facebook");
+                fbBanner().showBanner();
+            } else {
+                fbBanner().loadbanner();
+                ban_attempt = 0;
+            }
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void AdsMainManagerController::hide_Banner() {
+    try {
+        admob().hide_normal_banner();
+        admob().hidebanner();
+        if (is_facebookbaner && fbBanner().is_fb_bannershow) {
+            fbBanner().DestroyBanner();
+            fbBanner().loadbanner();
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
+    try {
+        if (name == "admob") {
+            if (admob().check_VideoAdmob) {
+                AdEvent::log("RewardVideo Admob");
+                admob().showrewardvideo();
+                return true;
+            }
+            admob().request_rewardvideo();
+        } else if (name == "fb") {
+            if (fbVideo().isLoaded) {
+                AdEvent::log("RewardVideo Facebook");
+                fbVideo().ShowRewardedVideo();
+                return true;
+            }
+            fbVideo().LoadRewardedVideo();
+        } else if (name == "unityad") {
+            if (unityAds().is_unityrewardvideo_Available()) {
+                AdEvent::log("RewardVideo Unity");
+                unityAds().ShowRewardedAd();
+                return true;
+            }
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+    return false;
+}
+
+void AdsMainManagerController::loadReward_VideoAd() {
+    try {
+        AdEvent::log("First RewardVideo Call");
+        if (!MarqelAds::VideoAd_RoundRobin) {
+            for (int position = 0;; ++position) {
+                const std::string name = get_adnetworkname(kVideoList, position);
+                if (name == kNoName) break;
+                if (show_VideoNetwork(name)) return;
+            }
+            if (!MarqelAds::AD_DisableStartApp) AdEvent::log("RewardVideo StartApp");
+            return;
+        }
+        if (fbVideo().isLoaded) {
+            AdEvent::log("RewardVideo Facebook");
+            fbVideo().ShowRewardedVideo();
+            return;
+        }
+        fbVideo().LoadRewardedVideo();
+        if (unityAds().is_unityrewardvideo_Available()) {
+            AdEvent::log("RewardVideo Unity");
+            unityAds().ShowRewardedAd();
+            return;
+        }
+        if (admob().check_VideoAdmob) {
+            AdEvent::log("RewardVideo Admob");
+            admob().showrewardvideo();
+        } else {
+            admob().request_rewardvideo();
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void AdsMainManagerController::give_Reward() {
+    try {
+        Log::info("Manager Controller Give Reward.");
+        AdEvent::log("Video Reward");
+        videocomplete.invoke(nullptr, nullptr);
+        Request_RewardedVideoAd();
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void AdsMainManagerController::Request_RewardedVideoAd() {
+    const bool fbReady = fbVideo().isLoaded;
+    const bool unityReady = unityAds().is_unityrewardvideo_Available();
+    const bool admobReady = admob().check_VideoAdmob;
+    Log::info(std::string("fb-") + truth(fbReady) + "Un-" + truth(unityReady) + "Ad-" + truth(admobReady));
+    if (fbReady) return;
+    fbVideo().LoadRewardedVideo();
+    if (!unityReady && !admobReady) admob().request_rewardvideo();
+}
+
+void AdsMainManagerController::removeall_rewardevent() { videocomplete.clear(); }

@@ -1,0 +1,243 @@
+#include "ads/ads_main_manager_controller.h"
+
+#include <exception>
+
+#include "ads/ads_fb_interstitial_controller.h"
+#include "ads/ads_manager_main_menu.h"
+#include "ads/ads_unity_ads_controller.h"
+#include "ads/live_instance.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/io/log.h"
+#include "sdk/ad_event.h"
+#include "sdk/marqel_ads.h"
+
+using engine::Log;
+using ZebAdSdk::AdEvent;
+using ZebAdSdk::MarqelAds;
+
+namespace {
+
+constexpr int kSplashList = 8;
+constexpr int kPasses = 3;
+constexpr int kGifAdScene = 2;
+constexpr int kFullScreenAdScene = 3;
+constexpr const char* kNoName = "no_namefound";
+
+// The GIF cache and the full-screen picture saver are not part of the game yet: until they are,
+// no house ad is ever ready and the house-ad step only logs.
+bool gifAdReady() { return false; }
+bool fullScreenAdReady() { return false; }
+
+}  // namespace
+
+void AdsMainManagerController::onCreate() {
+    instance = this;
+    engine::SceneObject::dontDestroyOnLoad(&object());
+    is_admobbaner = false;
+    is_facebookbaner = false;
+    is_unitybanner = false;
+    is_nativebanercheck = false;
+    setTicks(0);
+}
+
+const char* AdsMainManagerController::adTypeName(AdType type) {
+    switch (type) {
+        case AdType::SELECTION: return "SELECTION";
+        case AdType::GP: return "GP";
+        case AdType::EXIT: return "EXIT";
+    }
+    return "";
+}
+
+std::string AdsMainManagerController::get_adnetworkname(int mp_id, int order) {
+    try {
+        for (const auto& row : MarqelAds::ni.idnetowrk.adnetwork)
+            if (row.mp_id == mp_id && row.netowrk_adorder == order) return row.network_adname;
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+    return kNoName;
+}
+
+bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
+    try {
+        if (name == "admob") {
+            Log::info("Admob Func Called . . . . .");
+            AdsManagerMainMenu& admob = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
+            if (admob.check_interestitialAdmob) {
+                AdEvent::log("ADShow Admob");
+                admob.show_interestitial();
+                return true;
+            }
+            admob.request_interestitial();
+        } else if (name == "fb") {
+            Log::info("facebook Func Called . . . . .");
+            AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
+            if (fb.isLoaded) {
+                AdEvent::log("ADShow Facebook");
+                fb.ShowInterstitial();
+                return true;
+            }
+            fb.LoadInterstitial();
+        } else if (name == "unityad") {
+            Log::info("unity Func Called . . . . .");
+            AdsUnityAdsController& unity = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
+            if (unity.is_unityadready()) {
+                AdEvent::log("ADShow UnityAD");
+                unity.show_interestAd();
+                return true;
+            }
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+    return false;
+}
+
+// Up to three walks of the list; the house ad ends an unanswered request unless this is the
+// splash, which never shows one.
+void AdsMainManagerController::orderedInterstitial(int mp_id, bool houseAdAtEnd) {
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        for (int position = 0;; ++position) {
+            const std::string name = get_adnetworkname(mp_id, position);
+            if (name == kNoName) {
+                if (position == 0) pass = kPasses;  // an empty list is exhausted at once
+                break;
+            }
+            if (show_ADnetworks(name)) return;
+        }
+    }
+    if (houseAdAtEnd) Load_BuitinInstertitial_real();
+}
+
+// The fixed rotation: Facebook, Unity Ads, AdMob (EXIT: Facebook, an empty slot, Unity Ads) over
+// `total_AdNetwork` slots. A series ends in a shown ad or, after `total_attempt` misses, in the
+// house ad. Slots past the three networks count as misses, so every series ends.
+void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
+    auto miss = [this] {
+        if (++max_attempt < total_attempt) return false;
+        max_attempt = 0;
+        Load_BuitinInstertitial_real();
+        return true;
+    };
+    auto facebook = [&] {
+        AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
+        if (fb.isLoaded) {
+            AdEvent::log("ADShow Facebook");
+            fb.ShowInterstitial();
+            max_attempt = 0;
+            return true;
+        }
+        fb.LoadInterstitial();
+        return miss();
+    };
+    auto unity = [&] {
+        AdsUnityAdsController& ua = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
+        if (ua.is_unityadready()) {
+            AdEvent::log("ADShow UnityAD");
+            ua.show_interestAd();
+            return true;
+        }
+        return miss();
+    };
+    auto admob = [&] {
+        AdsManagerMainMenu& am = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
+        if (am.check_interestitialAdmob) {
+            max_attempt = 0;
+            AdEvent::log("ADShow Admob");
+            am.show_interestitial();
+            return true;
+        }
+        am.request_interestitial();
+        return miss();
+    };
+    for (;;) {
+        const int slot = total_AdNetwork > 0 ? count_Network % total_AdNetwork : 0;
+        ++count_Network;
+        bool done = false;
+        switch (slot) {
+            case 0: done = facebook(); break;
+            case 1: done = exitRotation ? miss() : unity(); break;
+            case 2: done = exitRotation ? unity() : admob(); break;
+            default: done = miss(); break;
+        }
+        if (done) return;
+    }
+}
+
+void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
+    try {
+        if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
+        else orderedInterstitial(static_cast<int>(AdType::SELECTION), true);
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void AdsMainManagerController::Load_Instertitial_GP_Ad() {
+    try {
+        if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
+        else orderedInterstitial(static_cast<int>(AdType::GP), true);
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void AdsMainManagerController::Load_Instertitial() {
+    try {
+        if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(true);
+        else orderedInterstitial(static_cast<int>(AdType::EXIT), true);
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+void AdsMainManagerController::Load_Splash_Ad() { orderedInterstitial(kSplashList, false); }
+
+void AdsMainManagerController::Load_BuitinInstertitial_real() {
+    try {
+        Log::info("static fullscreen AD");
+        AdEvent::log("ADShow Not AT ALL");
+        if (lastattempt == 0) {
+            lastattempt = 1;
+            if (!MarqelAds::arlistgif.empty() && gifAdReady()) {
+                AdEvent::log("ADShow Gif");
+                hide_Banner();
+                engine::Scenes::loadAsync(kGifAdScene, engine::LoadMode::Additive);
+                return;
+            }
+        }
+        if (lastattempt == 1) {
+            lastattempt = 2;
+            if (!MarqelAds::arlistfullinster.empty() && fullScreenAdReady()) {
+                AdEvent::log("ADShow fullscreen");
+                hide_Banner();
+                engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);
+            }
+        }
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+std::string AdsMainManagerController::Get_Native_Priority(const std::string& tag) {
+    try {
+        Log::info("********************************** tag " + tag);
+        const int list = tag == "Splash" ? 6 : tag == "Panal" ? 7 : 5;
+        std::string name = get_adnetworkname(list, 0);
+        Log::info("**********************************" + name);
+        return name;
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+        return "";
+    }
+}
+
+void AdsMainManagerController::raise_fullinster_crossbtn_Event() {
+    try {
+        crossbtn.invoke(nullptr, nullptr);
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}

@@ -1,0 +1,79 @@
+#include "ads/unity_banner.h"
+
+#include <exception>
+
+#include "ads/ads_main_manager_controller.h"
+#include "ads/live_instance.h"
+#include "engine/io/log.h"
+#include "platform/adnetworks/unity_ads.h"
+#include "sdk/ad_ids.h"
+
+using engine::Log;
+using platform::UnityAds;
+using platform::UnityAdsBanner;
+
+namespace {
+
+// Ad failures end where they happen: logged, never passed on to the screens or into the library.
+template <class F>
+void guarded(F&& body) {
+    try {
+        body();
+    } catch (const std::exception&) {
+        Log::error("Ads Not Initialized");
+    }
+}
+
+AdsMainManagerController& manager() { return liveInstance(AdsMainManagerController::instance, "AdsMainManagerController"); }
+
+}  // namespace
+
+// Lives with its scene: it does not mark its object to survive loads.
+void UnityBanner::onStart() {
+    setTicks(0);
+    guarded([&] {
+        unitybannershow = false;
+        BannerAds_ins = this;
+        UnityAds::initialize(ZebAdSdk::AdIDs::UnityAdID.value_or(""), false);
+    });
+}
+
+void UnityBanner::LoadBanner() {
+    guarded([] {
+        UnityAdsBanner::load(
+            kPlacement, [] { Log::info("unityBannerLoad"); },
+            [](const std::string&) {
+                guarded([] {
+                    Log::info("unityBannerLoad error");
+                    manager().is_unitybanner = false;
+                });
+            });
+    });
+}
+
+void UnityBanner::ShowUnityBanner() {
+    guarded([&] {
+        unitybannershow = true;
+        startRoutine(showWhenReady());
+    });
+}
+
+engine::Routine UnityBanner::showWhenReady() {
+    while (!UnityAds::isReady(kPlacement)) co_await engine::WaitSeconds(0.5f);
+    UnityAdsBanner::show(
+        kPlacement,
+        [] {
+            guarded([] {
+                Log::info("unityBannerShow");
+                manager().is_unitybanner = true;
+            });
+        },
+        [] { Log::info("unityBannerhide"); });
+}
+
+void UnityBanner::HideBanner() {
+    guarded([&] {
+        unitybannershow = false;
+        UnityAdsBanner::hide(false);
+    });
+}

@@ -1,0 +1,27 @@
+#include "ads/watch_video_caller.h"
+
+#include <exception>
+
+#include "ads/ads_main_manager_controller.h"
+#include "ads/live_instance.h"
+#include "engine/io/log.h"
+#include "engine/io/prefs.h"
+
+void WatchVideoCaller::showvideo() {
+    try {
+        AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+        manager.removeall_rewardevent();
+        engine::Ref<WatchVideoCaller> self(this);
+        AdsMainManagerController::videocomplete.add([self](const void*, const void*) {
+            if (WatchVideoCaller* caller = self.get()) caller->onReward();
+        });
+        manager.loadReward_VideoAd();
+    } catch (const std::exception&) {
+        engine::Log::error("Ads Not Initialized");
+    }
+}
+
+void WatchVideoCaller::onReward() {
+    rewardamount += 100;
+    engine::Prefs::setInt("TotalEarning", rewardamount);
+}
