@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "ads/ad_calling_helper.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/ads_manager_main_menu.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"

@@ -6,7 +6,7 @@
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_utils.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -16,16 +16,6 @@
 using engine::Log;
 
 namespace {
-
-// Ad failures end where they happen: logged, never passed on to the screens or into the library.
-template <class F>
-void guarded(F&& body) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
-}
 
 AdsMainManagerController& manager() { return liveInstance(AdsMainManagerController::instance, "AdsMainManagerController"); }
 

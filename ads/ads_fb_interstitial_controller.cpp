@@ -1,4 +1,5 @@
 #include "ads/ads_fb_interstitial_controller.h"
+#include "ads/ad_guards.h"
 
 #include <exception>
 #include <stdexcept>
@@ -12,16 +13,6 @@ using engine::Log;
 using ZebAdSdk::AdIDs;
 
 namespace {
-
-// Ad failures end where they happen: logged, never passed on to the screens or into the library.
-template <class F>
-void guarded(F&& body) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
-}
 
 struct Family {
     const ZebAdSdk::NString& custom;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "ads/ads_main_manager_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/audience_network.h"
@@ -12,20 +12,6 @@
 
 using engine::Log;
 using ZebAdSdk::AdIDs;
-
-namespace {
-
-// Ad failures end where they happen: logged, never passed on to the screens or into the library.
-template <class F>
-void guarded(F&& body) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
-}
-
-}  // namespace
 
 void AdsFB_RewardVideoController::onCreate() {
     instance = this;

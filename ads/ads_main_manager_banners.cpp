@@ -6,7 +6,7 @@
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_unity_ads_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 #include "sdk/marqel_ads.h"

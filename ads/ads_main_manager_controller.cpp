@@ -5,7 +5,7 @@
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_unity_ads_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "ads/ads_main_manager_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/admob.h"
@@ -143,7 +143,8 @@ void AdsManagerMainMenu::showrewardvideo() {
     try {
         if (!rewardBasedVideo || !rewardBasedVideo->isLoaded()) return;
         rewardBasedVideo->show();
-        check_VideoAdmob = false;
+        // A video refused because another full-screen ad is up stays loaded and ready.
+        check_VideoAdmob = rewardBasedVideo->isLoaded();
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }

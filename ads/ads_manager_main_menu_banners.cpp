@@ -1,6 +1,7 @@
 // The AdMob manager's three banners: the smart banner, the normal banner the in-game manager
 // rotates with Facebook's, and the big banner of the native ad slots.
 #include <exception>
+#include "ads/ad_guards.h"
 #include <memory>
 #include <string>
 
@@ -20,15 +21,6 @@ using ZebAdSdk::AdIDs;
 using ZebAdSdk::MarqelAds;
 
 namespace {
-
-template <class F>
-void guarded(F&& body) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
-}
 
 // Without the authored positions in the scene the banners take AdsUtils' own defaults.
 AdmobAdPosition bannerPosition() {
@@ -127,7 +119,7 @@ void AdsManagerMainMenu::request_normal_banner() {
             guarded([&] {
                 if (MarqelAds::AdmobFill && rewardBasedVideo && rewardBasedVideo->isLoaded()) {
                     rewardBasedVideo->show();
-                    self->check_VideoAdmob = false;
+                    self->check_VideoAdmob = rewardBasedVideo->isLoaded();
                 }
                 self->checknormalbanner = true;
                 setAdmobBannerLoaded(true);

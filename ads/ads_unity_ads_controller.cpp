@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "ads/ads_main_manager_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/unity_ads.h"
@@ -12,20 +12,6 @@
 using engine::Log;
 using platform::UnityAds;
 using platform::UnityShowResult;
-
-namespace {
-
-// Ad failures end where they happen: logged, never passed on to the screens or into the library.
-template <class F>
-void guarded(F&& body) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
-}
-
-}  // namespace
 
 void AdsUnityAdsController::onCreate() {
     instance = this;

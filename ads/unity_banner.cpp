@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "ads/ads_main_manager_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/unity_ads.h"
 #include "sdk/ad_ids.h"
@@ -13,16 +13,6 @@ using platform::UnityAds;
 using platform::UnityAdsBanner;
 
 namespace {
-
-// Ad failures end where they happen: logged, never passed on to the screens or into the library.
-template <class F>
-void guarded(F&& body) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
-}
 
 AdsMainManagerController& manager() { return liveInstance(AdsMainManagerController::instance, "AdsMainManagerController"); }
 

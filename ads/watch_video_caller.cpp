@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "ads/ads_main_manager_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 

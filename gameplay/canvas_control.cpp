@@ -5,7 +5,7 @@
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_load_warning.h"
 #include "ads/ads_manager_main_menu.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"

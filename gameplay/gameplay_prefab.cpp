@@ -4,7 +4,7 @@
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "menus/main_menu_prefab.h"

@@ -5,7 +5,7 @@
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_load_warning.h"
 #include "ads/ads_main_manager_controller.h"
-#include "ads/live_instance.h"
+#include "ads/ad_guards.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/application.h"
 #include "engine/io/log.h"

@@ -162,6 +162,22 @@ TEST_F(AdsManagerMainMenuTest, RepeatedVideoRequestsBeforeItLoadsGiveOneRewardPe
     EXPECT_EQ(Log::count(kGiveReward), 1);
 }
 
+TEST_F(AdsManagerMainMenuTest, AVideoRefusedWhileAnotherFullScreenAdIsUpStaysReady) {
+    AdIDs::AdmobNormalBannerID = std::nullopt;
+    AdsManagerMainMenu& admob = makeManager();
+    stepSeconds(1);
+    ASSERT_TRUE(admob.check_interestitialAdmob);
+    ASSERT_TRUE(admob.check_VideoAdmob);
+    admob.show_interestitial();
+    ASSERT_TRUE(AdNetworks::fullScreenShowing());
+    admob.showrewardvideo();
+    EXPECT_TRUE(admob.check_VideoAdmob);
+    AdNetworks::closeFullScreen();
+    admob.showrewardvideo();
+    EXPECT_FALSE(admob.check_VideoAdmob);
+    EXPECT_EQ(Log::count("onvideo adopened"), 1);
+}
+
 TEST_F(AdsManagerMainMenuTest, EachBannerLoadsWithItsGeometryAndReportsItsFailureWithTheLibrarysMessage) {
     AdIDs::AdmobNormalBannerID = std::nullopt;  // keep Start's banner out of the way
     AdIDs::AdmobVideoID = std::nullopt;

@@ -1,11 +1,24 @@
 #pragma once
-// The ad code reaches its peers through their static instances. A peer that is missing (not yet
+// How the ad code meets failures. Every ad operation runs guarded: a failure is logged as "Ads Not
+// Initialized" where it happens and never reaches the screens or the ad library. The ad code
+// reaches its peers through their static instances. A peer that is missing (not yet
 // created, or destroyed with its scene) throws, so the caller's catch-all logs it like any other
 // ad failure instead of dereferencing nothing.
+#include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/io/log.h"
+
+template <class F>
+void guarded(F&& body) {
+    try {
+        body();
+    } catch (const std::exception&) {
+        engine::Log::error("Ads Not Initialized");
+    }
+}
 
 template <class T>
 T& liveInstance(const engine::Ref<T>& instance, const char* what) {
