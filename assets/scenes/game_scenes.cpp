@@ -20,7 +20,3 @@ void registerGameScenes() {
     Scenes::addToBuild("AdsStartScene", buildDiagnosticScene);
     registerAdTemplates();
 }
-
-// The house-ad overlays are filled by the cross-promotion screens; until then they are empty.
-void buildGifOverlayScene(Scene&) {}
-void buildFullScreenOverlayScene(Scene&) {}
