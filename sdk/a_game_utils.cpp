@@ -36,7 +36,13 @@ void AGameUtils::loadBuildSettings() {
 
 void AGameUtils::initAnalytics() { platform::Flurry::start(FLURRY_ID); }
 
-void AGameUtils::rateUsLink() { engine::Application::openURL("market://details?id=" + PACKAGE_NAME); }
+void AGameUtils::rateUsLink() { engine::Application::openURL(storeDetailsAddress(PACKAGE_NAME)); }
+
+std::string AGameUtils::storeDetailsAddress(const std::string& packageId) { return "market://details?id=" + packageId; }
+
+std::string AGameUtils::storeWebDetailsAddress(const std::string& packageId) {
+    return engine::PlayerSettings::get("store_web_details_url", "https://store.example.com/apps/details?id=") + packageId;
+}
 
 void AGameUtils::moreAppsLink() { engine::Application::openURL("market://search?q=pub:" + MORE_APPS_DN); }
 

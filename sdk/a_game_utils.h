@@ -22,6 +22,11 @@ public:
     // The store's details page of this app, and the maker's listing.
     static void rateUsLink();
     static void moreAppsLink();
+
+    // Addresses of a promoted app's store page: in the store app, and on the web (the player
+    // setting "store_web_details_url" is the address the package id is appended to).
+    static std::string storeDetailsAddress(const std::string& packageId);
+    static std::string storeWebDetailsAddress(const std::string& packageId);
 };
 
 }  // namespace ZebAdSdk

@@ -38,8 +38,7 @@ void AdsStart::printpackages() {
     std::string value = package.value_or("");
     Log::info("print" + value);
     show(value);
-    engine::Application::openURL(PlayerSettings::get("store_web_details_url", "https://store.example.com/apps/details?id=") +
-                                 GetProductName(value));
+    engine::Application::openURL(ZebAdSdk::AGameUtils::storeWebDetailsAddress(GetProductName(value)));
 }
 
 std::string AdsStart::GetProductName(const std::string& getstringname) {

@@ -7,6 +7,7 @@
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ad_guards.h"
 #include "engine/anim/animator.h"
+#include "promo/popup_view.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -42,6 +43,7 @@ void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
 
 // Set when a full-screen house ad has been cached; the cross-promotion screens publish it.
 bool fullScreenPictureAvailable() { return false; }
+void drawHomePictureSmaller() {}
 }  // namespace
 
 void Marqellocal::setBarSpeed(float speed) {
@@ -193,6 +195,7 @@ void Marqellocal::loadstart_upads() {
         if (NetConnected) {
             if (MarqelAds::AD_NativePopupFlag) {
                 if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
+                ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.OnDialogPopUp(); });
                 Log::info(" native true");
                 engine::Time::setTimeScale(0);
             } else if (MarqelAds::AD_FullScreenHomeFlag && fullScreenPictureAvailable()) {
@@ -200,6 +203,8 @@ void Marqellocal::loadstart_upads() {
                 engine::Time::setTimeScale(1);
                 setShown(panelhomead, false);
                 admanagercreated = false;
+                drawHomePictureSmaller();
+                ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.FullScreenAd(); });
                 engine::Time::setTimeScale(0);
             } else {
                 Log::info("startApp in else =============================");
@@ -266,7 +271,9 @@ void Marqellocal::FullAd() {
     try {
         if (MarqelAds::AD_FullScreenHomeFlag && admanagercreated && fullScreenPictureAvailable()) {
             admanagercreated = false;
+            drawHomePictureSmaller();
             Log::info("HomeAd Called");
+            ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.HomeAd(); });
         } else {
             invoke(0.0f, [this] { laodfbantivead(); });
         }

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/ui/ui_builders.h"
+#include "promo/popup_view.h"
 #include "startup/firebase_initial.h"
 #include "startup/game_id.h"
 #include "startup/marqellocal.h"
@@ -24,6 +25,25 @@ SceneObject* placeholder(UiParent parent, const std::string& name) {
     o->setActive(false);
     return o;
 }
+// The in-scene new-game panel behind the native dialog: the promoted game's card opens its store
+// page, the cross closes the panel.
+SceneObject* buildNativePopup(Canvas* canvas, PopupView& view) {
+    Image* panel = makePanel(canvas, "NativePopup", Layout::fill(), Color{0, 0, 0, 0.6f});
+    Ref<PopupView> v(&view);
+    Button* card = makeButton(panel, "GameCard", "New game: tap to see it in the store",
+                              Layout::centered(0, 0, 760, 300), Color{0.16f, 0.36f, 0.62f, 1});
+    card->onClick += [v] {
+        if (v) v->OnImageClick();
+    };
+    Ref<SceneObject> self(&panel->object());
+    makeButton(panel, "CloseButton", "X", Layout::centered(350, 160, 80, 80))->onClick += [v, self] {
+        if (v) v->OnCrossClick();
+        if (self) self->setActive(false);
+    };
+    panel->object().setActive(false);
+    return &panel->object();
+}
+
 }  // namespace
 
 void buildSplashScene(Scene& scene) {
@@ -63,6 +83,6 @@ void buildSplashScene(Scene& scene) {
     m->panelhomead = homeAd;
     m->fbnativemedium = placeholder(canvas, "NativeMedium");
     m->fbnativesmall = placeholder(canvas, "NativeSmall");
-    m->NativePopup = placeholder(canvas, "NativePopup");
+    m->NativePopup = buildNativePopup(canvas, *splash->addComponent<PopupView>());
     m->GifHandlerObj = placeholder(canvas, "GifHandler");
 }

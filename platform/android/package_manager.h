@@ -2,8 +2,6 @@
 // Stand-in for the Android package manager. The installed apps are listed in
 // "<persistent-data>/installed-packages.txt": one package id per line, blank lines and lines
 // starting with '#' ignored, surrounding blanks trimmed. No file means nothing is installed.
-//
-// (The native two-button dialog will live beside this, in this folder.)
 #include <string>
 #include <vector>
 

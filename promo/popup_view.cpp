@@ -1,0 +1,110 @@
+#include "promo/popup_view.h"
+
+#include "ads/ad_guards.h"
+#include "engine/core/application.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/io/log.h"
+#include "promo/native_dialog.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/ad_event.h"
+#include "sdk/ad_ids.h"
+#include "sdk/marqel_ads.h"
+#include "startup/marqellocal.h"
+
+using engine::Log;
+using ZebAdSdk::AdIDs;
+using ZebAdSdk::AGameUtils;
+using ZebAdSdk::MarqelAds;
+
+namespace {
+
+constexpr int kFullScreenAdScene = 3;
+
+// The full-screen picture saver is not part of the game yet: no home picture is ever cached.
+bool homePictureReady() { return false; }
+void drawHomePictureSmaller() {}
+
+void hide(const engine::Ref<engine::SceneObject>& object) {
+    if (engine::SceneObject* o = object.get()) o->setActive(false);
+}
+
+}  // namespace
+
+void PopupView::onCreate() {
+    PopupView_ins = this;
+    Log::info("Native Start");
+}
+
+void PopupView::onEnable() {
+    Log::info("Native Enabled");
+    engine::Ref<PopupView> self(this);
+    platform::AndroidDialog::completed.add(
+        [self](platform::DialogState state) {
+            if (PopupView* view = self.get()) view->onDialogComplete(state);
+        },
+        this);
+}
+
+void PopupView::onDisable() { platform::AndroidDialog::completed.remove(static_cast<const void*>(this)); }
+
+void PopupView::OnDialogPopUp() {
+    const bool local = MarqelAds::NativeLocalFlag;
+    const ZebAdSdk::NString& name = local ? AdIDs::LocalNativeGameName : AdIDs::NativeGameName;
+    const ZebAdSdk::NString& package = local ? AdIDs::LocalNativeURL : AdIDs::NativeURL;
+    NativeDialog dialog(AdIDs::NativeTitle.value_or(""), AdIDs::NativeBodyText.value_or("") + " " + name.value_or(""));
+    dialog.SetUrlString(AGameUtils::storeWebDetailsAddress(package.value_or("")));
+    dialog.init();
+}
+
+void PopupView::onDialogComplete(platform::DialogState state) {
+    Log::info(state == platform::DialogState::OK ? "OK button pressed" : "Cancel button pressed");
+    ifPresent(Marqellocal::Marqellocal_ins, [](Marqellocal& splash) {
+        hide(splash.NativePopup);
+        hide(splash.panelhomead);
+    });
+    engine::Time::setTimeScale(1);
+    invoke(1.0f, [this] { cross(); });
+}
+
+void PopupView::FullScreenAd() {
+    ZebAdSdk::AdEvent::log("ADShow fullscreen");
+    engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);
+}
+
+void PopupView::HomeAd() {
+    FullScreenAd();
+    Log::info(" homead true");
+    engine::Time::setTimeScale(0);
+}
+
+// After the popup: the home ad when it is on and a picture is cached, else the splash ad.
+void PopupView::cross() {
+    if (MarqelAds::AD_FullScreenHomeFlag && homePictureReady()) {
+        engine::Time::setTimeScale(1);
+        Marqellocal::admanagercreated = false;
+        drawHomePictureSmaller();
+        ifPresent(PopupView_ins, [](PopupView& view) { view.FullScreenAd(); });
+        engine::Time::setTimeScale(0);  // until the house ad is closed or tapped
+        return;
+    }
+    engine::Time::setTimeScale(1);
+    ifPresent(Marqellocal::Marqellocal_ins, [](Marqellocal& splash) {
+        if (MarqelAds::AD_DisableStartApp) splash.laodfbantivead();
+        else splash.ShowStartApp();
+    });
+}
+
+void PopupView::crossShow() {
+    invoke(2.0f, [this] { cross(); });
+}
+
+void PopupView::OnImageClick() {
+    engine::Application::openURL(AGameUtils::storeDetailsAddress(AdIDs::NativeURL.value_or("")));
+}
+
+void PopupView::OnCrossClick() {
+    Marqellocal::fourthcheck = true;
+    engine::Time::setTimeScale(1);
+}
