@@ -8,10 +8,8 @@
 #include "sdk/ad_event.h"
 
 void AdCalling::showAd(AdsMainManagerController::AdType order) {
-    try {
+    guarded([&] {
         ZebAdSdk::AdEvent::log("Direct Ad Calling Without Mopub");
         liveInstance(AdCallingHelper::AdCallingHelper_ins, "AdCallingHelper").ShowAd(order);
-    } catch (const std::exception&) {
-        engine::Log::error("Ads Not Initialized");
-    }
+    });
 }

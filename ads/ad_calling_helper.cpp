@@ -18,12 +18,10 @@ void AdCallingHelper::onCreate() {
 }
 
 void AdCallingHelper::ShowAd(AdsMainManagerController::AdType order) {
-    try {
+    guarded([&] {
         Log::info("*************ShowAd**************");
         startRoutine(delayedRequest(order));
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }
 
 engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType order) {
@@ -56,11 +54,9 @@ engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType
 }
 
 void AdCallingHelper::HideBigBanner() {
-    try {
+    guarded([&] {
         if (AdsManagerMainMenu::big_bannerView)
             liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").hide_Big_banner();
         PanelActivate = false;
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }

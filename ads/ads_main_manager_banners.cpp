@@ -98,16 +98,14 @@ void AdsMainManagerController::Load_Banner_Ad() {
 }
 
 void AdsMainManagerController::hide_Banner() {
-    try {
+    guarded([&] {
         admob().hide_normal_banner();
         admob().hidebanner();
         if (is_facebookbaner && fbBanner().is_fb_bannershow) {
             fbBanner().DestroyBanner();
             fbBanner().loadbanner();
         }
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }
 
 bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
@@ -174,14 +172,12 @@ void AdsMainManagerController::loadReward_VideoAd() {
 }
 
 void AdsMainManagerController::give_Reward() {
-    try {
+    guarded([&] {
         Log::info("Manager Controller Give Reward.");
         AdEvent::log("Video Reward");
         videocomplete.invoke(nullptr, nullptr);
         Request_RewardedVideoAd();
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }
 
 void AdsMainManagerController::Request_RewardedVideoAd() {

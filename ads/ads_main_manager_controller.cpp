@@ -167,30 +167,24 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
 }
 
 void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
-    try {
+    guarded([&] {
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
         else orderedInterstitial(static_cast<int>(AdType::SELECTION), true);
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }
 
 void AdsMainManagerController::Load_Instertitial_GP_Ad() {
-    try {
+    guarded([&] {
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
         else orderedInterstitial(static_cast<int>(AdType::GP), true);
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }
 
 void AdsMainManagerController::Load_Instertitial() {
-    try {
+    guarded([&] {
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(true);
         else orderedInterstitial(static_cast<int>(AdType::EXIT), true);
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }
 
 void AdsMainManagerController::Load_Splash_Ad() { orderedInterstitial(kSplashList, false); }
@@ -235,9 +229,7 @@ std::string AdsMainManagerController::Get_Native_Priority(const std::string& tag
 }
 
 void AdsMainManagerController::raise_fullinster_crossbtn_Event() {
-    try {
+    guarded([&] {
         crossbtn.invoke(nullptr, nullptr);
-    } catch (const std::exception&) {
-        Log::error("Ads Not Initialized");
-    }
+    });
 }

@@ -8,7 +8,7 @@
 #include "engine/io/prefs.h"
 
 void WatchVideoCaller::showvideo() {
-    try {
+    guarded([&] {
         AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
         manager.removeall_rewardevent();
         engine::Ref<WatchVideoCaller> self(this);
@@ -16,9 +16,7 @@ void WatchVideoCaller::showvideo() {
             if (WatchVideoCaller* caller = self.get()) caller->onReward();
         });
         manager.loadReward_VideoAd();
-    } catch (const std::exception&) {
-        engine::Log::error("Ads Not Initialized");
-    }
+    });
 }
 
 void WatchVideoCaller::onReward() {
