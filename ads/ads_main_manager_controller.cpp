@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
+#include "promo/full_inster_image_saver.h"
 #include "sdk/ad_event.h"
 #include "sdk/marqel_ads.h"
 
@@ -24,10 +25,8 @@ constexpr int kGifAdScene = 2;
 constexpr int kFullScreenAdScene = 3;
 constexpr const char* kNoName = "no_namefound";
 
-// The GIF cache and the full-screen picture saver are not part of the game yet: until they are,
-// no house ad is ever ready and the house-ad step only logs.
+// The GIF cache is not part of the game yet: until it is, no GIF house ad is ever ready.
 bool gifAdReady() { return false; }
-bool fullScreenAdReady() { return false; }
 
 }  // namespace
 
@@ -204,7 +203,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
         }
         if (lastattempt == 1) {
             lastattempt = 2;
-            if (!MarqelAds::arlistfullinster.empty() && fullScreenAdReady()) {
+            if (!MarqelAds::arlistfullinster.empty() && FuLLInster_ImageSaver::firstAvailable()) {
                 AdEvent::log("ADShow fullscreen");
                 hide_Banner();
                 engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);

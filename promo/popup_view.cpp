@@ -6,6 +6,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
+#include "promo/full_inster_image_controller.h"
+#include "promo/full_inster_image_saver.h"
 #include "promo/native_dialog.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_event.h"
@@ -21,10 +23,6 @@ using ZebAdSdk::MarqelAds;
 namespace {
 
 constexpr int kFullScreenAdScene = 3;
-
-// The full-screen picture saver is not part of the game yet: no home picture is ever cached.
-bool homePictureReady() { return false; }
-void drawHomePictureSmaller() {}
 
 void hide(const engine::Ref<engine::SceneObject>& object) {
     if (engine::SceneObject* o = object.get()) o->setActive(false);
@@ -81,10 +79,10 @@ void PopupView::HomeAd() {
 
 // After the popup: the home ad when it is on and a picture is cached, else the splash ad.
 void PopupView::cross() {
-    if (MarqelAds::AD_FullScreenHomeFlag && homePictureReady()) {
+    if (MarqelAds::AD_FullScreenHomeFlag && FuLLInster_ImageSaver::firstAvailable()) {
         engine::Time::setTimeScale(1);
         Marqellocal::admanagercreated = false;
-        drawHomePictureSmaller();
+        FullInster_ImageController::isLoadingScene = true;  // drawn at 80 %
         ifPresent(PopupView_ins, [](PopupView& view) { view.FullScreenAd(); });
         engine::Time::setTimeScale(0);  // until the house ad is closed or tapped
         return;

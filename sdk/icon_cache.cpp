@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/component.h"
+#include "engine/image/texture.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 #include "engine/net/web_request.h"
@@ -64,6 +65,10 @@ engine::Routine IconCache::cacheIcons(int iterateicon) {
             engine::Log::info("Internet not connected-- couldnot find icon");
             co_return;
         }
+        // A cached file is never fetched again, so only a picture is kept (not an error page).
+        engine::Texture probe;
+        probe.name = *cacheFile;
+        if (!probe.loadImage(request->bytes())) continue;  // the decoder logged why
         // A failed write is logged by Files; the next icons are still worth trying.
         engine::Files::writeAllBytes(*cacheFile, request->bytes());
     }

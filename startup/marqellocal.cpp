@@ -7,7 +7,6 @@
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ad_guards.h"
 #include "engine/anim/animator.h"
-#include "promo/popup_view.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -20,6 +19,9 @@
 #include "engine/net/web_request.h"
 #include "platform/analytics/facebook_sdk.h"
 #include "platform/analytics/flurry.h"
+#include "promo/full_inster_image_controller.h"
+#include "promo/full_inster_image_saver.h"
+#include "promo/popup_view.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
 #include "sdk/icon_cache.h"
@@ -41,9 +43,7 @@ void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
     if (engine::SceneObject* s = o.get()) s->setActive(shown);
 }
 
-// Set when a full-screen house ad has been cached; the cross-promotion screens publish it.
-bool fullScreenPictureAvailable() { return false; }
-void drawHomePictureSmaller() {}
+
 }  // namespace
 
 void Marqellocal::setBarSpeed(float speed) {
@@ -198,12 +198,12 @@ void Marqellocal::loadstart_upads() {
                 ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.OnDialogPopUp(); });
                 Log::info(" native true");
                 engine::Time::setTimeScale(0);
-            } else if (MarqelAds::AD_FullScreenHomeFlag && fullScreenPictureAvailable()) {
+            } else if (MarqelAds::AD_FullScreenHomeFlag && FuLLInster_ImageSaver::firstAvailable()) {
                 Log::info("FULL HOME ADD =============================");
                 engine::Time::setTimeScale(1);
                 setShown(panelhomead, false);
                 admanagercreated = false;
-                drawHomePictureSmaller();
+                FullInster_ImageController::isLoadingScene = true;
                 ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.FullScreenAd(); });
                 engine::Time::setTimeScale(0);
             } else {
@@ -259,7 +259,7 @@ void Marqellocal::ShowStartApp() {
         Log::info(std::string(boolText(MarqelAds::AD_FullScreenHomeFlag)) +
                   "MarqelAds.AD_FullScreenHomeFlag==========================");
         Log::info(std::string(boolText(admanagercreated)) + "Marqellocal.admanagercreated==========================");
-        Log::info(std::string(boolText(fullScreenPictureAvailable())) +
+        Log::info(std::string(boolText(FuLLInster_ImageSaver::firstAvailable())) +
                   " FuLLInster_ImageSaver.instance.is_firstAvailable==========================");
         invoke(1.0f, [this] { FullAd(); });
     } catch (const std::exception&) {
@@ -269,9 +269,9 @@ void Marqellocal::ShowStartApp() {
 
 void Marqellocal::FullAd() {
     try {
-        if (MarqelAds::AD_FullScreenHomeFlag && admanagercreated && fullScreenPictureAvailable()) {
+        if (MarqelAds::AD_FullScreenHomeFlag && admanagercreated && FuLLInster_ImageSaver::firstAvailable()) {
             admanagercreated = false;
-            drawHomePictureSmaller();
+            FullInster_ImageController::isLoadingScene = true;
             Log::info("HomeAd Called");
             ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.HomeAd(); });
         } else {

@@ -12,6 +12,7 @@
 #include "assets/scenes/game_scenes.h"
 #include "engine/core/templates.h"
 #include "engine/ui/ui_builders.h"
+#include "promo/full_inster_image_saver.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -34,6 +35,7 @@ void buildAdManager(SceneObject& root) {
     root.addComponent<AdsFB_RewardVideoController>();
     root.addComponent<AdsFB_BannerController>();
     root.addComponent<AdsUnityAdsController>();
+    root.addComponent<FuLLInster_ImageSaver>();
 }
 
 // A caption band across the top of the screen; it takes no taps, so the screen underneath stays

@@ -5,6 +5,7 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/promo_icons.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -256,6 +257,7 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     makeText(fail, "Title", "LEVEL FAILED", Layout::centered(0, 160, 800, 100), 64, TextAlignment::MiddleCenter,
              kWhiteText);
     leaveButtons(fail, hud, false, -80);
+    for (int i : {2, 3, 4}) buildPromoIcon(hud.m_Panels[i].get(), "PromoIcon", Layout::anchored({0, 0.5f}, {30, 40}, {130, 130}));
 
     hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
                          TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});

@@ -5,6 +5,7 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/promo_icons.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -340,6 +341,7 @@ void buildMainMenuScene(Scene& scene) {
                       buildLevelPanel(canvas, menu), buildCarPanel(canvas, menu),
                       buildSettingsPanel(canvas, scene, menu, privacyPanel)};
     for (auto& panel : menu->m_Panels) panel->setActive(false);
+    buildPromoIcon(menu->m_Panels[1].get(), "PromoIcon", Layout::anchored({0, 1}, {24, -24}, {130, 130}));
 
     // The coins display stays above every panel.
     Image* coins = makePanel(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -20}, {250, 56}), kCard);

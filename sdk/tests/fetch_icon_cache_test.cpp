@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/png_codec.h"
 #include "engine/io/files.h"
 #include "sdk/icon_cache.h"
 #include "sdk/tests/fetch_test_support.h"
@@ -21,10 +22,14 @@ protected:
     void servePicture(const std::string& package) {
         server.serveBytes("/promo/icons/" + package + ".png", picture(package), "image/png");
     }
+    // A real PNG, different for every package.
     static std::vector<std::uint8_t> picture(const std::string& package) {
-        std::vector<std::uint8_t> bytes{0x89, 'P', 'N', 'G'};
-        bytes.insert(bytes.end(), package.begin(), package.end());
-        return bytes;
+        const int width = 1 + static_cast<int>(package.size());
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4, 200);
+        std::vector<std::uint8_t> png;
+        std::string error;
+        EXPECT_TRUE(engine::PngCodec::encode(rgba.data(), width, 1, png, error)) << error;
+        return png;
     }
     void setSlots(const std::vector<std::string>& packages) {
         for (auto& slot : MarqelAds::arrpackages) slot.reset();
@@ -48,6 +53,16 @@ TEST_F(IconCacheTest, IconsAreDownloadedOnceAndNotFetchedAgain) {
         EXPECT_EQ(server.requestCount("/promo/icons/" + p + ".png"), 1);
         EXPECT_EQ(engine::Files::readAllBytes(iconPath(p)), picture(p));
     }
+}
+
+TEST_F(IconCacheTest, BytesThatAreNotAPictureAreNotCached) {
+    bootWith(engine::Platform::LinuxPlayer);
+    server.serveText("/promo/icons/com.rampriders.broken.png", "<html>Service unavailable</html>", 200, "text/html");
+    servePicture("com.rampriders.good");
+    setSlots({"com.rampriders.broken", "com.rampriders.good"});
+    runWalk();
+    EXPECT_FALSE(engine::Files::exists(iconPath("com.rampriders.broken")));
+    EXPECT_TRUE(engine::Files::exists(iconPath("com.rampriders.good")));
 }
 
 TEST_F(IconCacheTest, AnEmptySlotEndsTheWalkOffAndroid) {

@@ -1,0 +1,40 @@
+#include "assets/scenes/promo_icons.h"
+
+#include "engine/core/scene_object.h"
+#include "promo/mini_add_icon_script.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+// An Image of `size` at `anchor` of its parent, bottom-left pivot, hidden until it has a picture.
+Image* iconPicture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size) {
+    SceneObject* o = SceneObject::create(name, &parent);
+    RectTransform::add(*o, Layout::anchored(anchor, {0, 0}, size, {0, 0}));
+    auto* picture = o->addComponent<Image>();
+    picture->setEnabled(false);
+    return picture;
+}
+
+}  // namespace
+
+MiniADdIcon_script* buildPromoIcon(UiParent parent, const std::string& name, const Layout& layout, bool rotating) {
+    // The window's scroll rect only clips: it never scrolls.
+    RectTransform* window = makeObject(parent, name, layout);
+    window->object().addComponent<ScrollRect>()->vertical = false;
+
+    const Vec2 size = window->rect().width > 0 ? Vec2{window->rect().width, window->rect().height} : layout.sizeDelta;
+    Image* icon = iconPicture(window->object(), "Icon", {0, 0}, size);
+    auto* button = icon->object().addComponent<Button>();
+    // The next app sits just right of the icon: the icon slides left by its width to reveal it.
+    if (rotating) iconPicture(icon->object(), "NextIcon", {1, 0}, size);
+    // Last, so that the icon is complete when the script first looks at it.
+    auto* script = icon->object().addComponent<MiniADdIcon_script>();
+    script->switchadicon = rotating;
+    Ref<MiniADdIcon_script> ref(script);
+    button->onClick += [ref] {
+        if (ref) ref->OnMiniaddicon();
+    };
+    return script;
+}

@@ -1,0 +1,163 @@
+#include "promo/full_inster_image_controller.h"
+
+#include "ads/ad_calling_helper.h"
+#include "ads/ad_guards.h"
+#include "ads/ads_main_manager_controller.h"
+#include "ads/ads_manager_main_menu.h"
+#include "engine/core/application.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+#include "engine/net/web_request.h"
+#include "engine/ui/image.h"
+#include "promo/full_inster_image_saver.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/marqel_ads.h"
+#include "startup/marqellocal.h"
+
+using engine::Log;
+using ZebAdSdk::AGameUtils;
+using ZebAdSdk::MarqelAds;
+using ZebAdSdk::NString;
+
+namespace {
+
+// Closing or tapping the house ad hands on to the splash's next ad: its native ad once the
+// splash interstitial has had its turn (or is switched off), else the splash interstitial.
+void startAppHandOff() {
+    guarded([] {
+        if (MarqelAds::AD_DisableStartApp || Marqellocal::StartAppCalled) {
+            if (Marqellocal::fbNativeCalled) return;
+            Marqellocal::fbNativeCalled = true;
+            liveInstance(Marqellocal::Marqellocal_ins, "Marqellocal").laodfbantivead();
+        } else {
+            Marqellocal::StartAppCalled = true;
+            liveInstance(Marqellocal::Marqellocal_ins, "Marqellocal").ShowStartFun();
+        }
+    });
+}
+
+// The big banner was hidden for the house ad; it comes back where a panel still wants it.
+void showBigBannerAgain() {
+    guarded([] {
+        if (AdsManagerMainMenu::IsBigBannerShowing && AdCallingHelper::PanelActivate)
+            liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").show_Big_banner();
+    });
+}
+
+void unloadOverlay() { engine::Scenes::unloadAsync(FullInster_ImageController::kOverlayBuildIndex); }
+
+}  // namespace
+
+void FullInster_ImageController::onStart() {
+    temp_addpackage = "";
+    guarded([] {
+        if (AdsManagerMainMenu::IsBigBannerShowing)
+            liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").hide_Big_banner();
+        liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").hide_Banner();
+    });
+    const float scale = isLoadingScene ? 0.8f : 1.0f;
+    isLoadingScene = false;
+    transform().setLocalScale(engine::Vec3{scale, scale, scale});
+
+    guarded([this] {
+        const FuLLInster_ImageSaver& saver = liveInstance(FuLLInster_ImageSaver::instance, "FuLLInster_ImageSaver");
+        const auto& list = MarqelAds::arlistfullinster;
+        if (!saver.is_firstAvailable || list.empty()) return;
+        // Until the saver has walked the whole list only entry 0 is sure to be cached.
+        const int index = saver.is_iterationdone ? engine::Random::range(0, static_cast<int>(list.size())) : 0;
+        url = list[static_cast<std::size_t>(index)];
+        temp_addpackage = MarqelAds::GetProductName(url).value_or("");
+        startRoutine(showPicture(url, temp_addpackage));
+    });
+}
+
+engine::Routine FullInster_ImageController::showPicture(std::string address, std::string packageId) {
+    auto texture = std::make_shared<engine::Texture>(512, 512);
+    texture->name = packageId + fullinster_key;
+    const NString file = FuLLInster_ImageSaver::pictureFileFor(packageId, fullinster_key);
+    if (!file) {
+        Log::warning("Full-screen house ad not shown: package id \"" + packageId + "\" of " + address +
+                     " is not a safe file name");
+        hidePicture();
+        co_return;
+    }
+
+    if (engine::Files::exists(*file)) {
+        const auto bytes = engine::Files::readAllBytes(*file);
+        if (!bytes) {  // Files has logged why
+            hidePicture();
+            co_return;
+        }
+        if (!texture->loadImage(*bytes)) {
+            // Dropped from the cache, so the saver fetches it afresh on the next run instead of
+            // this ad staying blank for good.
+            Log::warning("Full-screen house ad of " + packageId + " not shown: the cached picture " + *file +
+                         " is not a PNG or JPEG picture and was removed");
+            engine::Files::remove(*file);
+            hidePicture();
+            co_return;
+        }
+        HomeadIsShowing = true;
+        display(texture);
+        co_return;
+    }
+
+    auto request = engine::WebRequest::get(address);
+    co_await request;
+    if (request->failed()) {
+        Log::info("this run");
+        hidePicture();
+        co_return;
+    }
+    if (!texture->loadImage(request->bytes())) {
+        Log::warning("Full-screen house ad of " + packageId + " not shown: " + address +
+                     " did not send a PNG or JPEG picture");
+        hidePicture();
+        co_return;
+    }
+    HomeadIsShowing = true;
+    display(texture);
+    engine::Files::writeAllBytes(*file, request->bytes());  // a failed write is logged; the picture is up anyway
+}
+
+void FullInster_ImageController::display(const std::shared_ptr<engine::Texture>& texture) {
+    // The engine draws 2D pictures through UI images only, so an Image is the one target.
+    engine::Image* image = getComponent<engine::Image>();
+    if (!image) return;
+    image->setEnabled(true);
+    tempaddsprite = engine::Sprite::create(
+        texture, engine::Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+        0.5f, 0.5f, 128.0f);
+    image->sprite = tempaddsprite;
+}
+
+void FullInster_ImageController::hidePicture() { object().setActive(false); }
+
+void FullInster_ImageController::on_CloseButton() {
+    engine::Time::setTimeScale(1);
+    HomeadIsShowing = false;
+    startAppHandOff();
+    // The native request held back while this ad was up (NativeAdTest.nativeShowing with
+    // PanelActivate: showfbNative) goes here once the native ad panels are part of the game.
+    guarded([] {
+        liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").raise_fullinster_crossbtn_Event();
+    });
+    showBigBannerAgain();
+    unloadOverlay();
+}
+
+void FullInster_ImageController::on_ClickAdButton() {
+    startAppHandOff();
+    HomeadIsShowing = false;
+    // The native request held back while this ad was up (NativeAdTest.nativeShowing with
+    // PanelActivate: showfbNative) goes here once the native ad panels are part of the game.
+    engine::Time::setTimeScale(1);
+    engine::Application::openURL(AGameUtils::storeDetailsAddress(temp_addpackage));
+    showBigBannerAgain();
+    unloadOverlay();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Keeps the full-screen house-ad pictures of the promoted apps (MarqelAds::arlistfullinster) in
+// the persistent-data folder as <package id>%fullinster.png, one download at a time in list
+// order, once per install, and publishes whether the first picture, and every picture, is cached.
+// Lives on the long-lived ad-manager object, which the splash creates once the configuration
+// documents have filled the list: the list is read when the saver starts and not again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "sdk/nstring.h"
+
+class FuLLInster_ImageSaver : public engine::Component {
+public:
+    static inline engine::Ref<FuLLInster_ImageSaver> instance;
+
+    std::string fullinster_key = "%fullinster";
+    std::string url;             // address being cached
+    std::string tempaddpackage;  // its package id
+    int iterateicon = 0;         // index into arlistfullinster of the picture being cached
+    bool is_firstAvailable = false;  // entry 0 is in the cache
+    bool is_iterationdone = false;   // every entry is in the cache
+
+    FuLLInster_ImageSaver() { setTicks(0); }
+
+    // Whether showing the overlay scene now would show a picture (false without a saver).
+    static bool firstAvailable() { return instance && instance->is_firstAvailable; }
+
+    // Caches entry `iterateicon` and, once it is in, goes on with the next. The first entry that
+    // cannot be cached ends the walk for this run; entries already cached are passed over at once.
+    void load_fullinsterimage();
+
+    // persistent-data folder + "/" + package id + key + ".png"; none when the id is not a safe
+    // file name.
+    static ZebAdSdk::NString pictureFileFor(const ZebAdSdk::NString& packageId, const std::string& key);
+    // True when `bytes` decode as a PNG or JPEG picture; logs why not otherwise.
+    static bool isPicture(const std::vector<std::uint8_t>& bytes, const std::string& what);
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+
+private:
+    engine::Routine cachePicture(std::string address, std::string packageId);
+};
