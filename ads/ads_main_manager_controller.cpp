@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "promo/full_inster_image_saver.h"
+#include "promo/my_gif_handler.h"
 #include "sdk/ad_event.h"
 #include "sdk/marqel_ads.h"
 
@@ -25,8 +26,7 @@ constexpr int kGifAdScene = 2;
 constexpr int kFullScreenAdScene = 3;
 constexpr const char* kNoName = "no_namefound";
 
-// The GIF cache is not part of the game yet: until it is, no GIF house ad is ever ready.
-bool gifAdReady() { return false; }
+bool gifAdReady() { return MyGifHandler::instance && !MyGifHandler::instance->Gifs.allGifs.empty(); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // rotates with Facebook's, and the big banner of the native ad slots.
 #include <exception>
 #include "ads/ad_guards.h"
+#include "promo/native_ad_test.h"
 #include <memory>
 #include <string>
 
@@ -179,8 +180,13 @@ void AdsManagerMainMenu::request_Big_banner(const std::string& bannerKey) {
         view.onAdFailedToLoad = [self](const std::string& message) {
             if (!self) return;
             self->checkbigbanner = false;
-            // The native ad panel takes the slot over here (its admobFail, then its GIF or its
-            // ReadyToNative routine) once that panel is part of the game.
+            // The native ad panel takes the slot back: its house content when its own request
+            // failed already, else its native request (run here, the panel may be waiting).
+            ifPresent(NativeAdTest::native_ins, [&](NativeAdTest& panel) {
+                panel.admobFail = true;
+                if (panel.fbFail) panel.showGif();
+                else self->startRoutine(panel.ReadyToNative());
+            });
             Log::info("BigHandleFailedToReceiveAd event received with message: " + message);
         };
         logClosedAndLeft(view, "BigHandleAdClosed event received", "BigHandleAdLeftApplication event received");

@@ -8,11 +8,13 @@
 #include "ads/ad_guards.h"
 #include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "promo/native_ad_test.h"
 
 using AdType = AdsMainManagerController::AdType;
 
 void MainMenuPrefab::onStart() {
     if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) return;
+    NativeAdTest::native_Start = true;
     AdCallingHelper::HideBigBanner();
     ifPresent(AdsMainManagerController::instance, [](AdsMainManagerController& ads) {
         ads.hide_Banner();

@@ -15,6 +15,7 @@
 #include "engine/net/web_request.h"
 #include "engine/ui/image.h"
 #include "promo/full_inster_image_saver.h"
+#include "promo/native_ad_test.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/marqel_ads.h"
 #include "startup/marqellocal.h"
@@ -42,6 +43,12 @@ void startAppHandOff() {
 }
 
 // The big banner was hidden for the house ad; it comes back where a panel still wants it.
+// A native panel that asked for its ad while this one was up gets it now.
+void resumeHeldBackNative() {
+    if (NativeAdTest::nativeShowing && AdCallingHelper::PanelActivate)
+        ifPresent(NativeAdTest::native_ins, [](NativeAdTest& panel) { panel.showfbNative(); });
+}
+
 void showBigBannerAgain() {
     guarded([] {
         if (AdsManagerMainMenu::IsBigBannerShowing && AdCallingHelper::PanelActivate)
@@ -142,8 +149,7 @@ void FullInster_ImageController::on_CloseButton() {
     engine::Time::setTimeScale(1);
     HomeadIsShowing = false;
     startAppHandOff();
-    // The native request held back while this ad was up (NativeAdTest.nativeShowing with
-    // PanelActivate: showfbNative) goes here once the native ad panels are part of the game.
+    resumeHeldBackNative();
     guarded([] {
         liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").raise_fullinster_crossbtn_Event();
     });
@@ -154,8 +160,7 @@ void FullInster_ImageController::on_CloseButton() {
 void FullInster_ImageController::on_ClickAdButton() {
     startAppHandOff();
     HomeadIsShowing = false;
-    // The native request held back while this ad was up (NativeAdTest.nativeShowing with
-    // PanelActivate: showfbNative) goes here once the native ad panels are part of the game.
+    resumeHeldBackNative();
     engine::Time::setTimeScale(1);
     engine::Application::openURL(AGameUtils::storeDetailsAddress(temp_addpackage));
     showBigBannerAgain();

@@ -21,6 +21,7 @@
 #include "platform/analytics/flurry.h"
 #include "promo/full_inster_image_controller.h"
 #include "promo/full_inster_image_saver.h"
+#include "promo/native_ad_test.h"
 #include "promo/popup_view.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
@@ -142,6 +143,8 @@ void Marqellocal::update() {
         loadstart_upads();
         Log::info("nextscene");
         setBarSpeed(30);
+        // A splash native ad stops with the splash, before the next scene replaces its panel.
+        if (NativeAdTest::NativeLoaded) ifPresent(NativeAdTest::native_ins, [](NativeAdTest& panel) { panel.OnDisable(); });
         invoke(1.0f, [this] { loadnextscene(); });
     } else {
         time += engine::Time::deltaTime();
@@ -286,6 +289,7 @@ void Marqellocal::laodfbantivead() {
     try {
         fbNativeCalled = true;
         Log::info("loading Native called . . . . . . . . .");
+        NativeAdTest::native_Start = true;
         setShown(disclamerText, false);
         setShown(fbnativemedium, true);
     } catch (const std::exception&) {

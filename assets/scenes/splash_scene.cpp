@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/ui/ui_builders.h"
+#include "promo/my_gif_handler.h"
 #include "promo/popup_view.h"
 #include "startup/firebase_initial.h"
 #include "startup/game_id.h"
@@ -72,6 +73,7 @@ void buildSplashScene(Scene& scene) {
 
     SceneObject* homeAd = &makeObject(canvas, "PanelHomeAd")->object();
     SceneObject* splash = scene.createObject("Splash");
+    splash->setTag("MainCamera");  // the native panels find the splash controller by this tag
     auto* privacy = splash->addComponent<PrivacyTextGetter>();
     privacy->G_loadingsplash = &splashPicture->object();
     splash->addComponent<FirebaseInitial>();
@@ -84,5 +86,10 @@ void buildSplashScene(Scene& scene) {
     m->fbnativemedium = placeholder(canvas, "NativeMedium");
     m->fbnativesmall = placeholder(canvas, "NativeSmall");
     m->NativePopup = buildNativePopup(canvas, *splash->addComponent<PopupView>());
-    m->GifHandlerObj = placeholder(canvas, "GifHandler");
+    // A root of its own: the handler keeps its object for the whole run, which would otherwise
+    // keep the whole splash canvas with it.
+    SceneObject* gifHandler = scene.createObject("GifHandler");
+    gifHandler->setActive(false);
+    gifHandler->addComponent<MyGifHandler>();
+    m->GifHandlerObj = gifHandler;
 }

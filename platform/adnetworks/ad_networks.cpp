@@ -155,6 +155,7 @@ const char* adFormatName(AdFormat format) {
         case AdFormat::Interstitial: return "interstitial";
         case AdFormat::RewardedVideo: return "rewarded video";
         case AdFormat::Banner: return "banner";
+        case AdFormat::Native: return "native";
     }
     return "?";
 }

@@ -32,9 +32,9 @@ class SceneObject;
 namespace platform {
 
 enum class AdNetwork { AudienceNetwork, AdMob, UnityAds };
-enum class AdFormat { Interstitial, RewardedVideo, Banner };
+enum class AdFormat { Interstitial, RewardedVideo, Banner, Native };
 
-// "Audience Network", "AdMob", "Unity Ads" / "interstitial", "rewarded video", "banner".
+// "Audience Network", "AdMob", "Unity Ads" / "interstitial", "rewarded video", "banner", "native".
 const char* adNetworkName(AdNetwork network);
 const char* adFormatName(AdFormat format);
 

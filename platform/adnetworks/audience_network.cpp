@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builders.h"
 
 namespace platform {
 
@@ -155,6 +156,155 @@ void AudienceNetworkAdView::dispose() {
     pending_ = 0;
     if (banner_) AdNetworks::destroyBanner(banner_.get());
     banner_ = {};
+}
+
+}  // namespace platform
+
+// ---- native ads ----
+
+namespace platform {
+
+namespace {
+constexpr engine::Color kCoverColour{0.23f, 0.35f, 0.6f, 1};  // the network's blue
+constexpr engine::Color kIconColour{0.88f, 0.9f, 0.96f, 1};
+constexpr engine::Color kLabelColour{1, 1, 1, 1};
+}  // namespace
+
+AudienceNetworkNativeAd::AudienceNetworkNativeAd(std::string placementId) : placementId_(std::move(placementId)) {}
+
+AudienceNetworkNativeAd::~AudienceNetworkNativeAd() {
+    AdNetworks::cancel(pending_);
+    clearAreas();
+}
+
+void AudienceNetworkNativeAd::registerGameObjectForInteraction(engine::SceneObject& object) {
+    registered_ = engine::Ref<engine::SceneObject>(&object);
+}
+
+void AudienceNetworkNativeAd::loadAd() {
+    if (disposed_) return;
+    std::weak_ptr<AudienceNetworkNativeAd> self = weak_from_this();
+    if (pending_ != 0) {
+        AdNetworks::load(AdNetwork::AudienceNetwork, AdFormat::Native, "", [self](const std::string&) {
+            if (auto me = self.lock(); me && !me->disposed_ && me->onFailed) me->onFailed("Ad already loading");
+        });
+        return;
+    }
+    pending_ = AdNetworks::load(AdNetwork::AudienceNetwork, AdFormat::Native, placementId_, [self](const std::string& error) {
+        auto me = self.lock();
+        if (!me || me->disposed_) return;
+        me->pending_ = 0;
+        me->loaded_ = error.empty();
+        me->impressionDue_ = me->loaded_;
+        if (error.empty()) {
+            if (me->onLoaded) me->onLoaded();
+        } else if (me->onFailed) {
+            me->onFailed(error);
+        }
+    });
+}
+
+bool AudienceNetworkNativeAd::registerGameObjectsForInteraction(engine::SceneObject* media,
+                                                                engine::SceneObject* callToAction,
+                                                                engine::SceneObject* icon) {
+    clearAreas();
+    if (!isAdValid()) {
+        engine::Log::warning("AdNetworks: native ad " + placementId_ + " has no loaded ad to register areas for");
+        return false;
+    }
+    namespace ui = engine::ui;
+    if (media) {
+        engine::Image* cover = ui::makePanel(media, kCoverName, ui::Layout::fill(), kCoverColour);
+        cover->raycastTarget = false;
+        ui::makeText(cover, "Label", "Audience Network test ad", ui::Layout::fill(4), 22,
+                     engine::TextAlignment::MiddleCenter, kLabelColour);
+        made_.emplace_back(&cover->object());
+    }
+    if (icon) {
+        engine::Image* picture = ui::makePanel(icon, kIconName, ui::Layout::fill(), kIconColour);
+        picture->raycastTarget = false;
+        ui::makeText(picture, "Label", "AN", ui::Layout::fill(2), 18, engine::TextAlignment::MiddleCenter, kCoverColour);
+        made_.emplace_back(&picture->object());
+    }
+    // Tap areas last, so they lie above the drawings and the game's own captions.
+    for (engine::SceneObject* area : {media, callToAction, icon})
+        if (area && !isClickable(*area)) addTapArea(*area);
+
+    if (impressionDue_) {
+        std::weak_ptr<AudienceNetworkNativeAd> self = weak_from_this();
+        AdNetworks::later([self] {
+            auto me = self.lock();
+            if (!me || me->disposed_ || !me->impressionDue_ || me->clickable_.empty()) return;
+            me->impressionDue_ = false;
+            if (me->onImpression) me->onImpression();
+        });
+    }
+    return true;
+}
+
+void AudienceNetworkNativeAd::addTapArea(engine::SceneObject& area) {
+    namespace ui = engine::ui;
+    // A bare button without a caption, so the game's own caption stays the first text of its button.
+    engine::Image* hit = ui::makePanel(&area, kTapAreaName, ui::Layout::fill(), engine::Color{0, 0, 0, 0});
+    auto* tap = hit->object().addComponent<engine::Button>();
+    std::weak_ptr<AudienceNetworkNativeAd> self = weak_from_this();
+    tap->onClick += [self] {
+        auto me = self.lock();
+        if (!me || me->disposed_) return;
+        engine::Log::info("AdNetworks: Audience Network native ad clicked " + me->placementId_);
+        if (me->onClicked) me->onClicked();
+    };
+    made_.emplace_back(&tap->object());
+    clickable_.emplace_back(&area);
+}
+
+bool AudienceNetworkNativeAd::isClickable(const engine::SceneObject& area) const {
+    return std::any_of(clickable_.begin(), clickable_.end(), [&](const auto& r) { return r.get() == &area; });
+}
+
+void AudienceNetworkNativeAd::clearAreas() {
+    for (auto& made : made_) {
+        if (engine::SceneObject* o = made.get()) {
+            o->setActive(false);  // gone from the screen now, removed at the end of the frame
+            engine::SceneObject::destroy(o);
+        }
+    }
+    made_.clear();
+    clickable_.clear();
+}
+
+std::string AudienceNetworkNativeAd::advertiserName() const { return isAdValid() ? "Audience Network" : ""; }
+std::string AudienceNetworkNativeAd::socialContext() const { return isAdValid() ? "Played by 1M+ people" : ""; }
+std::string AudienceNetworkNativeAd::body() const { return isAdValid() ? "Test native ad " + placementId_ : ""; }
+std::string AudienceNetworkNativeAd::sponsoredTranslation() const { return isAdValid() ? "Sponsored" : ""; }
+std::string AudienceNetworkNativeAd::callToAction() const { return isAdValid() ? "Install Now" : ""; }
+
+void AudienceNetworkNativeAd::dispose() {
+    disposed_ = true;
+    loaded_ = false;
+    impressionDue_ = false;
+    AdNetworks::cancel(pending_);
+    pending_ = 0;
+    clearAreas();
+}
+
+void AudienceNetworkAdChoices::setAd(const std::shared_ptr<AudienceNetworkNativeAd>& ad) {
+    ad_ = ad;
+    const bool show = ad && ad->isAdValid();
+    if (show && !mark_) {
+        namespace ui = engine::ui;
+        engine::Image* mark = ui::makePanel(&object(), kMarkName, ui::Layout::fill(), engine::Color{0.92f, 0.92f, 0.92f, 0.9f});
+        mark->raycastTarget = false;
+        ui::makeText(mark, "Label", "AdChoices", ui::Layout::fill(), 14, engine::TextAlignment::MiddleCenter,
+                     engine::Color{0.3f, 0.3f, 0.3f, 1});
+        mark_ = engine::Ref<engine::SceneObject>(&mark->object());
+    }
+    if (engine::SceneObject* m = mark_.get()) m->setActive(show);
+}
+
+bool AudienceNetworkAdChoices::markShown() const {
+    const engine::SceneObject* m = mark_.get();
+    return m && m->activeInHierarchy();
 }
 
 }  // namespace platform

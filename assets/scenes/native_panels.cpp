@@ -1,0 +1,82 @@
+#include "assets/scenes/native_panels.h"
+
+#include "engine/core/scene_object.h"
+#include "platform/adnetworks/audience_network.h"
+#include "promo/gif_image_view.h"
+#include "promo/muni_gif.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr Color kTitleColour{1, 1, 1, 1};
+constexpr Color kDetailColour{0.85f, 0.85f, 0.88f, 1};
+constexpr Color kCallToActionColour{0.2f, 0.62f, 0.32f, 1};
+
+// A part of the panel between two corners given as fractions of its width and height.
+Layout part(float left, float bottom, float right, float top) { return Layout::stretch({left, bottom}, {right, top}); }
+
+Text* label(UiParent parent, const std::string& name, const Layout& layout, int size, TextAlignment alignment,
+            Color colour) {
+    return makeText(parent, name, "", layout, size, alignment, colour);
+}
+
+}  // namespace
+
+SceneObject* addNativePanel(UiParent parent, const std::string& name, NativeAdtype type, Adplacementtype place,
+                            const std::string& tag, const Layout& layout) {
+    // Transparent until an ad shows; it takes no taps, so an empty panel never blocks the screen.
+    Image* background = makePanel(parent, name, layout, colors::kClear);
+    background->raycastTarget = false;
+    SceneObject* panel = &background->object();
+    panel->setTag(tag);
+    // Built inactive: outside a scene build the panel would otherwise start before its widgets
+    // are set. The caller's scene decides afterwards whether it is shown.
+    panel->setActive(false);
+
+    SceneObject* icon = &makeObject(panel, "IconImage", part(0.02f, 0.79f, 0.14f, 0.97f))->object();
+    Text* advertiser = label(panel, "AdvertiserName", part(0.16f, 0.87f, 0.84f, 0.97f), 24, TextAlignment::MiddleLeft,
+                             kTitleColour);
+    advertiser->bold = true;
+    Text* sponsored = label(panel, "Sponsored", part(0.16f, 0.79f, 0.6f, 0.87f), 16, TextAlignment::MiddleLeft,
+                            kDetailColour);
+    SceneObject* choicesObject = &makeObject(panel, "AdChoices", part(0.86f, 0.9f, 0.98f, 0.97f))->object();
+    auto* choices = choicesObject->addComponent<platform::AudienceNetworkAdChoices>();
+    SceneObject* media = &makeObject(panel, "MediaView", part(0.02f, 0.3f, 0.98f, 0.77f))->object();
+    Text* social = label(panel, "SocialContext", part(0.02f, 0.18f, 0.6f, 0.28f), 18, TextAlignment::MiddleLeft,
+                         kDetailColour);
+    Text* bodyText = label(panel, "Body", part(0.02f, 0.03f, 0.6f, 0.18f), 18, TextAlignment::UpperLeft, kTitleColour);
+    Button* callToAction = makeButton(panel, "CallToAction", "", part(0.63f, 0.04f, 0.98f, 0.27f), kCallToActionColour);
+    if (Text* caption = callToAction->captionText()) caption->color = kTitleColour;
+
+    // The house content: a promoted app's GIF, tapped for its store page. Last, so it covers the
+    // ad's parts when the panel falls back to it. With no GIFs configured it hides itself again.
+    RawImage* gifPicture = makeRawImage(panel, "GifSplash", nullptr, Layout::fill());
+    gifPicture->raycastTarget = false;
+    gifPicture->setEnabled(false);  // until the view has a frame for it
+    auto* gifView = gifPicture->object().addComponent<GifImageView>();
+    gifView->rawImage = gifPicture;
+    auto* gif = gifPicture->object().addComponent<MUni_Gif>();
+    gif->view = gifView;
+    Ref<MUni_Gif> behaviour(gif);
+    makeButton(gifPicture, "AdButton", "", Layout::fill(), colors::kClear)->onClick += [behaviour] {
+        if (behaviour) behaviour->OnGifaddicon();
+    };
+    gifPicture->object().setActive(false);
+
+    auto* ad = panel->addComponent<NativeAdTest>();
+    ad->nativetype = type;
+    ad->Adplace = place;
+    ad->advertiserName = advertiser;
+    ad->socialContext = social;
+    ad->body = bodyText;
+    ad->sponsored = sponsored;
+    ad->mediaView = media;
+    ad->iconImage = icon;
+    ad->callToActionButton = callToAction;
+    ad->adChoices = choices;
+
+    panel->setActive(true);
+    return panel;
+}

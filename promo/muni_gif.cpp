@@ -1,0 +1,37 @@
+#include "promo/muni_gif.h"
+
+#include "ads/ad_guards.h"
+#include "ads/ads_main_manager_controller.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "promo/gif_image_view.h"
+#include "promo/my_gif_handler.h"
+#include "sdk/marqel_ads.h"
+
+using ZebAdSdk::MarqelAds;
+
+void MUni_Gif::onEnable() {
+    guarded([this] {
+        if (MarqelAds::isBackFilledEnabled && !MarqelAds::arlistgif.empty()) {
+            GifImageView& gifView = liveInstance(view, "GifImageView");
+            // An empty store leaves the view waiting: the loader fills it in at its next step.
+            if (auto gif = liveInstance(MyGifHandler::instance, "MyGifHandler").GetRandomGif(gifView))
+                gifView.DisplayMyGif(gif);
+            return;
+        }
+        if (engine::SceneObject* icon = switchAdicon.get()) icon->setActive(true);
+        object().setActive(false);
+    });
+}
+
+void MUni_Gif::OnGifaddicon() {
+    guarded([this] { liveInstance(view, "GifImageView").OnClick(); });
+}
+
+void MUni_Gif::OnSceneExitbtn() {
+    guarded([] {
+        liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").raise_fullinster_crossbtn_Event();
+    });
+    // Closes even without the ad manager, so the overlay never stays up.
+    engine::Scenes::unloadAsync(kGifAdBuildIndex);
+}

@@ -1,0 +1,210 @@
+#include "promo/my_gif_handler.h"
+
+#include <optional>
+#include <utility>
+
+#include "ads/ad_guards.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+#include "engine/net/web_request.h"
+#include "promo/gif_image_view.h"
+#include "sdk/marqel_ads.h"
+
+using engine::Log;
+using ZebAdSdk::MarqelAds;
+using ZebAdSdk::NString;
+
+namespace {
+
+constexpr platform::GifDecodeOptions kDecodeOptions{};
+
+// Clears one of the handler's busy flags when the load or download holding it ends, however it
+// ends (finished, failed, or its routine stopped).
+class BusyFlag {
+public:
+    BusyFlag(MyGifHandler& handler, bool MyGifHandler::*flag) : handler_(&handler), flag_(flag) {}
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+    ~BusyFlag() {
+        if (MyGifHandler* h = handler_.get()) h->*flag_ = false;
+    }
+
+private:
+    engine::Ref<MyGifHandler> handler_;
+    bool MyGifHandler::*flag_;
+};
+
+bool leavesFolder(const std::string& relative) {
+    if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string::npos) return true;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = relative.find('/', start);
+        if (relative.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0) return true;
+        if (slash == std::string::npos) return false;
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
+void MyGifHandler::onCreate() {
+    instance = this;
+    engine::SceneObject::dontDestroyOnLoad(&object());
+    guarded([this] { LoadNSaveAll(MarqelAds::arlistgif); });
+}
+
+void MyGifHandler::LoadNSaveAll(const std::vector<std::string>& listOfAll) {
+    loader_ = startRoutine(loadAndSave(&listOfAll));
+}
+
+bool MyGifHandler::ExistInArray(const std::string& PackageName) const { return Gifs.find(PackageName) != nullptr; }
+
+bool MyGifHandler::ExistInPersistantData(const std::string& PackageName) const {
+    const NString base = MyGifManager::cacheBase(PackageName);
+    return base && engine::Files::exists(MyGifManager::frameFile(*base, 0));
+}
+
+bool MyGifHandler::Exist(const std::string& packageName) const {
+    return ExistInArray(packageName) || ExistInPersistantData(packageName);
+}
+
+std::shared_ptr<MyGifManager> MyGifHandler::GetFromArray(const std::string& PackageName) const {
+    return Gifs.find(PackageName);
+}
+
+void MyGifHandler::SaveInListFromPersistantData(const std::string& PackageName) {
+    // A routine that could not start (inactive object) must not leave the loader waiting for good.
+    if (!startRoutine(loadFromCache(PackageName)).valid()) IsLoadingAnyFromPersistance = false;
+}
+
+void MyGifHandler::GetFromOuterSpace(const std::string& uRL) {
+    if (!startRoutine(download(uRL)).valid()) IsLoadingAnyFromOuterSpace = false;
+}
+
+std::shared_ptr<MyGifManager> MyGifHandler::GetRandomGif() {
+    if (Gifs.allGifs.empty()) return nullptr;
+    const int index = engine::Random::range(0, static_cast<int>(Gifs.allGifs.size()));
+    return Gifs.allGifs[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<MyGifManager> MyGifHandler::GetRandomGif(GifImageView& view) {
+    if (Gifs.allGifs.empty()) {
+        LastGifCalledForDisplay = &view;
+        return nullptr;
+    }
+    return GetRandomGif();
+}
+
+NString MyGifHandler::fetchAddress(const std::string& uRL) {
+    if (uRL.starts_with("http")) return uRL;
+    // Addresses come from remote documents: a relative one may only name a file inside the
+    // shipped folder, never climb out of it.
+    if (leavesFolder(uRL)) return std::nullopt;
+    return engine::Files::streamingAssetsPath() + "/" + uRL;
+}
+
+void MyGifHandler::showOnWaitingView() {
+    GifImageView* view = LastGifCalledForDisplay.get();
+    if (!view || !view->object().activeInHierarchy() || Gifs.allGifs.empty()) return;
+    view->DisplayMyGif(GetRandomGif());
+}
+
+engine::Routine MyGifHandler::loadAndSave(const std::vector<std::string>* list) {
+    for (std::size_t index = 0; index < list->size();) {
+        const std::string url = (*list)[index];
+        const std::string package = MarqelAds::GetProductName(url).value_or("");
+        showOnWaitingView();
+        if (!url.empty() && !MarqelAds::isSafePackageFileName(package)) {
+            Log::warning("GIF skipped: package id \"" + package + "\" of " + url + " is not a safe file name");
+            ++index;
+            continue;
+        }
+        if (ExistInArray(package)) {
+            ++index;
+            co_await engine::NextFrame{};
+        } else if (ExistInPersistantData(package)) {
+            if (IsLoadingAnyFromPersistance) {
+                co_await engine::NextFrame{};
+                continue;
+            }
+            IsLoadingAnyFromPersistance = true;
+            SaveInListFromPersistantData(package);
+            ++index;
+        } else {
+            if (IsLoadingAnyFromOuterSpace) {
+                co_await engine::NextFrame{};
+                continue;
+            }
+            Log::info("get call from outer space");
+            IsLoadingAnyFromOuterSpace = true;
+            GetFromOuterSpace(url);
+            ++index;
+        }
+    }
+}
+
+engine::Routine MyGifHandler::loadFromCache(std::string package) {
+    BusyFlag busy(*this, &MyGifHandler::IsLoadingAnyFromPersistance);
+    const NString base = MyGifManager::cacheBase(package);
+    if (!base || !engine::Files::exists(MyGifManager::frameFile(*base, 0))) co_return;
+    if (!engine::Files::exists(MyGifManager::infoFile(*base))) co_return;
+    // A broken info file is logged and passed over; the loader goes on with the next entry.
+    const std::optional<MyGifs::CacheInfo> info = MyGifs::readCacheInfo(package);
+    if (!info) co_return;
+    std::vector<platform::GifFrame> frames;
+    for (int i = 0; i < info->count; ++i) {
+        if (auto frame = MyGifs::readCachedFrame(*base, i, *info)) frames.push_back(std::move(*frame));
+        co_await engine::NextFrame{};
+    }
+    if (!MyGifs::hasFrames(package, frames, info->count)) co_return;
+    Gifs.AddGif(info->name, info->id, std::move(frames), info->count, info->width, info->height);
+}
+
+engine::Routine MyGifHandler::download(std::string uRL) {
+    BusyFlag busy(*this, &MyGifHandler::IsLoadingAnyFromOuterSpace);
+    if (uRL.empty()) {
+        Log::error("URL is nothing.");
+        co_return;
+    }
+    const NString package = MarqelAds::GetProductName(uRL);
+    if (!MarqelAds::isSafePackageFileName(package)) {
+        Log::warning("GIF skipped: package id \"" + package.value_or("") + "\" of " + uRL + " is not a safe file name");
+        co_return;
+    }
+    const NString address = fetchAddress(uRL);
+    if (!address) {
+        Log::error("GIF skipped: " + uRL + " leaves the streaming-assets folder");
+        co_return;
+    }
+
+    auto request = engine::WebRequest::get(*address);
+    co_await request;
+    if (request->failed()) {
+        Log::error("File load error.\n" + request->error());
+        co_return;
+    }
+    std::vector<std::uint8_t> bytes = request->bytes();
+    request.reset();  // the body now lives in `bytes` only
+
+    // Shared with the callback, so it never writes into a frame that has gone.
+    struct Result {
+        std::optional<std::vector<platform::GifFrame>> frames;
+        int width = 0, height = 0;
+    };
+    auto result = std::make_shared<Result>();
+    platform::GifDecodeCallback decoded = [result](std::optional<std::vector<platform::GifFrame>> frames, int, int w, int h) {
+        result->frames = std::move(frames);
+        result->width = w;
+        result->height = h;
+    };
+    // Built before the co_await: g++ 12 mishandles temporaries inside a co_await operand.
+    engine::Routine decoding = platform::GifDecoder::decode(std::move(bytes), kDecodeOptions, std::move(decoded));
+    co_await std::move(decoding);
+    if (!result->frames) {
+        Log::error("Gif texture get error.");
+        co_return;
+    }
+    const int count = static_cast<int>(result->frames->size());
+    Gifs.AddGif(*package, 0, std::move(*result->frames), count, result->width, result->height);
+}

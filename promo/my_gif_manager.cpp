@@ -1,0 +1,68 @@
+#include "promo/my_gif_manager.h"
+
+#include <charconv>
+#include <utility>
+
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+#include "sdk/marqel_ads.h"
+
+using engine::Files;
+using ZebAdSdk::NString;
+
+MyGifManager::MyGifManager(std::string name, int id, std::vector<platform::GifFrame> frames, int loopCount, int width,
+                           int height)
+    : Name(std::move(name)), ID(id), MyGif(std::move(frames)), LoopCount(loopCount), Width(width), Height(height) {
+    writeCache();
+}
+
+NString MyGifManager::cacheBase(const NString& packageId) {
+    if (!ZebAdSdk::MarqelAds::isSafePackageFileName(packageId)) return std::nullopt;
+    return Files::persistentDataPath() + "/" + *packageId + kKey;
+}
+
+std::string MyGifManager::frameFile(const std::string& base, int index) {
+    return base + std::to_string(index) + kTextureExtention;
+}
+
+std::string MyGifManager::infoFile(const std::string& base) { return base + ".txt"; }
+
+std::string MyGifManager::formatDelay(float seconds) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, seconds);
+    return error == std::errc{} ? std::string(text, end) : std::string("0");
+}
+
+void MyGifManager::writeCache() {
+    const NString base = cacheBase(Name);
+    if (!base) {
+        engine::Log::warning("GIF of \"" + Name + "\" not cached: the package id is not a safe file name");
+        return;
+    }
+    std::string info = Name + "\n" + std::to_string(ID) + "\n" + std::to_string(LoopCount) + "\n" +
+                       std::to_string(Width) + "\n" + std::to_string(Height);
+    // The files this call wrote: on a failed write they are taken back, so that a half-written
+    // entry never counts as cached (a frame-0 file without its info file is never loaded again).
+    std::vector<std::string> written;
+    bool failed = false;
+    int k = 0;
+    for (const platform::GifFrame& frame : MyGif) {
+        const std::string file = frameFile(*base, k);
+        if (!failed && !Files::exists(file)) {
+            const std::vector<std::uint8_t> png = frame.texture ? frame.texture->encodeToPNG() : std::vector<std::uint8_t>{};
+            if (!png.empty() && Files::writeAllBytes(file, png)) {
+                written.push_back(file);
+                ++k;
+            } else {
+                failed = true;  // Files or the encoder has logged why
+            }
+        }
+        info += "\n" + formatDelay(frame.delay);
+    }
+    const std::string infoPath = infoFile(*base);
+    if (!failed && !Files::exists(infoPath)) failed = !Files::writeAllText(infoPath, info);
+    if (failed) {
+        for (const std::string& file : written) Files::remove(file);
+        engine::Log::warning("GIF of " + Name + " not cached: a cache file could not be written; it stays in memory for this run");
+    }
+}

@@ -1,0 +1,113 @@
+#include "promo/my_gifs.h"
+
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+#include "engine/image/texture.h"
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+
+using engine::Files;
+using engine::Log;
+using ZebAdSdk::NString;
+
+namespace {
+
+template <class T>
+bool parseWhole(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && at == end;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t feed = text.find('\n', start);
+        lines.push_back(text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start));
+        if (feed == std::string_view::npos) return lines;
+        start = feed + 1;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<MyGifManager> MyGifs::AddGif(const std::string& name, int id, std::vector<platform::GifFrame> frames,
+                                             int loopcount, int width, int height) {
+    auto gif = std::make_shared<MyGifManager>(name, id, std::move(frames), loopcount, width, height);
+    allGifs.push_back(gif);
+    return gif;
+}
+
+std::shared_ptr<MyGifManager> MyGifs::find(const std::string& name) const {
+    for (const auto& gif : allGifs)
+        if (gif->Name == name) return gif;
+    return nullptr;
+}
+
+bool MyGifs::Exists(const std::string& url) const {
+    if (find(url)) return true;
+    const NString base = MyGifManager::cacheBase(url);
+    return base && Files::exists(MyGifManager::frameFile(*base, 0));
+}
+
+std::shared_ptr<MyGifManager> MyGifs::Get(const std::string& url) {
+    if (auto gif = find(url)) {
+        Log::info("called");
+        return gif;
+    }
+    const NString base = MyGifManager::cacheBase(url);
+    if (!base || !Files::exists(MyGifManager::infoFile(*base))) return nullptr;
+    const auto info = readCacheInfo(url);
+    if (!info) return nullptr;
+    std::vector<platform::GifFrame> frames;
+    for (int i = 0; i < info->count; ++i)
+        if (auto frame = readCachedFrame(*base, i, *info)) frames.push_back(std::move(*frame));
+    if (!hasFrames(url, frames, info->count)) return nullptr;
+    return AddGif(info->name, info->id, std::move(frames), info->count, info->width, info->height);
+}
+
+std::optional<MyGifs::CacheInfo> MyGifs::readCacheInfo(const std::string& packageId) {
+    const NString base = MyGifManager::cacheBase(packageId);
+    if (!base) return std::nullopt;
+    const std::string path = MyGifManager::infoFile(*base);
+    const auto text = Files::readAllText(path);
+    auto fail = [&](const std::string& why) {
+        Log::error("GIF cache of " + packageId + " not loaded: " + path + " " + why);
+        return std::nullopt;
+    };
+    if (!text) return fail("cannot be read");
+    const std::vector<std::string_view> lines = splitLines(*text);
+    if (lines.size() < 5) return fail("has fewer than 5 lines");
+    CacheInfo info;
+    info.name = std::string(lines[0]);
+    int* const numbers[] = {&info.id, &info.count, &info.width, &info.height};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!parseWhole(lines[i + 1], *numbers[i])) return fail("line " + std::to_string(i + 2) + " is not a number");
+    if (info.count < 0 || info.width <= 0 || info.height <= 0) return fail("gives an impossible frame count or size");
+    if (lines.size() - 5 < static_cast<std::size_t>(info.count))
+        return fail("has " + std::to_string(lines.size() - 5) + " delays for " + std::to_string(info.count) + " frames");
+    info.delays.resize(static_cast<std::size_t>(info.count));
+    for (std::size_t i = 0; i < info.delays.size(); ++i)
+        if (!parseWhole(lines[i + 5], info.delays[i])) return fail("line " + std::to_string(i + 6) + " is not a number");
+    return info;
+}
+
+std::optional<platform::GifFrame> MyGifs::readCachedFrame(const std::string& base, int index, const CacheInfo& info) {
+    const std::string path = MyGifManager::frameFile(base, index);
+    if (!Files::exists(path)) return std::nullopt;
+    const auto bytes = Files::readAllBytes(path);
+    if (!bytes) return std::nullopt;  // Files has logged why
+    auto texture = std::make_shared<engine::Texture>(info.width, info.height);
+    texture->name = path;
+    if (!texture->loadImage(*bytes)) return std::nullopt;  // logged with the file's name
+    return platform::GifFrame{std::move(texture), info.delays.at(static_cast<std::size_t>(index))};
+}
+
+bool MyGifs::hasFrames(const std::string& packageId, const std::vector<platform::GifFrame>& frames, int count) {
+    if (!frames.empty()) return true;
+    Log::error("GIF cache of " + packageId + " not loaded: none of its " + std::to_string(count) +
+               " frame files could be read");
+    return false;
+}

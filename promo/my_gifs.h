@@ -1,0 +1,48 @@
+#pragma once
+// The decoded GIFs in memory, in the order they were added; nothing is removed during a run. Also
+// the reading side of the GIF cache (its layout is described in my_gif_manager.h).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gifdecoder/gif_decoder.h"
+#include "promo/my_gif_manager.h"
+
+class MyGifs {
+public:
+    std::vector<std::shared_ptr<MyGifManager>> allGifs;
+
+    const std::string& Key() const { return key_; }
+    const std::string& TextureExtention() const { return textureExtention_; }
+
+    // Builds the GIF (which writes the cache) and appends it.
+    std::shared_ptr<MyGifManager> AddGif(const std::string& name, int id, std::vector<platform::GifFrame> frames,
+                                         int loopcount, int width, int height);
+    // `url` is a package id here: in memory, or its frame-0 file exists.
+    bool Exists(const std::string& url) const;
+    // From memory (logs "called"), else loaded from the cache at once and appended; none when the
+    // info file is missing or unreadable.
+    std::shared_ptr<MyGifManager> Get(const std::string& url);
+    std::shared_ptr<MyGifManager> find(const std::string& name) const;
+
+    // The info file of a cached GIF, checked whole: none (with an error logged) when it is
+    // missing, has a line that is not a number, or has fewer delays than its frame count.
+    struct CacheInfo {
+        std::string name;
+        int id = 0;
+        int count = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<float> delays;  // one per frame
+    };
+    static std::optional<CacheInfo> readCacheInfo(const std::string& packageId);
+    // Cached frame `index`; none when its file is missing (silently) or unreadable (logged).
+    static std::optional<platform::GifFrame> readCachedFrame(const std::string& base, int index, const CacheInfo& info);
+    // Whether a GIF with these frames should go into memory; logs why not.
+    static bool hasFrames(const std::string& packageId, const std::vector<platform::GifFrame>& frames, int count);
+
+private:
+    std::string key_ = MyGifManager::kKey;
+    std::string textureExtention_ = MyGifManager::kTextureExtention;
+};

@@ -1,0 +1,483 @@
+#include "promo/native_ad_test.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "ads/ad_calling_helper.h"
+#include "ads/ad_guards.h"
+#include "ads/ads_main_manager_controller.h"
+#include "ads/ads_manager_main_menu.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/io/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "promo/full_inster_image_controller.h"
+#include "sdk/ad_ids.h"
+#include "sdk/marqel_ads.h"
+#include "startup/marqellocal.h"
+
+using engine::Log;
+using engine::SceneObject;
+using ZebAdSdk::AdIDs;
+using ZebAdSdk::MarqelAds;
+using ZebAdSdk::NString;
+
+namespace {
+
+constexpr const char* kHouseContent = "GifSplash";
+constexpr int kSplashBuildIndex = 1;
+
+// The placement ids of a type's family, attempts 1 to 3 (custom, plain, all). The full-screen
+// panel has only its one id, used at attempt 3.
+struct IdFamily {
+    const NString* custom;
+    const NString* plain;
+    const NString* all;
+};
+
+IdFamily idFamily(NativeAdtype type) {
+    switch (type) {
+        case NativeAdtype::Simple:
+        case NativeAdtype::Splashloading:
+        case NativeAdtype::StartSplash:
+            return {&AdIDs::FBNativeID_Custom, &AdIDs::FBNativeID, &AdIDs::FBNativeID_All};
+        case NativeAdtype::Panel:
+        case NativeAdtype::Exit:
+            return {&AdIDs::FBNativeExitID_Custom, &AdIDs::FBNativeExitID, &AdIDs::FBNativeExitID_All};
+        case NativeAdtype::Levelloading:
+            return {&AdIDs::FBNativeLoadingID_Custom, &AdIDs::FBNativeLoadingID, &AdIDs::FBNativeLoadingID_All};
+        case NativeAdtype::Success:
+            return {&AdIDs::FBNativeSucessID_Custom, &AdIDs::FBNativeSucessID, &AdIDs::FBNativeSucessID_All};
+        case NativeAdtype::Fail:
+            return {&AdIDs::FBNativeFailID_Custom, &AdIDs::FBNativeFailID, &AdIDs::FBNativeFailID_All};
+        case NativeAdtype::Pause:
+            return {&AdIDs::FBNativePauseID_Custom, &AdIDs::FBNativePauseID, &AdIDs::FBNativePauseID_All};
+        case NativeAdtype::FullScreen:
+            return {nullptr, nullptr, &AdIDs::FBNativeFullScreenID};
+    }
+    return {nullptr, nullptr, nullptr};
+}
+
+// The switch that allows a request for the types that have one.
+const bool* requestSwitch(NativeAdtype type) {
+    switch (type) {
+        case NativeAdtype::StartSplash: return &MarqelAds::FBSplashFill;
+        case NativeAdtype::Levelloading: return &MarqelAds::FBLevelFill;
+        case NativeAdtype::Exit: return &MarqelAds::FBExitFill;
+        case NativeAdtype::Success: return &MarqelAds::FBSucessFill;
+        case NativeAdtype::Fail: return &MarqelAds::FBFailFill;
+        case NativeAdtype::Pause: return &MarqelAds::FBPauseFill;
+        default: return nullptr;
+    }
+}
+
+// The AdMob big banner that can take a type's place: its switch, its unit id, and the line
+// printed when a panel starts with it.
+struct BigBanner {
+    const bool* on;
+    const NString* id;
+    const char* line;
+};
+
+std::optional<BigBanner> bigBannerOf(NativeAdtype type) {
+    switch (type) {
+        case NativeAdtype::Exit:
+        case NativeAdtype::Success:
+        case NativeAdtype::Fail:
+        case NativeAdtype::Pause:
+            return BigBanner{&MarqelAds::AdmobBigBannerPanel, &AdIDs::AdmobPanalBigBannerID, "Panel Banner"};
+        case NativeAdtype::Levelloading:
+            return BigBanner{&MarqelAds::AdmobBigBannerLoading, &AdIDs::AdmobLoadingBigBannerID, "Loading Banner"};
+        case NativeAdtype::StartSplash:
+            return BigBanner{&MarqelAds::AdmobBigBannerSplash, &AdIDs::AdmobBigBannerID, nullptr};
+        default:
+            return std::nullopt;
+    }
+}
+
+void requestBigBanner(const BigBanner& banner) {
+    liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").request_Big_banner(banner.id->value_or(""));
+}
+
+// A decimal integer with optional sign and surrounding blanks; anything else (an empty text
+// before any document was read included) throws.
+int parseDecimal(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) throw std::invalid_argument("empty click rate");
+    const std::string t = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    const std::size_t digits = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (digits == t.size() || t.find_first_not_of("0123456789", digits) != std::string::npos)
+        throw std::invalid_argument("click rate \"" + text + "\" is not a decimal integer");
+    return std::stoi(t);  // out_of_range beyond int
+}
+
+int activeBuildIndex() {
+    const engine::Scene* scene = engine::Scenes::active();
+    return scene ? scene->buildIndex() : -1;
+}
+
+void extendSplashTimer(float seconds) {
+    SceneObject* camera = SceneObject::findWithTag("MainCamera");
+    Marqellocal* splash = camera ? camera->getComponent<Marqellocal>() : nullptr;
+    if (!splash) {
+        Log::error("main camera or marqelal not found");
+        return;
+    }
+    splash->setnextscentimer(seconds);
+}
+
+template <class T>
+void setShown(const engine::Ref<T>& widget, bool shown) {
+    if (T* w = widget.get()) w->object().setActive(shown);
+}
+
+void setText(const engine::Ref<engine::Text>& widget, const std::string& text) {
+    if (engine::Text* w = widget.get()) w->text = text;
+}
+
+}  // namespace
+
+// ---- start ----
+
+void NativeAdTest::onStart() {
+    if (!startedOnce_) Start();
+}
+
+void NativeAdTest::onEnable() {
+    if (!reload) return;
+    Log::info("enable");
+    Start();
+}
+
+void NativeAdTest::Start() {
+    startedOnce_ = true;
+    guarded([this] {
+        hideAdElements();
+        admobFail = false;
+        fbFail = false;
+        native_ins = this;
+        if (!native_Start) return;
+        IsPanelShowing = true;
+        AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+        const std::string first = manager.Get_Native_Priority(object().tag());
+        if (first == "admob") {
+            if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
+            hideAdElements();
+            if (!MarqelAds::AdmobBigBanner) {
+                startRoutine(ReadyToNative());
+                return;
+            }
+            const std::optional<BigBanner> banner = bigBannerOf(nativetype);
+            if (!banner) return;
+            if (*banner->on) {
+                if (banner->line) Log::info(banner->line);
+                requestBigBanner(*banner);
+            } else {
+                startRoutine(ReadyToNative());
+            }
+        } else if (first == "fb") {
+            startRoutine(ReadyToNative());
+        }
+    });
+}
+
+engine::Routine NativeAdTest::ReadyToNative() { return readyToNative(engine::Ref<NativeAdTest>(this)); }
+
+engine::Routine NativeAdTest::readyToNative(engine::Ref<NativeAdTest> panel) {
+    Log::info("ReadyToNative");
+    co_await engine::WaitRealSeconds(2.0f);
+    NativeAdTest* live = panel.get();
+    if (!live || !IsPanelShowing) co_return;
+    if (FullInster_ImageController::HomeadIsShowing) {
+        nativeShowing = true;  // the house ad asks again when it goes
+        co_return;
+    }
+    Log::info("showfbNative");
+    live->showfbNative();
+}
+
+// ---- request ----
+
+void NativeAdTest::showfbNative() {
+    guarded([this] {
+        AdsManagerMainMenu::IsBigBannerShowing = false;
+        const std::string& tag = object().tag();
+        if (tag == "Loading") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustLoading);
+        else if (tag == "Splash") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustSplash);
+        else if (tag == "Panal") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustPanal);
+        Log::info(" +++++++++++++++++++  temp_clickrate " + std::to_string(temp_clickrate));
+        // r in 0..10: a rate of p % makes the call to action clickable with chance (p / 10 + 1) / 11.
+        const int r = engine::Random::range(0, 11);
+        if (temp_clickrate > 0) MarqelAds::FBClickFill = temp_clickrate >= r * 10;
+        if (isPanelPlacement()) {
+            is_curr_panel = true;
+            AdCallingHelper::PanelActivate = true;
+        }
+        if (MarqelAds::FBBtnInteractableFill && is_curr_panel) {
+            lockButtons();
+            startRoutine(CallOnBtnInteracableRoutine(7));
+        }
+        hideAdElements();
+
+        switch (nativetype) {
+            case NativeAdtype::Simple:
+            case NativeAdtype::FullScreen:
+                check1 = check2 = true;
+                LoadAd();
+                break;
+            case NativeAdtype::Splashloading:
+                if (!MarqelAds::FBloadingFill) {
+                    finalFailure();
+                    break;
+                }
+                if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashRight) extendSplashTimer(5);
+                if (SceneObject* gif = object().findChild(kHouseContent)) {
+                    hideAdElements();
+                    gif->setActive(true);
+                }
+                break;
+            case NativeAdtype::Panel:
+                if (!MarqelAds::FBpanelFill) {
+                    hideAdElements();
+                    if (SceneObject* gif = object().findChild(kHouseContent)) gif->setActive(true);
+                    break;
+                }
+                check1 = check2 = false;
+                LoadAd();
+                break;
+            default:
+                if (const bool* allowed = requestSwitch(nativetype); allowed && *allowed) {
+                    check1 = check2 = false;
+                    LoadAd();
+                } else {
+                    finalFailure();
+                }
+                break;
+        }
+    });
+}
+
+void NativeAdTest::LoadAd() {
+    guarded([this] {
+        const IdFamily family = idFamily(nativetype);
+        const NString* id = !check1 ? family.custom : !check2 ? family.plain : family.all;
+        if (id) nativeID = id->value_or("");
+        Log::info("FBID +++++++++++++++++++  nativeID " + nativeID);
+        // The previous request's ad goes with the old object.
+        nativeAd = std::make_shared<FbNativeAd>(nativeID);
+        nativeAd->registerGameObjectForInteraction(object());
+        const engine::Ref<NativeAdTest> self(this);
+        nativeAd->onLoaded = [self] {
+            if (NativeAdTest* panel = self.get()) panel->onNativeLoaded();
+        };
+        nativeAd->onFailed = [self](const std::string& error) {
+            NativeAdTest* panel = self.get();
+            if (!panel) return;
+            Log::info("Native ad failed to load with error: " + error);
+            panel->event_failnativeAD();
+        };
+        nativeAd->onImpression = [] {};
+        nativeAd->onClicked = [] {};
+        nativeAd->loadAd();
+    });
+}
+
+void NativeAdTest::onNativeLoaded() {
+    guarded([this] {
+        if (!nativeAd) return;
+        SceneObject* cta = callToActionButton ? &callToActionButton->object() : nullptr;
+        // Without the click fill the icon takes the call to action's place and the button itself
+        // is not part of the ad.
+        if (MarqelAds::FBClickFill) nativeAd->registerGameObjectsForInteraction(mediaView.get(), cta, iconImage.get());
+        else nativeAd->registerGameObjectsForInteraction(mediaView.get(), iconImage.get(), nullptr);
+        NativeLoaded = true;
+        nativeAd->fbAd_isload = true;
+        Log::info("---Images loaded.");
+        count_coverdelaytime = 0;
+        if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashLeft) extendSplashTimer(8);
+        showAdElements();
+        if (platform::AudienceNetworkAdChoices* choices = adChoices.get()) choices->setAd(nativeAd);
+        setText(advertiserName, nativeAd->advertiserName());
+        setText(socialContext, nativeAd->socialContext());
+        setText(body, nativeAd->body());
+        setText(sponsored, nativeAd->sponsoredTranslation());
+        if (engine::Button* button = callToActionButton.get())
+            if (engine::Text* caption = button->captionText()) caption->text = nativeAd->callToAction();
+        is_nativeadload();
+    });
+}
+
+void NativeAdTest::event_failnativeAD() {
+    guarded([this] {
+        if (!check1) {
+            check1 = true;
+            LoadAd();
+        } else if (!check2) {
+            check2 = true;
+            LoadAd();
+        } else {
+            finalFailure();
+        }
+    });
+}
+
+void NativeAdTest::finalFailure() {
+    if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
+    hideAdElements();
+    fbFail = true;
+    if (admobFail || !MarqelAds::AdmobBigBanner) {
+        showGif();
+        return;
+    }
+    const std::optional<BigBanner> banner = bigBannerOf(nativetype);
+    if (!banner) return;
+    if (*banner->on) requestBigBanner(*banner);
+    else showGif();
+}
+
+// ---- cover delay and success ----
+
+bool NativeAdTest::coverDelayed() const {
+    return (Adplace == Adplacementtype::SplashLeft && MarqelAds::FBDelayFill) ||
+           (MarqelAds::FBDelayPanelFill && is_curr_panel) ||
+           (MarqelAds::FBDelayLoadingFill && Adplace == Adplacementtype::LoadingLeft);
+}
+
+void NativeAdTest::is_nativeadload() {
+    guarded([this] { startRoutine(coverDelay()); });
+}
+
+engine::Routine NativeAdTest::coverDelay() {
+    for (;;) {
+        const bool over = coverDelayed() ? count_coverdelaytime >= 12
+                                         : (nativeAd && nativeAd->fbAd_isload) || count_coverdelaytime > 14;
+        if (over) {
+            event_sucessnativeAD();
+            co_return;
+        }
+        ++count_coverdelaytime;
+        co_await engine::WaitRealSeconds(0.3f);
+    }
+}
+
+void NativeAdTest::event_sucessnativeAD() {
+    guarded([this] {
+        if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashLeft) {
+            extendSplashTimer(8);
+        } else {
+            AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+            manager.is_nativebanercheck = true;
+            manager.hide_Banner();
+            manager.hide_Banner();
+        }
+        showAdElements();
+        if (is_curr_panel) startRoutine(CallOnBtnInteracableRoutine(MarqelAds::FBDelayPanelFill ? 4.0f : 2.0f));
+    });
+}
+
+// ---- buttons ----
+
+engine::Routine NativeAdTest::CallOnBtnInteracableRoutine(float seconds) {
+    co_await engine::WaitRealSeconds(seconds);
+    if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
+}
+
+// Only buttons that take taps now are locked, and the list keeps them until they are unlocked:
+// a button a screen had switched off stays off, and a second lock does not lose the first.
+void NativeAdTest::lockButtons() {
+    for (engine::Scene* scene : engine::Scenes::loaded())
+        for (SceneObject* root : scene->rootObjects())
+            for (engine::Button* button : root->getComponentsInChildren<engine::Button>()) {
+                if (!button->interactable) continue;
+                button->interactable = false;
+                btn_Array.emplace_back(button);
+            }
+}
+
+void NativeAdTest::unlockButtons() {
+    for (const engine::Ref<engine::Button>& ref : btn_Array)
+        if (engine::Button* button = ref.get()) button->interactable = true;
+    btn_Array.clear();
+}
+
+bool NativeAdTest::isPanelPlacement() const {
+    const int place = static_cast<int>(Adplace);
+    return place >= static_cast<int>(Adplacementtype::Pause) && place <= static_cast<int>(Adplacementtype::TimeUp);
+}
+
+// ---- what the panel shows ----
+
+void NativeAdTest::showGif() {
+    guarded([this] {
+        AdsManagerMainMenu::IsBigBannerShowing = false;
+        ifPresent(AdsMainManagerController::instance, [](AdsMainManagerController& m) { m.is_nativebanercheck = false; });
+        if (SceneObject* gif = object().findChild(kHouseContent)) {
+            Log::info("**** showGif ***");
+            gif->setActive(true);
+        }
+    });
+}
+
+void NativeAdTest::hideAdElements() {
+    guarded([this] {
+        setShown(adChoices, false);
+        setShown(sponsored, false);
+        setShown(advertiserName, false);
+        setShown(body, false);
+        setShown(socialContext, false);
+        setShown(callToActionButton, false);
+        if (auto* background = getComponent<engine::Image>()) background->color = engine::Color{0, 0, 0, 0};
+    });
+}
+
+void NativeAdTest::showAdElements() {
+    guarded([this] {
+        setShown(adChoices, true);
+        setShown(socialContext, true);
+        setShown(sponsored, true);
+        setShown(advertiserName, true);
+        setShown(body, true);
+        setShown(callToActionButton, true);
+        const float alpha = Adplace == Adplacementtype::FullScreen ? 250 : 150;
+        if (auto* background = getComponent<engine::Image>())
+            background->color = engine::Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, alpha / 255.0f};
+    });
+}
+
+// ---- close ----
+
+void NativeAdTest::OnDisable() {
+    guarded([this] {
+        IsPanelShowing = false;
+        stopAllRoutines();
+        ifPresent(AdsMainManagerController::instance, [](AdsMainManagerController& m) { m.is_nativebanercheck = false; });
+        reload = true;
+        // The unlock routine stops with the panel: without this the screen's buttons stayed dead.
+        unlockButtons();
+        if (SceneObject* gif = object().findChild(kHouseContent)) gif->setActive(false);
+        if (nativeAd) {
+            nativeAd->dispose();
+            nativeAd.reset();
+        }
+    });
+}
+
+void NativeAdTest::onDestroy() {
+    if (nativeAd) {
+        nativeAd->dispose();
+        nativeAd.reset();
+    }
+}
+
+// ---- authored UI events ----
+
+void NativeAdTest::on_smartbanner() {
+    guarded([] { liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").request_smart_banner(); });
+}
+
+void NativeAdTest::NextScene() { engine::Scenes::load("RewardedVideoAdScene"); }
