@@ -5,6 +5,7 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/native_panels.h"
 #include "assets/scenes/promo_icons.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -258,6 +259,13 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
              kWhiteText);
     leaveButtons(fail, hud, false, -80);
     for (int i : {2, 3, 4}) buildPromoIcon(hud.m_Panels[i].get(), "PromoIcon", Layout::anchored({0, 0.5f}, {30, 40}, {130, 130}));
+    // Native ads in the bottom-left corner of the pause, complete and fail panels, below the icon.
+    const std::pair<NativeAdtype, Adplacementtype> natives[] = {{NativeAdtype::Pause, Adplacementtype::Pause},
+                                                                {NativeAdtype::Success, Adplacementtype::Success},
+                                                                {NativeAdtype::Fail, Adplacementtype::Fail}};
+    for (int i = 0; i < 3; ++i)
+        addNativePanel(hud.m_Panels[2 + i].get(), "NativePanel", natives[i].first, natives[i].second, "Panal",
+                       Layout::anchored({0, 0}, {30, 30}, {300, 170}));
 
     hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
                          TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});

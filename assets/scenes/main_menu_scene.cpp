@@ -5,6 +5,7 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/native_panels.h"
 #include "assets/scenes/promo_icons.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
@@ -98,6 +99,8 @@ SceneObject* buildExitPanel(Canvas* canvas, MainMenuScript* menu) {
          [](MainMenuScript& m) { m.ExitYesBtn(); });
     bind(button(box, "NoButton", "No", Layout::centered(140, -70, 220, 80), kGreen), menu,
          [](MainMenuScript& m) { m.ExitNoBtn(); });
+    addNativePanel(panel, "NativePanel", NativeAdtype::Exit, Adplacementtype::Exit, "Panal",
+                   Layout::centered(0, -255, 640, 190));
     return &panel->object();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/native_panels.h"
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
@@ -21,11 +22,6 @@ namespace {
 // The bar's fill moves at "Barspeed" x this many widths per second: 0.2 fills it in 25 s.
 constexpr float kFillPerBarspeed = 0.2f;
 
-SceneObject* placeholder(UiParent parent, const std::string& name) {
-    SceneObject* o = &makeObject(parent, name)->object();
-    o->setActive(false);
-    return o;
-}
 // The in-scene new-game panel behind the native dialog: the promoted game's card opens its store
 // page, the cross closes the panel.
 SceneObject* buildNativePopup(Canvas* canvas, PopupView& view) {
@@ -83,8 +79,13 @@ void buildSplashScene(Scene& scene) {
     m->disclamerText = &disclaimer->object();
     m->load_Text = words;
     m->panelhomead = homeAd;
-    m->fbnativemedium = placeholder(canvas, "NativeMedium");
-    m->fbnativesmall = placeholder(canvas, "NativeSmall");
+    // The splash's native ads, shown by the splash when it hands over to them.
+    m->fbnativemedium = addNativePanel(canvas, "NativeMedium", NativeAdtype::StartSplash, Adplacementtype::SplashLeft,
+                                       "Splash", Layout::centered(-230, 50, 520, 300));
+    m->fbnativemedium->setActive(false);
+    m->fbnativesmall = addNativePanel(canvas, "NativeSmall", NativeAdtype::Splashloading, Adplacementtype::SplashRight,
+                                      "Splash", Layout::centered(330, 50, 360, 300));
+    m->fbnativesmall->setActive(false);
     m->NativePopup = buildNativePopup(canvas, *splash->addComponent<PopupView>());
     // A root of its own: the handler keeps its object for the whole run, which would otherwise
     // keep the whole splash canvas with it.

@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
                       AccountFailureCase{"NotFound", AccountAnswer::NotFound}),
     [](const ::testing::TestParamInfo<AccountFailureCase>& tested) { return std::string(tested.param.name); });
 
+TEST_F(SplashTest, ASplashNativeAdThatLoadsKeepsTheSplashUpSixteenSecondsLonger) {
+    if (!machineLooksOnline()) GTEST_SKIP() << kSkipOffline;
+    bootGame(engine::Platform::Android, {{"ad_fill", "all"}});
+    shipStreamingAssets();
+    serveBackend();
+    enterSplash();
+    ASSERT_TRUE(waitFor(logged("G"))) << "the global document never arrived";
+    ASSERT_TRUE(runUntil(logged("---Images loaded."), 10)) << "the splash's native ad";
+    ASSERT_TRUE(runUntil(logged("nextscene"), 45));
+    EXPECT_NEAR(logTime("nextscene"), 25.0 + 8 + 8, 0.1) << "8 s when it loads, 8 more when it is on screen";
+}
+
 TEST_F(SplashTest, AFailedGlobalFetchKeepsTheAccountsPromotedAppsAndWaitsForTheTimer) {
     if (!machineLooksOnline()) GTEST_SKIP() << kSkipOffline;
     bootGame();

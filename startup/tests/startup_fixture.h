@@ -68,6 +68,9 @@ protected:
         config.streamingAssetsDir = streamingDir;
         config.settings = settings;
         config.settings.emplace("connectivity_probe_url", server.url("/probe"));
+        // A splash native ad that loads lengthens the splash; the tests time the splash on its own
+        // unless they ask for Audience Network fill.
+        config.settings.emplace("ad_fill", "admob,unityad");
         boot(config);
         ZebAdSdk::AGameUtils::loadBuildSettings();
         engine::Scenes::clearBuildList();
