@@ -19,12 +19,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$bin/stunt-game" --data-dir "$data" "$@"
 else
   # Real time, so the configuration fetches from the local backend arrive as they would on a phone.
-  echo "No display: running the headless demo (about 105 s: consent, splash and its fetches and ads, main" \
+  echo "No display: running the headless demo (about 2 minutes: consent, splash with its fetches and native ad, main" \
     "menu and its banner, then free drive with its level-start interstitial and the autopilot over the" \
     "arena's main jump and flip ramp; full-screen ads close themselves after 2 s)."
   demo_data="$root/build/demo-data"  # a fresh install every time, so the consent screen shows
   rm -rf "$demo_data"
-  "$bin/stunt-game" --headless --seconds 105 --set autopilot=1 --set ad_auto_close_seconds=2 --data-dir "$demo_data" \
+  "$bin/stunt-game" --headless --seconds 121 --set autopilot=1 --set ad_auto_close_seconds=2 --data-dir "$demo_data" \
     --input-script "$root/assets/demo/demo-input.txt" --dump-state "$root/build/demo-state.json" "$@"
   echo "Final state: $root/build/demo-state.json"
 fi

@@ -265,7 +265,7 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
                                                                 {NativeAdtype::Fail, Adplacementtype::Fail}};
     for (int i = 0; i < 3; ++i)
         addNativePanel(hud.m_Panels[2 + i].get(), "NativePanel", natives[i].first, natives[i].second, "Panal",
-                       Layout::anchored({0, 0}, {30, 30}, {300, 170}));
+                       Layout::anchored({0, 0}, {30, 30}, {370, 250}), 0.75f);
 
     hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
                          TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});

@@ -1,5 +1,7 @@
 #include "assets/scenes/native_panels.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
 #include "platform/adnetworks/audience_network.h"
 #include "promo/gif_image_view.h"
@@ -25,7 +27,8 @@ Text* label(UiParent parent, const std::string& name, const Layout& layout, int 
 }  // namespace
 
 SceneObject* addNativePanel(UiParent parent, const std::string& name, NativeAdtype type, Adplacementtype place,
-                            const std::string& tag, const Layout& layout) {
+                            const std::string& tag, const Layout& layout, float textScale) {
+    auto size = [textScale](int points) { return std::max(10, static_cast<int>(static_cast<float>(points) * textScale)); };
     // Transparent until an ad shows; it takes no taps, so an empty panel never blocks the screen.
     Image* background = makePanel(parent, name, layout, colors::kClear);
     background->raycastTarget = false;
@@ -36,19 +39,22 @@ SceneObject* addNativePanel(UiParent parent, const std::string& name, NativeAdty
     panel->setActive(false);
 
     SceneObject* icon = &makeObject(panel, "IconImage", part(0.02f, 0.79f, 0.14f, 0.97f))->object();
-    Text* advertiser = label(panel, "AdvertiserName", part(0.16f, 0.87f, 0.84f, 0.97f), 24, TextAlignment::MiddleLeft,
+    Text* advertiser = label(panel, "AdvertiserName", part(0.16f, 0.87f, 0.84f, 0.97f), size(24), TextAlignment::MiddleLeft,
                              kTitleColour);
     advertiser->bold = true;
-    Text* sponsored = label(panel, "Sponsored", part(0.16f, 0.79f, 0.6f, 0.87f), 16, TextAlignment::MiddleLeft,
+    Text* sponsored = label(panel, "Sponsored", part(0.16f, 0.79f, 0.6f, 0.87f), size(16), TextAlignment::MiddleLeft,
                             kDetailColour);
     SceneObject* choicesObject = &makeObject(panel, "AdChoices", part(0.86f, 0.9f, 0.98f, 0.97f))->object();
     auto* choices = choicesObject->addComponent<platform::AudienceNetworkAdChoices>();
     SceneObject* media = &makeObject(panel, "MediaView", part(0.02f, 0.3f, 0.98f, 0.77f))->object();
-    Text* social = label(panel, "SocialContext", part(0.02f, 0.18f, 0.6f, 0.28f), 18, TextAlignment::MiddleLeft,
+    Text* social = label(panel, "SocialContext", part(0.02f, 0.18f, 0.6f, 0.28f), size(18), TextAlignment::MiddleLeft,
                          kDetailColour);
-    Text* bodyText = label(panel, "Body", part(0.02f, 0.03f, 0.6f, 0.18f), 18, TextAlignment::UpperLeft, kTitleColour);
+    Text* bodyText = label(panel, "Body", part(0.02f, 0.03f, 0.6f, 0.18f), size(18), TextAlignment::UpperLeft, kTitleColour);
     Button* callToAction = makeButton(panel, "CallToAction", "", part(0.63f, 0.04f, 0.98f, 0.27f), kCallToActionColour);
-    if (Text* caption = callToAction->captionText()) caption->color = kTitleColour;
+    if (Text* caption = callToAction->captionText()) {
+        caption->color = kTitleColour;
+        caption->fontSize = size(22);
+    }
 
     // The house content: a promoted app's GIF, tapped for its store page. Last, so it covers the
     // ad's parts when the panel falls back to it. With no GIFs configured it hides itself again.

@@ -10,6 +10,8 @@
 
 // The panel object, tagged `tag` ("Loading", "Splash" or "Panal" choose its network order and
 // click rate), placed by `layout` in `parent`. Its parts keep their places as fractions of the
-// panel, so one layout serves the small splash panels and the full-screen one alike.
+// panel, so one layout serves the small splash panels and the full-screen one alike; `textScale`
+// shrinks the texts for a small slot.
 engine::SceneObject* addNativePanel(engine::ui::UiParent parent, const std::string& name, NativeAdtype type,
-                                    Adplacementtype place, const std::string& tag, const engine::ui::Layout& layout);
+                                    Adplacementtype place, const std::string& tag, const engine::ui::Layout& layout,
+                                    float textScale = 1);

@@ -216,7 +216,7 @@ bool AudienceNetworkNativeAd::registerGameObjectsForInteraction(engine::SceneObj
     if (media) {
         engine::Image* cover = ui::makePanel(media, kCoverName, ui::Layout::fill(), kCoverColour);
         cover->raycastTarget = false;
-        ui::makeText(cover, "Label", "Audience Network test ad", ui::Layout::fill(4), 22,
+        ui::makeText(cover, "Label", "Audience Network test ad\n" + placementId_, ui::Layout::fill(4), 18,
                      engine::TextAlignment::MiddleCenter, kLabelColour);
         made_.emplace_back(&cover->object());
     }
@@ -275,7 +275,7 @@ void AudienceNetworkNativeAd::clearAreas() {
 
 std::string AudienceNetworkNativeAd::advertiserName() const { return isAdValid() ? "Audience Network" : ""; }
 std::string AudienceNetworkNativeAd::socialContext() const { return isAdValid() ? "Played by 1M+ people" : ""; }
-std::string AudienceNetworkNativeAd::body() const { return isAdValid() ? "Test native ad " + placementId_ : ""; }
+std::string AudienceNetworkNativeAd::body() const { return isAdValid() ? "A test native ad" : ""; }
 std::string AudienceNetworkNativeAd::sponsoredTranslation() const { return isAdValid() ? "Sponsored" : ""; }
 std::string AudienceNetworkNativeAd::callToAction() const { return isAdValid() ? "Install Now" : ""; }
 

@@ -27,6 +27,7 @@ int readMemory(GifFileType* gif, GifByteType* into, int length) {
     auto* in = static_cast<MemoryInput*>(gif->UserData);
     if (!in || length <= 0) return 0;
     const std::size_t n = std::min(static_cast<std::size_t>(length), in->size - in->at);
+    if (n == 0) return 0;  // empty input: no source bytes to copy from
     std::memcpy(into, in->data + in->at, n);
     in->at += n;
     return static_cast<int>(n);
