@@ -17,6 +17,34 @@ float AudienceNetworkAdUtility::convertPixelsToUnits(float pixels) { return pixe
 
 void AudienceNetworkAdUtility::setDensity(float density) { gDensity = density > 0 ? density : 2.0f; }
 
+// One load per ad object at a time: a second load while one is out is refused, on a later frame
+// like every other answer. `landed` runs once an answer has set the object's state.
+struct AudienceNetworkLoads {
+    template <class Ad>
+    static void load(Ad& ad, AdFormat format, void (*landed)(Ad&) = nullptr) {
+        if (ad.disposed_) return;
+        std::weak_ptr<Ad> self = ad.weak_from_this();
+        if (ad.pending_ != 0) {
+            AdNetworks::load(AdNetwork::AudienceNetwork, format, "", [self](const std::string&) {
+                if (auto me = self.lock(); me && !me->disposed_ && me->onFailed) me->onFailed("Ad already loading");
+            });
+            return;
+        }
+        ad.pending_ = AdNetworks::load(AdNetwork::AudienceNetwork, format, ad.placementId_, [self, landed](const std::string& error) {
+            auto me = self.lock();
+            if (!me || me->disposed_) return;
+            me->pending_ = 0;
+            me->loaded_ = error.empty();
+            if (landed) landed(*me);
+            if (error.empty()) {
+                if (me->onLoaded) me->onLoaded();
+            } else if (me->onFailed) {
+                me->onFailed(error);
+            }
+        });
+    }
+};
+
 AudienceNetworkFullScreenAd::AudienceNetworkFullScreenAd(AdFormat format, std::string placementId)
     : format_(format), placementId_(std::move(placementId)) {}
 
@@ -27,26 +55,7 @@ void AudienceNetworkFullScreenAd::registerForAdInteraction(engine::SceneObject& 
 }
 
 void AudienceNetworkFullScreenAd::loadAd() {
-    if (disposed_) return;
-    std::weak_ptr<AudienceNetworkFullScreenAd> self = weak_from_this();
-    if (pending_ != 0) {
-        // Answered on a later frame, like every other answer.
-        AdNetworks::load(AdNetwork::AudienceNetwork, format_, "", [self](const std::string&) {
-            if (auto me = self.lock(); me && !me->disposed_ && me->onFailed) me->onFailed("Ad already loading");
-        });
-        return;
-    }
-    pending_ = AdNetworks::load(AdNetwork::AudienceNetwork, format_, placementId_, [self](const std::string& error) {
-        auto me = self.lock();
-        if (!me || me->disposed_) return;
-        me->pending_ = 0;
-        me->loaded_ = error.empty();
-        if (error.empty()) {
-            if (me->onLoaded) me->onLoaded();
-        } else if (me->onFailed) {
-            me->onFailed(error);
-        }
-    });
+    AudienceNetworkLoads::load(*this, format_);
 }
 
 bool AudienceNetworkFullScreenAd::show() {
@@ -98,25 +107,7 @@ void AudienceNetworkAdView::registerForAdInteraction(engine::SceneObject& object
 }
 
 void AudienceNetworkAdView::loadAd() {
-    if (disposed_) return;
-    std::weak_ptr<AudienceNetworkAdView> self = weak_from_this();
-    if (pending_ != 0) {
-        AdNetworks::load(AdNetwork::AudienceNetwork, AdFormat::Banner, "", [self](const std::string&) {
-            if (auto me = self.lock(); me && !me->disposed_ && me->onFailed) me->onFailed("Ad already loading");
-        });
-        return;
-    }
-    pending_ = AdNetworks::load(AdNetwork::AudienceNetwork, AdFormat::Banner, placementId_, [self](const std::string& error) {
-        auto me = self.lock();
-        if (!me || me->disposed_) return;
-        me->pending_ = 0;
-        me->loaded_ = error.empty();
-        if (error.empty()) {
-            if (me->onLoaded) me->onLoaded();
-        } else if (me->onFailed) {
-            me->onFailed(error);
-        }
-    });
+    AudienceNetworkLoads::load(*this, AdFormat::Banner);
 }
 
 bool AudienceNetworkAdView::show(float x, float y) {
@@ -182,26 +173,7 @@ void AudienceNetworkNativeAd::registerGameObjectForInteraction(engine::SceneObje
 }
 
 void AudienceNetworkNativeAd::loadAd() {
-    if (disposed_) return;
-    std::weak_ptr<AudienceNetworkNativeAd> self = weak_from_this();
-    if (pending_ != 0) {
-        AdNetworks::load(AdNetwork::AudienceNetwork, AdFormat::Native, "", [self](const std::string&) {
-            if (auto me = self.lock(); me && !me->disposed_ && me->onFailed) me->onFailed("Ad already loading");
-        });
-        return;
-    }
-    pending_ = AdNetworks::load(AdNetwork::AudienceNetwork, AdFormat::Native, placementId_, [self](const std::string& error) {
-        auto me = self.lock();
-        if (!me || me->disposed_) return;
-        me->pending_ = 0;
-        me->loaded_ = error.empty();
-        me->impressionDue_ = me->loaded_;
-        if (error.empty()) {
-            if (me->onLoaded) me->onLoaded();
-        } else if (me->onFailed) {
-            me->onFailed(error);
-        }
-    });
+    AudienceNetworkLoads::load(*this, AdFormat::Native, +[](AudienceNetworkNativeAd& ad) { ad.impressionDue_ = ad.loaded_; });
 }
 
 bool AudienceNetworkNativeAd::registerGameObjectsForInteraction(engine::SceneObject* media,

@@ -25,6 +25,8 @@ class SceneObject;
 
 namespace platform {
 
+struct AudienceNetworkLoads;  // the load rule the ad objects share
+
 // The library's pixel-to-unit conversion: units are pixels / density (2 unless a test sets it).
 class AudienceNetworkAdUtility {
 public:
@@ -60,6 +62,7 @@ protected:
     virtual void gone(FullScreenOutcome outcome);
 
 private:
+    friend struct AudienceNetworkLoads;
     AdFormat format_;
     std::string placementId_;
     engine::Ref<engine::SceneObject> registered_;
@@ -114,6 +117,7 @@ public:
     engine::Vec2 shownAt() const { return shownAt_; }
 
 private:
+    friend struct AudienceNetworkLoads;
     std::string placementId_;
     float height_;
     engine::Ref<engine::SceneObject> registered_;
@@ -172,6 +176,7 @@ public:
     static constexpr const char* kTapAreaName = "AdTapArea";
 
 private:
+    friend struct AudienceNetworkLoads;
     void clearAreas();
     void addTapArea(engine::SceneObject& area);
 
