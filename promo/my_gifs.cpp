@@ -101,6 +101,8 @@ std::optional<platform::GifFrame> MyGifs::readCachedFrame(const std::string& bas
     if (!bytes) return std::nullopt;  // Files has logged why
     auto texture = std::make_shared<engine::Texture>(info.width, info.height);
     texture->name = path;
+    texture->filterMode = engine::FilterMode::Point;  // drawn like the frames decoded from the GIF
+    texture->wrapMode = engine::WrapMode::Clamp;
     if (!texture->loadImage(*bytes)) return std::nullopt;  // logged with the file's name
     return platform::GifFrame{std::move(texture), info.delays.at(static_cast<std::size_t>(index))};
 }

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// How a renderer samples a texture: blended between texels or the nearest one; tiled or with
+// its edge texels repeated outward.
+enum class FilterMode { Bilinear, Point };
+enum class WrapMode { Repeat, Clamp };
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
@@ -37,6 +42,8 @@ public:
     std::uint64_t revision() const { return revision_; }
     void touch() { ++revision_; }
     std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Repeat;
 
 private:
     int width_ = 0;

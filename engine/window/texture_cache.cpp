@@ -26,7 +26,7 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
     if (e.id && e.owner.expired()) e.revision = ~texture->revision();  // a new texture reusing an address
     e.owner = texture;
     e.owned = true;
-    return upload(*texture, e, GL_REPEAT);  // scene textures tile
+    return upload(*texture, e, texture->wrapMode == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
 }
 
 GLuint TextureCache::get(const Texture& texture) {
@@ -44,8 +44,9 @@ GLuint TextureCache::upload(const Texture& texture, Entry& e, GLint wrap) {
         g.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
     else
         g.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint filter = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     e.revision = texture.revision();

@@ -162,6 +162,9 @@ private:
 
         auto texture = std::make_shared<engine::Texture>(width_, height_);
         std::copy(canvas_.begin(), canvas_.end(), texture->pixels().begin());
+        // Pixel art: drawn with hard texel edges, never tiled.
+        texture->filterMode = engine::FilterMode::Point;
+        texture->wrapMode = engine::WrapMode::Clamp;
         texture->touch();
         frames.push_back({std::move(texture), delay});
 

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builders.h"
 #include "engine/window/frame_renderer.h"
 #include "engine/window/gl_window.h"
 #include "engine/window/windowed_player.h"
@@ -118,6 +119,32 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheUi) {
             }
         EXPECT_GT(glyphPixels, 15) << "no glyph pixels near " << centre.x << "," << centre.y;
     }
+}
+
+TEST_F(WindowTest, TexturesAreSampledAsTheirFilterModeAsks) {
+    // Two texels, black and white, stretched 200 times: bilinear blends across the middle, point
+    // keeps a hard edge.
+    auto twoTexels = [](FilterMode mode) {
+        auto t = std::make_shared<Texture>(2, 1);
+        t->setPixel(0, 0, 0, 0, 0);
+        t->setPixel(1, 0, 255, 255, 255);
+        t->filterMode = mode;
+        t->wrapMode = WrapMode::Clamp;
+        return t;
+    };
+    Canvas* canvas = ui::makeCanvas("FilterCanvas", 500);
+    ui::makeRawImage(canvas, "Point", twoTexels(FilterMode::Point), ui::Layout::centered(0, 100, 400, 80));
+    ui::makeRawImage(canvas, "Bilinear", twoTexels(FilterMode::Bilinear), ui::Layout::centered(0, -100, 400, 80));
+    const std::string path = dataDir() + "/shots/filter.png";
+    options_.screenshots = {{0.1, path}};
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.12);
+    Texture shot = loadPng(path);
+    // 40 % across: just left of the middle of the stretched pair.
+    const Rgb point = at(shot, 440 + 160, 360 - 100);
+    const Rgb blended = at(shot, 440 + 160, 360 + 100);
+    EXPECT_LT(point.r, 10) << "point sampling keeps the black texel";
+    EXPECT_GT(blended.r, 40) << "bilinear sampling blends towards the white texel";
 }
 
 TEST_F(WindowTest, ClickOnTheButtonCentreReachesItsListener) {
