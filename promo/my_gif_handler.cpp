@@ -65,6 +65,13 @@ bool MyGifHandler::ExistInPersistantData(const std::string& PackageName) const {
     return base && engine::Files::exists(MyGifManager::frameFile(*base, 0));
 }
 
+// Frames without their info file were left by a run that stopped while writing them: such a GIF
+// is downloaded again, and the download writes the entry whole.
+bool MyGifHandler::cachedWhole(const std::string& package) const {
+    const NString base = MyGifManager::cacheBase(package);
+    return ExistInPersistantData(package) && base && engine::Files::exists(MyGifManager::infoFile(*base));
+}
+
 bool MyGifHandler::Exist(const std::string& packageName) const {
     return ExistInArray(packageName) || ExistInPersistantData(packageName);
 }
@@ -123,7 +130,7 @@ engine::Routine MyGifHandler::loadAndSave(const std::vector<std::string>* list) 
         if (ExistInArray(package)) {
             ++index;
             co_await engine::NextFrame{};
-        } else if (ExistInPersistantData(package)) {
+        } else if (cachedWhole(package)) {
             if (IsLoadingAnyFromPersistance) {
                 co_await engine::NextFrame{};
                 continue;

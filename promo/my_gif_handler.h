@@ -57,6 +57,7 @@ protected:
     void onCreate() override;
 
 private:
+    bool cachedWhole(const std::string& package) const;
     engine::Routine loadAndSave(const std::vector<std::string>* list);
     engine::Routine loadFromCache(std::string package);
     engine::Routine download(std::string uRL);

@@ -41,26 +41,25 @@ void MyGifManager::writeCache() {
     }
     std::string info = Name + "\n" + std::to_string(ID) + "\n" + std::to_string(LoopCount) + "\n" +
                        std::to_string(Width) + "\n" + std::to_string(Height);
+    // The info file is written last and marks the entry whole: a whole entry is never rewritten,
+    // while frames without their info file (a run stopped while writing them) are written again.
+    const std::string infoPath = infoFile(*base);
+    if (Files::exists(infoPath)) return;
     // The files this call wrote: on a failed write they are taken back, so that a half-written
-    // entry never counts as cached (a frame-0 file without its info file is never loaded again).
+    // entry is never left behind by this call.
     std::vector<std::string> written;
     bool failed = false;
-    int k = 0;
-    for (const platform::GifFrame& frame : MyGif) {
-        const std::string file = frameFile(*base, k);
-        if (!failed && !Files::exists(file)) {
+    for (std::size_t k = 0; k < MyGif.size(); ++k) {
+        const platform::GifFrame& frame = MyGif[k];
+        if (!failed) {
+            const std::string file = frameFile(*base, static_cast<int>(k));
             const std::vector<std::uint8_t> png = frame.texture ? frame.texture->encodeToPNG() : std::vector<std::uint8_t>{};
-            if (!png.empty() && Files::writeAllBytes(file, png)) {
-                written.push_back(file);
-                ++k;
-            } else {
-                failed = true;  // Files or the encoder has logged why
-            }
+            if (!png.empty() && Files::writeAllBytes(file, png)) written.push_back(file);
+            else failed = true;  // Files or the encoder has logged why
         }
         info += "\n" + formatDelay(frame.delay);
     }
-    const std::string infoPath = infoFile(*base);
-    if (!failed && !Files::exists(infoPath)) failed = !Files::writeAllText(infoPath, info);
+    if (!failed) failed = !Files::writeAllText(infoPath, info);
     if (failed) {
         for (const std::string& file : written) Files::remove(file);
         engine::Log::warning("GIF of " + Name + " not cached: a cache file could not be written; it stays in memory for this run");

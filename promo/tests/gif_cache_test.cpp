@@ -164,7 +164,7 @@ TEST_F(GifCacheTest, FailedEntriesAreLoggedAddNothingAndTheWalkGoesOn) {
     EXPECT_FALSE(Files::exists(frameFile("com.rampriders.notagif", 0)));
 }
 
-TEST_F(GifCacheTest, AHalfWrittenEntryIsNeitherLoadedNorDownloadedAgainAndMissingFramesAreLeftOut) {
+TEST_F(GifCacheTest, AHalfWrittenEntryIsDownloadedAndWrittenWholeAndMissingFramesOfAWholeOneAreLeftOut) {
     ASSERT_TRUE(Files::writeAllBytes(frameFile(kTruck, 0), engine::Texture(6, 4).encodeToPNG()));  // no info file
     serveGif(kTruck, encodeSolidFrames(6, 4, 2));
     const auto frames = cache(kBuggy, 3);
@@ -172,9 +172,18 @@ TEST_F(GifCacheTest, AHalfWrittenEntryIsNeitherLoadedNorDownloadedAgainAndMissin
 
     MyGifHandler* handler = startHandler({gifUrl(kTruck), gifUrl(kBuggy)});
     runToEnd(*handler);
-    EXPECT_EQ(server.requestCount(path(kTruck)), 0);
-    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
-    const MyGifManager& buggy = *handler->Gifs.allGifs[0];
+    EXPECT_EQ(server.requestCount(path(kTruck)), 1);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 2u);
+    ASSERT_NE(handler->GetFromArray(kTruck), nullptr);
+    EXPECT_TRUE(Files::exists(infoFile(kTruck)));
+    EXPECT_TRUE(Files::exists(frameFile(kTruck, 1)));
+    const std::optional<std::vector<std::uint8_t>> repaired = Files::readAllBytes(frameFile(kTruck, 0));
+    ASSERT_TRUE(repaired);
+    engine::Texture frame0;
+    ASSERT_TRUE(frame0.loadImage(*repaired));
+    EXPECT_EQ(frame0.pixel(0, 0) >> 24, solidFrameRed(0)) << "frame 0 is the downloaded one, not the stale file";
+    ASSERT_NE(handler->GetFromArray(kBuggy), nullptr);
+    const MyGifManager& buggy = *handler->GetFromArray(kBuggy);
     EXPECT_EQ(buggy.Name, kBuggy);
     EXPECT_EQ(buggy.LoopCount, 3) << "the count stays as stored";
     ASSERT_EQ(buggy.MyGif.size(), 2u);
