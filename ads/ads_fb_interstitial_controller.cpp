@@ -1,9 +1,10 @@
 #include "ads/ads_fb_interstitial_controller.h"
-#include "ads/ad_guards.h"
 
 #include <exception>
 #include <stdexcept>
 
+#include "ads/ad_guards.h"
+#include "ads/placement_waterfall.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/audience_network.h"
@@ -64,7 +65,7 @@ void AdsFBInterstitialController::loadinterstitial() {
             interstitialAd->dispose();
         }
         const Family family = familyOf(fb_idSelector);
-        interID = (!check1 ? family.custom : !check2 ? family.plain : family.all).value_or("");
+        interID = waterfallId(check1, check2, family.custom, family.plain, family.all).value_or("");
 
         interstitialAd = std::make_shared<platform::AudienceNetworkInterstitial>(interID);
         interstitialAd->registerForAdInteraction(object());
@@ -83,7 +84,8 @@ void AdsFBInterstitialController::loadinterstitial() {
             if (!c) return;
             c->isLoaded = false;
             Log::info("Interstitial ad failed to load with error:-" + c->interID + "-:" + error);
-            c->advanceWaterfall();
+            if (advanceWaterfall(c->check1, c->check2)) c->loadinterstitial();
+            // Otherwise all three ids failed: nothing loads until the next fresh load.
         };
         interstitialAd->onImpression = [] { Log::info("Interstitial ad logged impression."); };
         interstitialAd->onClicked = [] { Log::info("Interstitial ad clicked."); };
@@ -93,17 +95,6 @@ void AdsFBInterstitialController::loadinterstitial() {
         };
         interstitialAd->loadAd();
     });
-}
-
-void AdsFBInterstitialController::advanceWaterfall() {
-    if (!check1) {
-        check1 = true;
-        loadinterstitial();
-    } else if (!check2) {
-        check2 = true;
-        loadinterstitial();
-    }
-    // Otherwise all three ids failed: nothing loads until the next fresh load.
 }
 
 void AdsFBInterstitialController::ShowInterstitial() {

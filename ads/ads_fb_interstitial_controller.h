@@ -33,7 +33,6 @@ protected:
     void onDestroy() override;
 
 private:
-    void advanceWaterfall();
 
     bool check1 = false, check2 = false;
     std::string interID;

@@ -5,6 +5,7 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/placement_waterfall.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/audience_network.h"
@@ -42,7 +43,7 @@ void AdsFB_RewardVideoController::LoadRewardedVideo() {
 
 void AdsFB_RewardVideoController::loadrewardedvideo() {
     guarded([&] {
-        const ZebAdSdk::NString& id = !check1 ? AdIDs::FBVideoID_Custom : !check2 ? AdIDs::FBVideoID : AdIDs::FBVideoID_All;
+        const ZebAdSdk::NString& id = waterfallId(check1, check2, AdIDs::FBVideoID_Custom, AdIDs::FBVideoID, AdIDs::FBVideoID_All);
         interID = id.value_or("");
 
         // The earlier object is let go of, not disposed. Dropping the last reference cancels its
@@ -63,7 +64,8 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
             if (!c) return;
             Log::info("RewardedVideo ad failed to load with error: " + error);
             c->isLoaded = false;
-            c->advanceWaterfall();
+            if (advanceWaterfall(c->check1, c->check2)) c->loadrewardedvideo();
+            // Otherwise all three ids failed: nothing loads until the next fresh load.
         };
         rewardedVideoAd->onImpression = [] { Log::info("RewardedVideo ad logged impression."); };
         rewardedVideoAd->onClicked = [] { Log::info("RewardedVideo ad clicked."); };
@@ -76,17 +78,6 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
         rewardedVideoAd->onClosed = [] { Log::info("RewardedVideo ad Close"); };
         rewardedVideoAd->loadAd();
     });
-}
-
-void AdsFB_RewardVideoController::advanceWaterfall() {
-    if (!check1) {
-        check1 = true;
-        loadrewardedvideo();
-    } else if (!check2) {
-        check2 = true;
-        loadrewardedvideo();
-    }
-    // Otherwise all three ids failed: nothing loads until the next fresh load.
 }
 
 void AdsFB_RewardVideoController::ShowRewardedVideo() {

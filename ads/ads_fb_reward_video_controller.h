@@ -31,7 +31,6 @@ protected:
 
 private:
     void loadrewardedvideo();
-    void advanceWaterfall();
 
     bool check1 = false, check2 = false;
     std::string interID;

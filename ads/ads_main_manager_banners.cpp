@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kBannerList = 3;
 constexpr int kVideoList = 4;
-constexpr const char* kNoName = "no_namefound";
 
 AdsManagerMainMenu& admob() { return liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu"); }
 AdsFB_BannerController& fbBanner() { return liveInstance(AdsFB_BannerController::instance, "AdsFB_BannerController"); }
@@ -67,11 +66,7 @@ void AdsMainManagerController::Load_Banner_Ad() {
         Log::info("No Banner Showing Calling Banner");
         AdEvent::log("First Banner");
         if (!MarqelAds::BannerAd_RoundRobin) {
-            for (int position = 0;; ++position) {
-                const std::string name = get_adnetworkname(kBannerList, position);
-                if (name == kNoName) break;
-                if (show_BannerNetwork(name)) return;
-            }
+            if (walkList(kBannerList, &AdsMainManagerController::show_BannerNetwork)) return;
             if (!MarqelAds::AD_DisableStartApp) AdEvent::log("NotATALL Banner");
             return;
         }
@@ -141,11 +136,7 @@ void AdsMainManagerController::loadReward_VideoAd() {
     try {
         AdEvent::log("First RewardVideo Call");
         if (!MarqelAds::VideoAd_RoundRobin) {
-            for (int position = 0;; ++position) {
-                const std::string name = get_adnetworkname(kVideoList, position);
-                if (name == kNoName) break;
-                if (show_VideoNetwork(name)) return;
-            }
+            if (walkList(kVideoList, &AdsMainManagerController::show_VideoNetwork)) return;
             if (!MarqelAds::AD_DisableStartApp) AdEvent::log("RewardVideo StartApp");
             return;
         }

@@ -94,19 +94,19 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
     return false;
 }
 
-// Up to three walks of the list; the house ad ends an unanswered request unless this is the
-// splash, which never shows one.
-void AdsMainManagerController::orderedInterstitial(int mp_id, bool houseAdAtEnd) {
-    for (int pass = 1; pass <= kPasses; ++pass) {
-        for (int position = 0;; ++position) {
-            const std::string name = get_adnetworkname(mp_id, position);
-            if (name == kNoName) {
-                if (position == 0) pass = kPasses;  // an empty list is exhausted at once
-                break;
-            }
-            if (show_ADnetworks(name)) return;
-        }
+bool AdsMainManagerController::walkList(int mp_id, bool (AdsMainManagerController::*offer)(const std::string& name)) {
+    for (int position = 0;; ++position) {
+        const std::string name = get_adnetworkname(mp_id, position);
+        if (name == kNoName) return false;
+        if ((this->*offer)(name)) return true;
     }
+}
+
+// Up to three walks of the list (an empty list's walks ask nobody); the house ad ends an
+// unanswered request unless this is the splash, which never shows one.
+void AdsMainManagerController::orderedInterstitial(int mp_id, bool houseAdAtEnd) {
+    for (int pass = 1; pass <= kPasses; ++pass)
+        if (walkList(mp_id, &AdsMainManagerController::show_ADnetworks)) return;
     if (houseAdAtEnd) Load_BuitinInstertitial_real();
 }
 

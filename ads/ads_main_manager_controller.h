@@ -62,6 +62,8 @@ protected:
 private:
     std::string get_adnetworkname(int mp_id, int order);
     bool show_ADnetworks(const std::string& name);
+    // Offers the ad to each network of list `mp_id` in order; true at the first that shows.
+    bool walkList(int mp_id, bool (AdsMainManagerController::*offer)(const std::string& name));
     void orderedInterstitial(int mp_id, bool houseAdAtEnd);
     void roundRobinInterstitial(bool exitRotation);
     bool show_BannerNetwork(const std::string& name);

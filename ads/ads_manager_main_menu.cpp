@@ -6,6 +6,7 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/placement_waterfall.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/admob.h"
@@ -61,9 +62,8 @@ void AdsManagerMainMenu::Request_AdmobInterestitial() {
         if (check_interestitialAdmob) return;
         if (InterstitialView) InterstitialView->destroy();
         // Fallback order custom, high, main; a load from request_interestitial starts at the main id.
-        const ZebAdSdk::NString& id = !check1   ? AdIDs::AdmobInter_CustomID
-                                      : !check2 ? AdIDs::AdmobInter_HighID
-                                                : AdIDs::AdmobInterID;
+        const ZebAdSdk::NString& id =
+            waterfallId(check1, check2, AdIDs::AdmobInter_CustomID, AdIDs::AdmobInter_HighID, AdIDs::AdmobInterID);
         InterstitialView = std::make_shared<platform::AdmobInterstitial>(id.value_or(""));
         const engine::Ref<AdsManagerMainMenu> self(this);
         InterstitialView->onAdLoaded = [self] {
@@ -74,10 +74,7 @@ void AdsManagerMainMenu::Request_AdmobInterestitial() {
         InterstitialView->onAdFailedToLoad = [self](const std::string&) {
             if (!self) return;
             self->check_interestitialAdmob = false;
-            if (self->check1 && self->check2) return;  // the waterfall is exhausted
-            if (!self->check1) self->check1 = true;
-            else self->check2 = true;
-            self->Request_AdmobInterestitial();
+            if (advanceWaterfall(self->check1, self->check2)) self->Request_AdmobInterestitial();
         };
         InterstitialView->onAdOpening = [self] {
             if (!self) return;

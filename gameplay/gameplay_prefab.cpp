@@ -17,9 +17,8 @@ bool GameplayPrefab::startWhenOnline() {
 }
 
 void GameplayPrefab::onStart() {
-    if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) return;
+    if (!startWhenOnline()) return;
     AdsMainManagerController::subscribeCrossbtn(*this);
-    startWhenOnline();
     ifPresent(AdsFBInterstitialController::instance, [](auto& fb) { fb.fb_idSelector = 2; });
     if (!engine::Application::isAndroid()) return;
     AdCallingHelper::HideBigBanner();

@@ -5,14 +5,12 @@
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ad_guards.h"
-#include "engine/core/application.h"
 #include "gameplay/gameplay_prefab.h"
 
 void LevelPlayerPrefab::onStart() {
-    if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) return;
+    if (!GameplayPrefab::startWhenOnline()) return;
     ifPresent(AdsFBInterstitialController::instance, [](auto& fb) { fb.fb_idSelector = 0; });
     AdsMainManagerController::subscribeCrossbtn(*this);
-    GameplayPrefab::startWhenOnline();
     AdsManagerMainMenu::IsBigBannerShowing = false;
     if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::GP);
 }

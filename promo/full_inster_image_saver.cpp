@@ -30,12 +30,6 @@ NString FuLLInster_ImageSaver::pictureFileFor(const NString& packageId, const st
     return engine::Files::persistentDataPath() + "/" + *packageId + key + ".png";
 }
 
-bool FuLLInster_ImageSaver::isPicture(const std::vector<std::uint8_t>& bytes, const std::string& what) {
-    engine::Texture probe;
-    probe.name = what;
-    return probe.loadImage(bytes);  // logs the decoder's reason on failure
-}
-
 void FuLLInster_ImageSaver::load_fullinsterimage() {
     try {
         if (!engine::Application::isAndroid() || !MarqelAds::isBackFilledEnabled || MarqelAds::arlistfullinster.empty())
@@ -70,7 +64,7 @@ engine::Routine FuLLInster_ImageSaver::cachePicture(std::string address, std::st
         }
         // A cached file is used for good, so only a real picture may become one; anything else
         // ends the walk like a failed download and is asked for again next run.
-        if (!isPicture(request->bytes(), packageId + fullinster_key)) {
+        if (!engine::Texture::isPicture(request->bytes(), packageId + fullinster_key)) {
             Log::warning("Full-screen house ad of " + packageId + " not cached: " + address +
                          " did not send a PNG or JPEG picture");
             co_return;

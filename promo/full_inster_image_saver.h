@@ -36,8 +36,6 @@ public:
     // persistent-data folder + "/" + package id + key + ".png"; none when the id is not a safe
     // file name.
     static ZebAdSdk::NString pictureFileFor(const ZebAdSdk::NString& packageId, const std::string& key);
-    // True when `bytes` decode as a PNG or JPEG picture; logs why not otherwise.
-    static bool isPicture(const std::vector<std::uint8_t>& bytes, const std::string& what);
 
 protected:
     void onCreate() override;

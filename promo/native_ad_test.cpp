@@ -8,6 +8,7 @@
 #include "ads/ad_guards.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
+#include "ads/placement_waterfall.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -265,7 +266,7 @@ void NativeAdTest::showfbNative() {
 void NativeAdTest::LoadAd() {
     guarded([this] {
         const IdFamily family = idFamily(nativetype);
-        const NString* id = !check1 ? family.custom : !check2 ? family.plain : family.all;
+        const NString* id = waterfallId(check1, check2, family.custom, family.plain, family.all);
         if (id) nativeID = id->value_or("");
         Log::info("FBID +++++++++++++++++++  nativeID " + nativeID);
         // The previous request's ad goes with the old object.
@@ -314,15 +315,8 @@ void NativeAdTest::onNativeLoaded() {
 
 void NativeAdTest::event_failnativeAD() {
     guarded([this] {
-        if (!check1) {
-            check1 = true;
-            LoadAd();
-        } else if (!check2) {
-            check2 = true;
-            LoadAd();
-        } else {
-            finalFailure();
-        }
+        if (advanceWaterfall(check1, check2)) LoadAd();
+        else finalFailure();
     });
 }
 

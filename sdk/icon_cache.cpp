@@ -66,9 +66,7 @@ engine::Routine IconCache::cacheIcons(int iterateicon) {
             co_return;
         }
         // A cached file is never fetched again, so only a picture is kept (not an error page).
-        engine::Texture probe;
-        probe.name = *cacheFile;
-        if (!probe.loadImage(request->bytes())) continue;  // the decoder logged why
+        if (!engine::Texture::isPicture(request->bytes(), *cacheFile)) continue;  // logged why
         // A failed write is logged by Files; the next icons are still worth trying.
         engine::Files::writeAllBytes(*cacheFile, request->bytes());
     }

@@ -35,6 +35,8 @@ public:
     // On failure returns false, sets `lastError()` and leaves the texture unchanged.
     bool loadImage(const std::vector<std::uint8_t>& bytes);
     bool loadImage(const std::uint8_t* data, std::size_t size);
+    // Whether `bytes` decode as a PNG or JPEG picture; the reason is logged, naming `name`, when not.
+    static bool isPicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
     std::vector<std::uint8_t> encodeToPNG() const;
     std::vector<std::uint8_t> encodeToJPG(int quality = 90) const;
     const std::string& lastError() const { return lastError_; }

@@ -27,10 +27,6 @@ protected:
         engine::PlayerSettings::set("autopilot", "1");
         engine::PlayerSettings::set("courses_dir", kCourses);
     }
-    bool runUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < static_cast<int>(maxSeconds / kFrame) && !done(); ++i) step(1);
-        return done();
-    }
     // Taps the button showing `caption`.
     bool tapCaption(const std::string& caption) {
         engine::Button* b = engine::EventSystem::findButtonByCaption(caption);

@@ -46,11 +46,6 @@ protected:
         step(1);
         EXPECT_TRUE(engine::Log::contains("Input script: click " + path)) << path;
     }
-    bool runUntil(const std::function<bool()>& done, double maxSeconds) {
-        const int frames = static_cast<int>(maxSeconds / frameSeconds()) + 1;
-        for (int i = 0; i < frames && !done(); ++i) step(1);
-        return done();
-    }
     static LevelManager& manager() { return *LevelManager::m_Instance; }
     static CanvasControl& hud() { return *CanvasControl::instance; }
 };

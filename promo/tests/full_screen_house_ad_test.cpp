@@ -94,16 +94,6 @@ protected:
         }
     }
 
-    // Steps frames until `done` holds, sleeping 1 ms of real time a frame for the loopback server.
-    bool stepUntil(const std::function<bool()>& done, double realSeconds = 10.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // A request that completes is taken up by its routine in the same frame, so an idle client at
     // the end of a frame means every download chain has ended.
     void settle() {

@@ -112,17 +112,6 @@ protected:
         return icon->object().getComponent<engine::RectTransform>()->anchoredPosition.x;
     }
 
-    // Steps frames, letting the server thread answer in real time, until `done` holds.
-    bool stepUntil(const std::function<bool()>& done, double realSeconds = 10.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     HttpTestServer server;
     engine::Canvas* canvas = nullptr;
 };

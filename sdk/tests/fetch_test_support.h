@@ -95,17 +95,6 @@ protected:
         return ZebAdSdk::StringCipher::Encrypt(plain, ZebAdSdk::AGameUtils::Cipher_Passwords);
     }
 
-    // Steps frames (letting the server thread answer in real time) until `done` holds.
-    bool stepUntil(const std::function<bool()>& done, double realSeconds = 10.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     std::string refusedUrl() const {
         return "http://127.0.0.1:" + std::to_string(HttpTestServer::refusedPort()) + "/config/account.txt";
     }

@@ -142,12 +142,6 @@ protected:
         }
         return done();
     }
-    // Steps simulated time (no real sleeps) until `done` or `maxSeconds` of unscaled time.
-    bool runUntil(const std::function<bool()>& done, double maxSeconds) {
-        const int frames = static_cast<int>(maxSeconds / frameSeconds()) + 1;
-        for (int i = 0; i < frames && !done(); ++i) step(1);
-        return done();
-    }
 
     static int activeIndex() {
         engine::Scene* scene = engine::Scenes::active();

@@ -1,8 +1,10 @@
 #include "tests/support/engine_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
@@ -75,6 +77,22 @@ void EngineTest::step(int frames) {
 void EngineTest::stepSeconds(double seconds) {
     int frames = static_cast<int>(seconds / frameSeconds_ + 0.5);
     step(frames < 1 ? 1 : frames);
+}
+
+bool EngineTest::runUntil(const std::function<bool()>& done, double maxSeconds) {
+    const int frames = static_cast<int>(maxSeconds / frameSeconds_) + 1;
+    for (int i = 0; i < frames && !done(); ++i) step(1);
+    return done();
+}
+
+bool EngineTest::stepUntil(const std::function<bool()>& done, double realSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::string EngineTest::writeDataFile(const std::string& relative, const std::string& content) {

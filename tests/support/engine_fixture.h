@@ -3,6 +3,7 @@
 // the log capture, and an empty build list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,11 @@ protected:
     void step(int frames = 1);
     // Runs frames until at least `seconds` of unscaled time passed.
     void stepSeconds(double seconds);
+    // Runs frames (simulated time only) until `done` holds or `maxSeconds` of it passed.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds);
+    // Runs frames, sleeping 1 ms of real time after each so a loopback server can answer, until
+    // `done` holds or `realSeconds` of real time passed.
+    bool stepUntil(const std::function<bool()>& done, double realSeconds = 10.0);
     void setFrameSeconds(double s) { frameSeconds_ = s; }
     double frameSeconds() const { return frameSeconds_; }
     const std::string& dataDir() const { return dataDir_; }
