@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
@@ -20,11 +21,11 @@ void AdCallingHelper::onCreate() {
 void AdCallingHelper::ShowAd(AdsMainManagerController::AdType order) {
     guarded([&] {
         Log::info("*************ShowAd**************");
-        startRoutine(delayedRequest(order));
+        startRoutine(delayedRequest(order, AdTimeline::current()));
     });
 }
 
-engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType order) {
+engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType order, int moment) {
     Log::info("*************AdCalled**************");
     const std::string delayText = ZebAdSdk::AdIDs::AdDelayValue.value_or("");
     float delay = 0;
@@ -34,6 +35,7 @@ engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType
         if (used != delayText.size()) throw std::invalid_argument("trailing text");
     } catch (const std::exception&) {
         Log::error("Ad delay \"" + delayText + "\" is not a number: no ad requested");
+        AdTimeline::nothing("the ad delay \"" + delayText + "\" is not a number", moment);
         co_return;
     }
     co_await engine::WaitRealSeconds(delay);
@@ -41,6 +43,7 @@ engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType
     ZebAdSdk::AdEvent::log("Direct Ad Calling Without Mopub");
     Log::info(std::string("*************Load_Instertitial from Helper  ") + AdsMainManagerController::adTypeName(order) +
               "  **************");
+    const AdTimeline::Scope scope(moment);
     try {
         AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
         switch (order) {
@@ -50,6 +53,7 @@ engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType
         }
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
+        AdTimeline::nothing("the in-game ad manager is not present");
     }
 }
 

@@ -18,5 +18,6 @@ protected:
     void onCreate() override;
 
 private:
-    engine::Routine delayedRequest(AdsMainManagerController::AdType order);
+    // `moment`: the ad-timeline record the request belongs to (0: none).
+    engine::Routine delayedRequest(AdsMainManagerController::AdType order, int moment);
 };

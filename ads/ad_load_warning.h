@@ -15,7 +15,9 @@ public:
 
     // Null only when the template is missing.
     static AdLoadWarning* Instance();
-    void CallAdWarning(AdsMainManagerController::AdType type);
+    // `moment` names the screen's moment in the ad timeline ("pause", "level end"); by default the
+    // ad type's name.
+    void CallAdWarning(AdsMainManagerController::AdType type, const char* moment = nullptr);
     void LoadIT();
 
 private:

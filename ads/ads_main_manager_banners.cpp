@@ -7,6 +7,7 @@
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_unity_ads_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 #include "sdk/marqel_ads.h"
@@ -29,6 +30,12 @@ AdsUnityAdsController& unityAds() { return liveInstance(AdsUnityAdsController::i
 
 const char* truth(bool value) { return value ? "True" : "False"; }
 
+// The ad timeline's view of one offer to a network.
+bool offered(const char* network, bool ready, const char* notReady = "load requested") {
+    AdTimeline::ask(network, ready, ready ? "show asked" : notReady);
+    return ready;
+}
+
 }  // namespace
 
 bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
@@ -36,7 +43,7 @@ bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
         if (name == "admob") {
             Log::info("show admob network");
             Log::info("admob banner called");
-            if (is_admobbaner) {
+            if (offered("admob", is_admobbaner)) {
                 AdEvent::log("ADShow Banner Admob");
                 admob().show_normal_banner();
                 return true;
@@ -44,12 +51,14 @@ bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
             admob().request_normal_banner();
         } else if (name == "fb") {
             Log::info("fb banner called");
-            if (is_facebookbaner) {
+            if (offered("fb", is_facebookbaner)) {
                 AdEvent::log("ADShow Banner Facebook");
                 fbBanner().showBanner();
                 return true;
             }
             fbBanner().loadbanner();
+        } else {
+            AdTimeline::ask(name, false, "passed over: no banner for this name");
         }
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
@@ -60,9 +69,13 @@ bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
 // The rotation alternates AdMob and Facebook: each step shows its network's banner when loaded,
 // else asks it to load and hands the next request to the other network.
 void AdsMainManagerController::Load_Banner_Ad() {
+    const AdTimeline::Walk walk("banner request", "banner", AdTimeline::Expect::Banner);
     try {
         const bool fbOnScreen = AdsFB_BannerController::instance && AdsFB_BannerController::instance->is_fb_bannershow;
-        if (admob().is_admobban_show || fbOnScreen) return;
+        if (admob().is_admobban_show || fbOnScreen) {
+            AdTimeline::nothing("a banner is up already");
+            return;
+        }
         Log::info("No Banner Showing Calling Banner");
         AdEvent::log("First Banner");
         if (!MarqelAds::BannerAd_RoundRobin) {
@@ -70,8 +83,9 @@ void AdsMainManagerController::Load_Banner_Ad() {
             if (!MarqelAds::AD_DisableStartApp) AdEvent::log("NotATALL Banner");
             return;
         }
+        AdTimeline::selection("round robin", -1, {"admob", "fb"}, counters());
         if (ban_attempt == 0) {
-            if (is_admobbaner) {
+            if (offered("admob", is_admobbaner)) {
                 AdEvent::log("ADShow Banner Admob");
                 admob().show_normal_banner();
             } else {
@@ -79,7 +93,7 @@ void AdsMainManagerController::Load_Banner_Ad() {
                 ban_attempt = 1;
             }
         } else {
-            if (is_facebookbaner) {
+            if (offered("fb", is_facebookbaner)) {
                 AdEvent::log("ADShow Banner Facebook");
                 fbBanner().showBanner();
             } else {
@@ -106,25 +120,27 @@ void AdsMainManagerController::hide_Banner() {
 bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
     try {
         if (name == "admob") {
-            if (admob().check_VideoAdmob) {
+            if (offered("admob", admob().check_VideoAdmob)) {
                 AdEvent::log("RewardVideo Admob");
                 admob().showrewardvideo();
                 return true;
             }
             admob().request_rewardvideo();
         } else if (name == "fb") {
-            if (fbVideo().isLoaded) {
+            if (offered("fb", fbVideo().isLoaded)) {
                 AdEvent::log("RewardVideo Facebook");
                 fbVideo().ShowRewardedVideo();
                 return true;
             }
             fbVideo().LoadRewardedVideo();
         } else if (name == "unityad") {
-            if (unityAds().is_unityrewardvideo_Available()) {
+            if (offered("unityad", unityAds().is_unityrewardvideo_Available(), "not ready")) {
                 AdEvent::log("RewardVideo Unity");
                 unityAds().ShowRewardedAd();
                 return true;
             }
+        } else {
+            AdTimeline::ask(name, false, "passed over: no video for this name");
         }
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
@@ -133,6 +149,7 @@ bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
 }
 
 void AdsMainManagerController::loadReward_VideoAd() {
+    const AdTimeline::Walk walk("rewarded video asked", "rewarded video", AdTimeline::Expect::FullScreen);
     try {
         AdEvent::log("First RewardVideo Call");
         if (!MarqelAds::VideoAd_RoundRobin) {
@@ -140,18 +157,19 @@ void AdsMainManagerController::loadReward_VideoAd() {
             if (!MarqelAds::AD_DisableStartApp) AdEvent::log("RewardVideo StartApp");
             return;
         }
-        if (fbVideo().isLoaded) {
+        AdTimeline::selection("round robin", -1, {"fb", "unityad", "admob"}, counters());
+        if (offered("fb", fbVideo().isLoaded)) {
             AdEvent::log("RewardVideo Facebook");
             fbVideo().ShowRewardedVideo();
             return;
         }
         fbVideo().LoadRewardedVideo();
-        if (unityAds().is_unityrewardvideo_Available()) {
+        if (offered("unityad", unityAds().is_unityrewardvideo_Available(), "not ready")) {
             AdEvent::log("RewardVideo Unity");
             unityAds().ShowRewardedAd();
             return;
         }
-        if (admob().check_VideoAdmob) {
+        if (offered("admob", admob().check_VideoAdmob)) {
             AdEvent::log("RewardVideo Admob");
             admob().showrewardvideo();
         } else {

@@ -6,6 +6,7 @@
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_unity_ads_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -27,6 +28,12 @@ constexpr int kFullScreenAdScene = 3;
 constexpr const char* kNoName = "no_namefound";
 
 bool gifAdReady() { return MyGifHandler::instance && !MyGifHandler::instance->Gifs.allGifs.empty(); }
+
+// The ad timeline's view of one offer to a network.
+bool offered(const char* network, bool ready) {
+    AdTimeline::ask(network, ready, ready ? "show asked" : "load requested");
+    return ready;
+}
 
 }  // namespace
 
@@ -64,7 +71,7 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
         if (name == "admob") {
             Log::info("Admob Func Called . . . . .");
             AdsManagerMainMenu& admob = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
-            if (admob.check_interestitialAdmob) {
+            if (offered("admob", admob.check_interestitialAdmob)) {
                 AdEvent::log("ADShow Admob");
                 admob.show_interestitial();
                 return true;
@@ -73,7 +80,7 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
         } else if (name == "fb") {
             Log::info("facebook Func Called . . . . .");
             AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
-            if (fb.isLoaded) {
+            if (offered("fb", fb.isLoaded)) {
                 AdEvent::log("ADShow Facebook");
                 fb.ShowInterstitial();
                 return true;
@@ -83,10 +90,14 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
             Log::info("unity Func Called . . . . .");
             AdsUnityAdsController& unity = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
             if (unity.is_unityadready()) {
+                AdTimeline::ask("unityad", true, "show asked");
                 AdEvent::log("ADShow UnityAD");
                 unity.show_interestAd();
                 return true;
             }
+            AdTimeline::ask("unityad", false, "not ready");
+        } else {
+            AdTimeline::ask(name, false, "passed over: no manager for this name");
         }
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
@@ -95,6 +106,13 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
 }
 
 bool AdsMainManagerController::walkList(int mp_id, bool (AdsMainManagerController::*offer)(const std::string& name)) {
+    std::vector<std::string> order;
+    for (int position = 0;; ++position) {
+        std::string name = get_adnetworkname(mp_id, position);
+        if (name == kNoName) break;
+        order.push_back(std::move(name));
+    }
+    AdTimeline::selection("order", mp_id, order, counters());
     for (int position = 0;; ++position) {
         const std::string name = get_adnetworkname(mp_id, position);
         if (name == kNoName) return false;
@@ -108,6 +126,12 @@ void AdsMainManagerController::orderedInterstitial(int mp_id, bool houseAdAtEnd)
     for (int pass = 1; pass <= kPasses; ++pass)
         if (walkList(mp_id, &AdsMainManagerController::show_ADnetworks)) return;
     if (houseAdAtEnd) Load_BuitinInstertitial_real();
+    else AdTimeline::note("no house ad after the splash walks");
+}
+
+std::vector<std::pair<std::string, int>> AdsMainManagerController::counters() const {
+    return {{"count_Network", count_Network}, {"max_attempt", max_attempt}, {"lastattempt", lastattempt},
+            {"ban_attempt", ban_attempt}};
 }
 
 // The fixed rotation: Facebook, Unity Ads, AdMob (EXIT: Facebook, an empty slot, Unity Ads) over
@@ -122,7 +146,7 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
     };
     auto facebook = [&] {
         AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
-        if (fb.isLoaded) {
+        if (offered("fb", fb.isLoaded)) {
             AdEvent::log("ADShow Facebook");
             fb.ShowInterstitial();
             max_attempt = 0;
@@ -134,15 +158,17 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
     auto unity = [&] {
         AdsUnityAdsController& ua = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
         if (ua.is_unityadready()) {
+            AdTimeline::ask("unityad", true, "show asked");
             AdEvent::log("ADShow UnityAD");
             ua.show_interestAd();
             return true;
         }
+        AdTimeline::ask("unityad", false, "not ready");
         return miss();
     };
     auto admob = [&] {
         AdsManagerMainMenu& am = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
-        if (am.check_interestitialAdmob) {
+        if (offered("admob", am.check_interestitialAdmob)) {
             max_attempt = 0;
             AdEvent::log("ADShow Admob");
             am.show_interestitial();
@@ -151,21 +177,31 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
         am.request_interestitial();
         return miss();
     };
+    auto empty = [&](int slot) {
+        AdTimeline::ask("slot " + std::to_string(slot), false, "empty slot: a miss");
+        return miss();
+    };
+    AdTimeline::selection(exitRotation ? "round robin (exit)" : "round robin", -1,
+                          exitRotation ? std::vector<std::string>{"fb", "-", "unityad"}
+                                       : std::vector<std::string>{"fb", "unityad", "admob"},
+                          counters());
     for (;;) {
         const int slot = total_AdNetwork > 0 ? count_Network % total_AdNetwork : 0;
         ++count_Network;
         bool done = false;
         switch (slot) {
             case 0: done = facebook(); break;
-            case 1: done = exitRotation ? miss() : unity(); break;
+            case 1: done = exitRotation ? empty(slot) : unity(); break;
             case 2: done = exitRotation ? unity() : admob(); break;
-            default: done = miss(); break;
+            default: done = empty(slot); break;
         }
-        if (done) return;
+        if (done) break;
     }
+    AdTimeline::countersAfter(counters());
 }
 
 void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
+    const AdTimeline::Walk walk("SELECTION interstitial", "SELECTION", AdTimeline::Expect::FullScreen);
     guarded([&] {
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
         else orderedInterstitial(static_cast<int>(AdType::SELECTION), true);
@@ -173,6 +209,7 @@ void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
 }
 
 void AdsMainManagerController::Load_Instertitial_GP_Ad() {
+    const AdTimeline::Walk walk("GP interstitial", "GP", AdTimeline::Expect::FullScreen);
     guarded([&] {
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
         else orderedInterstitial(static_cast<int>(AdType::GP), true);
@@ -180,13 +217,17 @@ void AdsMainManagerController::Load_Instertitial_GP_Ad() {
 }
 
 void AdsMainManagerController::Load_Instertitial() {
+    const AdTimeline::Walk walk("EXIT interstitial", "EXIT", AdTimeline::Expect::FullScreen);
     guarded([&] {
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(true);
         else orderedInterstitial(static_cast<int>(AdType::EXIT), true);
     });
 }
 
-void AdsMainManagerController::Load_Splash_Ad() { orderedInterstitial(kSplashList, false); }
+void AdsMainManagerController::Load_Splash_Ad() {
+    const AdTimeline::Walk walk("splash ad", "SPLASH", AdTimeline::Expect::FullScreen);
+    orderedInterstitial(kSplashList, false);
+}
 
 void AdsMainManagerController::Load_BuitinInstertitial_real() {
     try {
@@ -196,19 +237,27 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             lastattempt = 1;
             if (!MarqelAds::arlistgif.empty() && gifAdReady()) {
                 AdEvent::log("ADShow Gif");
+                AdTimeline::note("house ad: GIF");
                 hide_Banner();
                 engine::Scenes::loadAsync(kGifAdScene, engine::LoadMode::Additive);
                 return;
             }
+            AdTimeline::note(MarqelAds::arlistgif.empty() ? "house ad: no GIF in the configuration" : "house ad: no GIF in memory");
         }
         if (lastattempt == 1) {
             lastattempt = 2;
             if (!MarqelAds::arlistfullinster.empty() && FuLLInster_ImageSaver::firstAvailable()) {
                 AdEvent::log("ADShow fullscreen");
+                AdTimeline::note("house ad: full-screen picture");
                 hide_Banner();
                 engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);
+                return;
             }
+            AdTimeline::note(MarqelAds::arlistfullinster.empty() ? "house ad: no picture in the configuration"
+                                                                  : "house ad: no picture cached");
+            return;
         }
+        AdTimeline::note("house ad: both kinds were tried already this run (lastattempt " + std::to_string(lastattempt) + ")");
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }

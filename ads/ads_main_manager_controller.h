@@ -5,6 +5,8 @@
 // Banners and rewarded videos go through the same walk; a completed rewarded video raises
 // `videocomplete` for the screen that asked.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -61,6 +63,8 @@ protected:
 
 private:
     std::string get_adnetworkname(int mp_id, int order);
+    // The counters the ad timeline records around a walk.
+    std::vector<std::pair<std::string, int>> counters() const;
     bool show_ADnetworks(const std::string& name);
     // Offers the ad to each network of list `mp_id` in order; true at the first that shows.
     bool walkList(int mp_id, bool (AdsMainManagerController::*offer)(const std::string& name));

@@ -4,6 +4,7 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 
@@ -22,4 +23,5 @@ void WatchVideoCaller::showvideo() {
 void WatchVideoCaller::onReward() {
     rewardamount += 100;
     engine::Prefs::setInt("TotalEarning", rewardamount);
+    AdTimeline::reward("TotalEarning", 100);
 }

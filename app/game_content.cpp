@@ -1,5 +1,9 @@
 #include "app/game_content.h"
 
+#include "ads/ad_state_dump.h"
+#include "ads/ad_timeline.h"
+#include "promo/native_ad_test.h"
+
 #include "assets/scenes/game_scenes.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/store_dump.h"
@@ -7,5 +11,8 @@
 void registerGameContent() {
     ZebAdSdk::AGameUtils::loadBuildSettings();
     ZebAdSdk::registerStoreDump();
+    registerAdStateDump();
+    AdTimeline::install();
+    AdTimeline::addSurfaceProbe(&NativeAdTest::addTimelineSurfaces);
     registerGameScenes();
 }

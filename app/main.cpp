@@ -7,6 +7,7 @@
 
 #include "app/game_content.h"
 #include "app/player_options.h"
+#include "ads/ad_timeline.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_dump.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
         engine::Engine::run(opts.seconds, opts.frames, opts.fixedDt > 0 ? opts.fixedDt : 1.0 / 60.0);
     }
     if (!opts.dumpState.empty() && !engine::StateDump::writeFile(opts.dumpState)) rc = 1;
+    AdTimeline::finish();
     engine::Engine::shutdown();
     return rc;
 }

@@ -6,6 +6,7 @@
 #include "ads/ad_load_warning.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
@@ -85,7 +86,7 @@ void CanvasControl::GamePauseButton() {
         ChangtoSpecficChannel(2);
         reportLevelStarted("Pause", selectedLevelText());
         if (AdLoadWarning* warning = AdLoadWarning::Instance())
-            warning->CallAdWarning(AdsMainManagerController::AdType::SELECTION);
+            warning->CallAdWarning(AdsMainManagerController::AdType::SELECTION, "pause");
     }
 }
 
@@ -103,7 +104,15 @@ void CanvasControl::HomeButton() {
     reportLevelStarted("HomeButton", selectedLevelText());
 }
 
+namespace {
+// Leaving buttons ask for no ad of their own; the timeline still shows the moment.
+void recordLeavingMoment(const char* moment) {
+    AdTimeline::nothing("no ad at this moment: the big banner is hidden", AdTimeline::open(moment, "none", AdTimeline::Expect::None));
+}
+}  // namespace
+
 void CanvasControl::NextButton() {
+    recordLeavingMoment("next");
     const int level = LevelManager::m_currentLevel;
     if (level == 14 || level == 15) {
         Scenes::load("MyMainMenu");
@@ -119,6 +128,7 @@ void CanvasControl::NextButton() {
 }
 
 void CanvasControl::RestartButton() {
+    recordLeavingMoment("restart");
     Time::setTimeScale(1.0f);
     payStuntEarning();
     Scenes::load("MySceneMobile");

@@ -19,7 +19,7 @@ using engine::Prefs;
 
 namespace {
 void askForLevelEndAd() {
-    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::GP);
+    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::GP, "level end");
 }
 
 constexpr int kRewardPerLevel = 750;

@@ -12,7 +12,7 @@ void LevelPlayerPrefab::onStart() {
     ifPresent(AdsFBInterstitialController::instance, [](auto& fb) { fb.fb_idSelector = 0; });
     AdsMainManagerController::subscribeCrossbtn(*this);
     AdsManagerMainMenu::IsBigBannerShowing = false;
-    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::GP);
+    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::GP, "level start");
 }
 
 void LevelPlayerPrefab::OnCrossBtn_loadBanner(const void*, const void*) {

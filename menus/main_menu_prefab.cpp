@@ -26,7 +26,7 @@ void MainMenuPrefab::onStart() {
         ifPresent(AdsFBInterstitialController::instance, [](auto& fb) { fb.fb_idSelector = 0; });
         ifPresent(AdsManagerMainMenu::instance, [](auto& admob) { admob.hidebanner(); });
         AdsManagerMainMenu::IsBigBannerShowing = false;
-        if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdType::SELECTION);
+        if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdType::SELECTION, "home");
     }
     ifPresent(AdsMainManagerController::instance, [](auto& ads) { ads.Load_Banner_Ad(); });
     mainmenufirst = false;

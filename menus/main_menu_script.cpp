@@ -94,7 +94,7 @@ void MainMenuScript::ExitBtn() {
         ChangeToSpecific(0);
     }
     CustomAnalytics::logLevelStarted("OnExit", "MainMenu");
-    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::EXIT);
+    if (AdLoadWarning* warning = AdLoadWarning::Instance()) warning->CallAdWarning(AdsMainManagerController::AdType::EXIT, "exit question");
 }
 
 void MainMenuScript::ExitYesBtn() {

@@ -1,9 +1,13 @@
 #include "promo/native_ad_test.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "ads/ad_timeline.h"
+#include "engine/ui/rect_transform.h"
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_guards.h"
 #include "ads/ads_main_manager_controller.h"
@@ -155,6 +159,30 @@ void NativeAdTest::onEnable() {
     Start();
 }
 
+namespace {
+std::vector<engine::Ref<NativeAdTest>>& startedPanels() {
+    static std::vector<engine::Ref<NativeAdTest>> panels;
+    return panels;
+}
+}  // namespace
+
+void NativeAdTest::addTimelineSurfaces(std::vector<AdTimeline::Surface>& out) {
+    auto& panels = startedPanels();
+    panels.erase(std::remove_if(panels.begin(), panels.end(), [](const engine::Ref<NativeAdTest>& p) { return !p; }),
+                 panels.end());
+    for (const auto& ref : panels) {
+        const NativeAdTest& panel = *ref.get();
+        if (!panel.object().activeInHierarchy()) continue;
+        const SceneObject* gif = panel.object().findChild(kHouseContent);
+        const bool adUp = panel.callToActionButton && panel.callToActionButton->object().activeInHierarchy();
+        const bool houseUp = gif && gif->activeInHierarchy();
+        if (!adUp && !houseUp) continue;
+        const auto* rt = panel.getComponent<engine::RectTransform>();
+        out.push_back({"native panel", adUp ? "Audience Network" : "house", panel.object().path(),
+                       rt ? rt->canvasRect() : engine::Rect{}, false});
+    }
+}
+
 void NativeAdTest::Start() {
     startedOnce_ = true;
     guarded([this] {
@@ -163,6 +191,10 @@ void NativeAdTest::Start() {
         fbFail = false;
         native_ins = this;
         if (!native_Start) return;
+        auto& panels = startedPanels();
+        if (std::find(panels.begin(), panels.end(), engine::Ref<NativeAdTest>(this)) == panels.end())
+            panels.emplace_back(this);
+        const AdTimeline::Walk walk("native panel", object().tag().c_str(), AdTimeline::Expect::NativePanel);
         IsPanelShowing = true;
         AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
         const std::string first = manager.Get_Native_Priority(object().tag());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_timeline.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -87,6 +88,9 @@ public:
     bool reload = false;
 
     NativeAdTest() { setTicks(0); }
+
+    // The ad timeline's probe: the started panels on screen with an ad or their house content.
+    static void addTimelineSurfaces(std::vector<AdTimeline::Surface>& out);
 
     // The request made now (also by the full-screen house ad for a request it held back).
     void showfbNative();

@@ -1,6 +1,7 @@
 #include "promo/popup_view.h"
 
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -83,6 +84,7 @@ void PopupView::cross() {
         engine::Time::setTimeScale(1);
         Marqellocal::admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;  // drawn at 80 %
+        const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
         ifPresent(PopupView_ins, [](PopupView& view) { view.FullScreenAd(); });
         engine::Time::setTimeScale(0);  // until the house ad is closed or tapped
         return;

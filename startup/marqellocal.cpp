@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/ad_timeline.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
@@ -198,6 +199,7 @@ void Marqellocal::loadstart_upads() {
         if (NetConnected) {
             if (MarqelAds::AD_NativePopupFlag) {
                 if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
+                const AdTimeline::Walk walk("new-game popup", "popup", AdTimeline::Expect::FullScreen);
                 ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.OnDialogPopUp(); });
                 Log::info(" native true");
                 engine::Time::setTimeScale(0);
@@ -207,10 +209,14 @@ void Marqellocal::loadstart_upads() {
                 setShown(panelhomead, false);
                 admanagercreated = false;
                 FullInster_ImageController::isLoadingScene = true;
+                const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
                 ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.FullScreenAd(); });
                 engine::Time::setTimeScale(0);
             } else {
                 Log::info("startApp in else =============================");
+                if (MarqelAds::AD_FullScreenHomeFlag)
+                    AdTimeline::nothing("no full-screen picture cached at start-up",
+                                        AdTimeline::open("home ad", "home ad", AdTimeline::Expect::FullScreen));
                 setShown(panelhomead, false);
                 engine::Time::setTimeScale(1);
                 if (MarqelAds::AD_DisableStartApp) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/random.h"
@@ -18,6 +19,20 @@
 namespace engine {
 
 namespace {
+// Real seconds one web request may hold a manual-clock run; "net_lockstep = 0" turns it off
+// (tests of slow networks).
+double networkLockstepCap() {
+    if (!PlayerSettings::getBool("net_lockstep", true)) return 0;
+    const std::string text = PlayerSettings::get("net_lockstep_cap_seconds", "3");
+    char* end = nullptr;
+    const double cap = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !(cap > 0) || cap > 600) {
+        Log::warning("net_lockstep_cap_seconds \"" + text + "\" is not a time in seconds; 3 s it is");
+        return 3;
+    }
+    return cap;
+}
+
 struct EngineState {
     bool booted = false;
     EngineConfig config;
@@ -159,10 +174,14 @@ void Engine::run(double maxSeconds, long maxFrames, double fixedDt) {
     EngineState& st = state();
     auto* manual = dynamic_cast<ManualClock*>(st.clock.get());
     const double start = Time::unscaledTime();
+    const double lockstepCap = manual ? networkLockstepCap() : 0;
     long frames = 0;
     while (!Application::quitRequested()) {
         if (maxFrames > 0 && frames >= maxFrames) break;
         if (maxSeconds > 0 && Time::unscaledTime() - start >= maxSeconds - 1e-9) break;
+        // On simulated time a web request answers "in no time", as it would on a good network, so
+        // two runs with the same seed see the same answers on the same frames.
+        if (lockstepCap > 0) WebClient::holdWhileInFlight(lockstepCap);
         if (manual) manual->advance(fixedDt);
         runFrame();
         ++frames;

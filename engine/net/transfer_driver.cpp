@@ -117,6 +117,35 @@ void WebRequest::Impl::TransferDriver::waitAll(double timeoutSeconds)
     }
 }
 
+void WebRequest::Impl::TransferDriver::holdWhileInFlight(double capSeconds)
+{
+    if (multi_ == nullptr) {
+        return;
+    }
+    auto holding = [&] {
+        return std::any_of(transfers_.begin(), transfers_.end(),
+                           [&](const Impl* t) { return t->heldClockSeconds < capSeconds; });
+    };
+    auto last = std::chrono::steady_clock::now();
+    while (holding()) {
+        int stillRunning = 0;
+        curl_multi_perform(multi_, &stillRunning);
+        // Finished transfers complete now rather than at the next poll: either way the frame that
+        // follows is the first to see them.
+        completeFinishedTransfers();
+        if (!holding()) {
+            break;
+        }
+        curl_multi_poll(multi_, nullptr, 0, kWaitSliceMilliseconds, nullptr);
+        const auto now = std::chrono::steady_clock::now();
+        const double spent = std::chrono::duration<double>(now - last).count();
+        last = now;
+        for (Impl* t : transfers_) {
+            t->heldClockSeconds += spent;
+        }
+    }
+}
+
 int WebRequest::Impl::TransferDriver::runningCount() const
 {
     return static_cast<int>(transfers_.size() + deferred_.size());

@@ -16,6 +16,7 @@ public:
     void remove(Impl& request);
     void poll();
     void waitAll(double timeoutSeconds);
+    void holdWhileInFlight(double capSeconds);
     int runningCount() const;
     void shutdown();
 

@@ -14,6 +14,11 @@ void WebClient::waitAll(double timeoutSeconds)
     WebRequest::Impl::TransferDriver::instance().waitAll(timeoutSeconds);
 }
 
+void WebClient::holdWhileInFlight(double capSeconds)
+{
+    WebRequest::Impl::TransferDriver::instance().holdWhileInFlight(capSeconds);
+}
+
 int WebClient::runningCount()
 {
     return WebRequest::Impl::TransferDriver::instance().runningCount();

@@ -52,6 +52,10 @@ public:
     // Blocks (polling) until no request is running or `timeoutSeconds` passed; for tools and tests
     // that do not run a frame loop.
     static void waitAll(double timeoutSeconds);
+    // Network lockstep of a run on a manual clock: blocks, in real time, while a web request is in
+    // flight that has held the clock less than `capSeconds` in all. Past its cap a request stops
+    // holding, so a hung server still reaches its time-out, in simulated time.
+    static void holdWhileInFlight(double capSeconds);
     static int runningCount();
     static void shutdown();
 };

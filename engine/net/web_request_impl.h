@@ -34,6 +34,7 @@ struct WebRequest::Impl {
     char curlError[CURL_ERROR_SIZE] = {};
     std::string statusReason;
     bool overSizeCap = false;
+    double heldClockSeconds = 0;  // real time this request has held a lockstep run's clock
 
 private:
     bool createEasyHandle();

@@ -1,5 +1,12 @@
 #include "platform/adnetworks/ad_networks.h"
 
+#include <map>
+#include <utility>
+
+#include "engine/io/files.h"
+#include "engine/ui/rect_transform.h"
+#include "platform/adnetworks/ad_fill_script.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -37,7 +44,10 @@ struct PendingLoad {
 
 struct FullScreen {
     bool up = false;
+    AdNetwork network = AdNetwork::AdMob;
     AdFormat format = AdFormat::Interstitial;
+    std::string unitId;
+    bool closingByItself = false;
     bool countdownOver = false;
     double shownAt = 0, countdownEndsAt = 0;
     std::function<void()> onClick;
@@ -46,8 +56,22 @@ struct FullScreen {
     engine::Ref<engine::Text> status, caption;
 };
 
+struct ScriptedAnswers {
+    std::vector<AdFillRule> answers;
+    std::size_t next = 0;
+};
+
+struct ShownBanner {
+    engine::Ref<SceneObject> object;
+    AdNetwork network;
+    AdFormat format;
+    std::string unitId;
+};
+
 struct State {
     std::array<AdFillRule, kNetworks> rules{};
+    std::map<std::pair<AdNetwork, AdFormat>, ScriptedAnswers> scripts;
+    std::vector<ShownBanner> bannerList;
     bool configured = false;
     AdNetworks::Ticket nextTicket = 1;
     std::vector<PendingLoad> pending;
@@ -134,6 +158,7 @@ void AdNetworkRunner::update() {
         const double from = f.format == AdFormat::RewardedVideo ? f.countdownEndsAt : f.shownAt;
         if ((f.format != AdFormat::RewardedVideo || f.countdownOver) && now >= from + autoClose) {
             engine::Log::info("AdNetworks: full-screen ad closed by itself");
+            f.closingByItself = true;
             AdNetworks::closeFullScreen();
         }
     }
@@ -156,6 +181,7 @@ const char* adFormatName(AdFormat format) {
         case AdFormat::RewardedVideo: return "rewarded video";
         case AdFormat::Banner: return "banner";
         case AdFormat::Native: return "native";
+        case AdFormat::BigBanner: return "big banner";
     }
     return "?";
 }
@@ -191,6 +217,25 @@ void AdNetworks::configureFromSettings() {
         }
         s.rules[i] = AdFillRule{fills, "No fill", loadSeconds};
     }
+    s.scripts.clear();
+    const std::string scriptFile = engine::PlayerSettings::get("ad_fill_script", "");
+    if (scriptFile.empty()) return;
+    const std::optional<std::string> text = engine::Files::readAllText(scriptFile);
+    if (!text) {
+        engine::Log::error("AdNetworks: fill script " + scriptFile + " not read; the ad_fill rules answer");
+        return;
+    }
+    const AdFillScript script = parseAdFillScript(*text, loadSeconds);
+    for (const std::string& e : script.errors) engine::Log::error("AdNetworks: fill script " + scriptFile + ", " + e + " (skipped)");
+    for (const AdFillScriptLine& line : script.lines) s.scripts[{line.network, line.format}] = {line.answers, 0};
+    engine::Log::info("AdNetworks: fill script " + scriptFile + " read, " + std::to_string(script.lines.size()) +
+                      " network and format sequences");
+}
+
+void AdNetworks::setScript(AdNetwork network, AdFormat format, std::vector<AdFillRule> answers) {
+    ensureConfigured();
+    if (answers.empty()) state().scripts.erase({network, format});
+    else state().scripts[{network, format}] = {std::move(answers), 0};
 }
 
 AdNetworks::Ticket AdNetworks::load(AdNetwork network, AdFormat format, const std::string& unitId, LoadDone done) {
@@ -198,7 +243,12 @@ AdNetworks::Ticket AdNetworks::load(AdNetwork network, AdFormat format, const st
     State& s = state();
     s.loads.push_back({network, format, unitId});
     runnerObject();
-    const AdFillRule r = s.rules[slot(network)];
+    AdFillRule r = s.rules[slot(network)];
+    if (auto it = s.scripts.find({network, format}); it != s.scripts.end()) {
+        ScriptedAnswers& script = it->second;
+        r = script.answers[std::min(script.next, script.answers.size() - 1)];
+        ++script.next;
+    }
     const bool offline = engine::Reachability::current() == engine::NetworkReachability::NotReachable;
     std::string error;
     if (offline) error = "Network Error";
@@ -237,10 +287,14 @@ bool AdNetworks::showFullScreen(AdNetwork network, AdFormat format, const std::s
     if (f.up) {
         engine::Log::warning(std::string("AdNetworks: ") + adNetworkName(network) + " " + adFormatName(format) +
                              " not shown: another full-screen ad is up");
+        report({AdNetworkEvent::Kind::ShowRefused, network, format});
         return false;
     }
     f.up = true;
+    f.network = network;
     f.format = format;
+    f.unitId = unitId;
+    f.closingByItself = false;
     f.countdownOver = false;
     f.shownAt = engine::Time::unscaledTime();
     f.countdownEndsAt = f.shownAt + kRewardedSeconds;
@@ -274,6 +328,27 @@ bool AdNetworks::showFullScreen(AdNetwork network, AdFormat format, const std::s
 
 bool AdNetworks::fullScreenShowing() { return state().fullScreen.up; }
 
+std::optional<FullScreenInfo> AdNetworks::fullScreen() {
+    const FullScreen& f = state().fullScreen;
+    if (!f.up) return std::nullopt;
+    return FullScreenInfo{f.network, f.format, f.unitId};
+}
+
+std::vector<BannerInfo> AdNetworks::shownBanners() {
+    std::vector<BannerInfo> out;
+    for (const ShownBanner& b : state().bannerList) {
+        SceneObject* o = b.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const auto* rt = o->getComponent<engine::RectTransform>();
+        out.push_back({b.network, b.format, b.unitId, o->path(), rt ? rt->canvasRect() : engine::Rect{}});
+    }
+    return out;
+}
+
+void AdNetworks::report(const AdNetworkEvent& event) {
+    if (observer) observer(event);
+}
+
 void AdNetworks::finishCountdown() {
     FullScreen& f = state().fullScreen;
     if (!f.up || f.format != AdFormat::RewardedVideo) return;
@@ -289,11 +364,13 @@ void AdNetworks::closeFullScreen() {
                                       : f.countdownOver                   ? FullScreenOutcome::Completed
                                                                           : FullScreenOutcome::Skipped;
     auto onGone = std::move(f.onGone);
+    const AdNetworkEvent gone{AdNetworkEvent::Kind::FullScreenGone, f.network, f.format, outcome, f.closingByItself};
     f.up = false;
     f.onGone = nullptr;
     f.onClick = nullptr;
     if (f.root) SceneObject::destroy(f.root.get());
     f.root = {};
+    report(gone);
     // The handler may show the next ad at once.
     if (onGone) onGone(outcome);
 }
@@ -312,6 +389,9 @@ SceneObject* AdNetworks::createBanner(AdNetwork network, const std::string& unit
     ui::makeText(b, "Label", std::string(adNetworkName(network)) + " test banner  " + unitId, ui::Layout::fill(8), 22,
                  engine::TextAlignment::MiddleCenter, ui::colors::kWhite);
     b->object().setActive(false);
+    auto& list = s.bannerList;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const ShownBanner& x) { return !x.object; }), list.end());
+    list.push_back({engine::Ref<SceneObject>(&b->object()), network, placement.format, unitId});
     return &b->object();
 }
 

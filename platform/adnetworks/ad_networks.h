@@ -7,7 +7,9 @@
 // is its fill rule: the player setting "ad_fill" lists the networks that fill ("all", the default;
 // "none"; or names from "admob", "fb", "unityad" separated by commas), "ad_load_seconds" sets the
 // load time (default 0.5). With the network unreachable every load fails with "Network Error".
-// Tests set rules directly.
+// Tests set rules directly. A fill script (the setting "ad_fill_script" names its file, see
+// ad_fill_script.h) goes further: per network and format, a sequence of answers consumed load by
+// load, the last one repeating; where it has a sequence, the sequence decides.
 //
 // Full-screen ads. One at a time, on an overlay above every scene ("AdNetworks/FullScreen"): the
 // network's name, the format and the unit id, and one button. An interstitial's button is
@@ -20,10 +22,12 @@
 // placed by an anchor corner in canvas units; hidden, shown and destroyed by their owner.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/image/texture.h"
 
 namespace engine {
 class SceneObject;
@@ -32,9 +36,10 @@ class SceneObject;
 namespace platform {
 
 enum class AdNetwork { AudienceNetwork, AdMob, UnityAds };
-enum class AdFormat { Interstitial, RewardedVideo, Banner, Native };
+enum class AdFormat { Interstitial, RewardedVideo, Banner, Native, BigBanner };
 
-// "Audience Network", "AdMob", "Unity Ads" / "interstitial", "rewarded video", "banner", "native".
+// "Audience Network", "AdMob", "Unity Ads" / "interstitial", "rewarded video", "banner", "native",
+// "big banner".
 const char* adNetworkName(AdNetwork network);
 const char* adFormatName(AdFormat format);
 
@@ -56,6 +61,31 @@ enum class FullScreenOutcome {
 struct BannerPlacement {
     engine::Vec2 anchor{0.5f, 0};  // 0..1 each way, also the banner's own pivot
     engine::Vec2 size{1280, 100};
+    AdFormat format = AdFormat::Banner;  // Banner or BigBanner
+};
+
+// What the networks put on screen, for the ad timeline and the state dump.
+struct FullScreenInfo {
+    AdNetwork network = AdNetwork::AdMob;
+    AdFormat format = AdFormat::Interstitial;
+    std::string unitId;
+};
+struct BannerInfo {
+    AdNetwork network = AdNetwork::AdMob;
+    AdFormat format = AdFormat::Banner;
+    std::string unitId;
+    std::string path;  // its object's path
+    engine::Rect rect;  // canvas units, origin bottom-left
+};
+
+// What the networks report as it happens (main thread): a show refused, a full-screen ad gone.
+struct AdNetworkEvent {
+    enum class Kind { ShowRefused, FullScreenGone };
+    Kind kind;
+    AdNetwork network;
+    AdFormat format;
+    FullScreenOutcome outcome = FullScreenOutcome::Closed;  // FullScreenGone
+    bool closedByItself = false;                            // FullScreenGone: ad_auto_close_seconds
 };
 
 class AdNetworks {
@@ -64,6 +94,9 @@ public:
     using LoadDone = std::function<void(const std::string& error)>;  // "" = filled
 
     static void setRule(AdNetwork network, const AdFillRule& rule);
+    // Answers for the next loads of one network and format, in order; the last repeats. An empty
+    // list removes the sequence (the network's rule answers again).
+    static void setScript(AdNetwork network, AdFormat format, std::vector<AdFillRule> answers);
     static AdFillRule rule(AdNetwork network);
     // Rules from the player settings described above (also run on first use).
     static void configureFromSettings();
@@ -91,6 +124,11 @@ public:
     static bool showFullScreen(AdNetwork network, AdFormat format, const std::string& unitId,
                                std::function<void()> onClick, std::function<void(FullScreenOutcome)> onGone);
     static bool fullScreenShowing();
+    static std::optional<FullScreenInfo> fullScreen();
+    static std::vector<BannerInfo> shownBanners();
+    // Every load's answer as it is decided, then what the networks report (see AdNetworkEvent).
+    static inline std::function<void(const AdNetworkEvent&)> observer;
+    static void report(const AdNetworkEvent& event);
     // What the overlay's button does now ("Close ad", "Skip" or "Close"); tests call it directly.
     static void closeFullScreen();
     // The rewarded count-down is over (the overlay's timer; tests may skip the wait).

@@ -12,7 +12,10 @@ BannerPlacement placementOf(AdmobAdSize size, AdmobAdPosition position) {
     switch (size) {
         case AdmobAdSize::SmartBanner: p.size = {1280, 64}; break;  // 32 dp high on a landscape phone
         case AdmobAdSize::Banner: p.size = {640, 100}; break;
-        case AdmobAdSize::MediumRectangle: p.size = {600, 500}; break;
+        case AdmobAdSize::MediumRectangle:
+            p.size = {600, 500};
+            p.format = AdFormat::BigBanner;
+            break;
     }
     switch (position) {
         case AdmobAdPosition::Top: p.anchor = {0.5f, 1}; break;
@@ -37,7 +40,8 @@ void AdmobBannerView::loadAd(const AdmobAdRequest&) {
     if (destroyed_) return;
     AdNetworks::cancel(pending_);
     std::weak_ptr<AdmobBannerView> self = weak_from_this();
-    pending_ = AdNetworks::load(AdNetwork::AdMob, AdFormat::Banner, unitId_, [self](const std::string& error) {
+    const AdFormat format = size_ == AdmobAdSize::MediumRectangle ? AdFormat::BigBanner : AdFormat::Banner;
+    pending_ = AdNetworks::load(AdNetwork::AdMob, format, unitId_, [self](const std::string& error) {
         auto me = self.lock();
         if (!me || me->destroyed_) return;
         me->pending_ = 0;

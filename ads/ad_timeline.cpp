@@ -1,0 +1,424 @@
+#include "ads/ad_timeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include "engine/core/engine.h"
+#include "engine/core/json_writer.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/io/files.h"
+#include "engine/io/log.h"
+#include "platform/adnetworks/ad_networks.h"
+#include "platform/android/native_dialog.h"
+
+namespace {
+
+constexpr int kGifAdScene = 2;
+constexpr int kPictureAdScene = 3;
+constexpr std::size_t kKeptRecords = 2000;  // in memory; the file has them all
+
+struct TimelineState {
+    std::deque<AdTimeline::Record> records;
+    int nextId = 1;
+    std::vector<int> scope;
+    std::vector<AdTimeline::SurfaceProbe> probes;
+    std::map<std::string, int> owners;         // surface key -> record id, as of the last sample
+    std::map<std::string, std::string> howNext;  // surface kind|network -> how it left
+    int lastRewardedOwner = 0;
+    std::string file;
+    std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now();
+};
+
+TimelineState& state() {
+    static TimelineState s;
+    return s;
+}
+
+AdTimeline::Record* byId(int id) {
+    for (auto& r : state().records)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+AdTimeline::Record* inScope() {
+    auto& scope = state().scope;
+    return scope.empty() ? nullptr : byId(scope.back());
+}
+
+AdTimeline::Expect expectOf(const AdTimeline::Surface& s) {
+    if (s.fullScreen) return AdTimeline::Expect::FullScreen;
+    return s.kind == "native panel" ? AdTimeline::Expect::NativePanel : AdTimeline::Expect::Banner;
+}
+
+// A native slot may be filled by a big banner: a native moment takes either.
+bool accepts(const AdTimeline::Record& r, const AdTimeline::Surface& s) {
+    const AdTimeline::Expect e = expectOf(s);
+    if (r.expect == e) return true;
+    return r.expect == AdTimeline::Expect::NativePanel && s.kind == "big banner";
+}
+
+std::string networkKey(const std::string& kind, const std::string& network) { return kind + "|" + network; }
+
+std::string composedReason(const AdTimeline::Record& r) {
+    if (!r.reason.empty()) return r.reason;
+    if (r.asked.empty()) return "no network was asked";
+    std::string text = "nothing reached the screen:";
+    for (const auto& a : r.asked) text += " " + a.network + " " + (a.ready ? "ready" : "not ready") + " (" + a.answer + ");";
+    text.pop_back();
+    return text;
+}
+
+void write(AdTimeline::Record& r) {
+    if (r.written) return;
+    r.written = true;
+    const std::string& file = state().file;
+    if (file.empty()) return;
+    if (!engine::Files::appendText(file, AdTimeline::toJson(r) + "\n"))
+        engine::Log::warning("Ad timeline: record " + std::to_string(r.id) + " not written to " + file);
+}
+
+void resolveNothing(AdTimeline::Record& r, const std::string& reason) {
+    if (!r.outcome.empty()) return;
+    r.outcome = "nothing";
+    if (!reason.empty()) r.reason = reason;
+    r.reason = composedReason(r);
+    write(r);
+}
+
+void trim() {
+    auto& records = state().records;
+    while (records.size() > kKeptRecords && records.front().written) records.pop_front();
+}
+
+void observe(const platform::AdNetworkEvent& e) {
+    using Kind = platform::AdNetworkEvent::Kind;
+    const std::string network = platform::adNetworkName(e.network);
+    const std::string format = platform::adFormatName(e.format);
+    if (e.kind == Kind::ShowRefused) {
+        AdTimeline::note(network + " " + format + " not shown: another full-screen ad is up");
+        if (AdTimeline::Record* r = inScope()) {
+            for (auto it = r->asked.rbegin(); it != r->asked.rend(); ++it)
+                if (it->answer == "show asked") {
+                    it->answer = "show refused: another full-screen ad is up";
+                    break;
+                }
+        }
+        return;
+    }
+    std::string how = "closed";
+    if (e.outcome == platform::FullScreenOutcome::Completed) how = "completed";
+    if (e.outcome == platform::FullScreenOutcome::Skipped) how = "skipped";
+    if (e.closedByItself) how += " by itself";
+    state().howNext[networkKey(format, network)] = how;
+}
+
+void surfaceOf(std::vector<AdTimeline::Surface>& out) {
+    if (auto f = platform::AdNetworks::fullScreen())
+        out.push_back({platform::adFormatName(f->format), platform::adNetworkName(f->network), f->unitId,
+                       engine::Rect{0, 0, 1280, 720}, true});
+    for (const auto& b : platform::AdNetworks::shownBanners())
+        out.push_back({platform::adFormatName(b.format), platform::adNetworkName(b.network), b.path, b.rect, false});
+    if (engine::Scenes::byBuildIndex(kGifAdScene))
+        out.push_back({"gif house ad", "house", engine::Scenes::nameAtBuildIndex(kGifAdScene), {0, 0, 1280, 720}, true});
+    if (engine::Scenes::byBuildIndex(kPictureAdScene))
+        out.push_back({"picture house ad", "house", engine::Scenes::nameAtBuildIndex(kPictureAdScene), {0, 0, 1280, 720}, true});
+    if (platform::AndroidDialog::showing()) out.push_back({"popup dialog", "house", "native dialog", {0, 0, 1280, 720}, true});
+}
+
+std::string activeSceneName() {
+    engine::Scene* s = engine::Scenes::active();
+    return s ? s->name() : "";
+}
+
+double realNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - state().realStart).count();
+}
+
+void writeCounters(engine::JsonWriter& j, const char* name, const std::vector<std::pair<std::string, int>>& counters) {
+    if (counters.empty()) return;
+    j.key(name).beginObject();
+    for (const auto& [k, v] : counters) j.key(k).value(v);
+    j.endObject();
+}
+
+void writeRect(engine::JsonWriter& j, const engine::Rect& r) {
+    j.beginArray().value(r.x).value(r.y).value(r.width).value(r.height).endArray();
+}
+
+}  // namespace
+
+AdTimeline::Scope::Scope(int id) { state().scope.push_back(id); }
+AdTimeline::Scope::~Scope() {
+    if (!state().scope.empty()) state().scope.pop_back();
+}
+
+AdTimeline::Walk::Walk(const char* moment, const char* adType, Expect expect) : id_(current()), own_(id_ == 0) {
+    if (own_) id_ = open(moment, adType, expect);
+    state().scope.push_back(id_);
+}
+
+AdTimeline::Walk::~Walk() {
+    auto& scope = state().scope;
+    if (!scope.empty()) scope.pop_back();
+    if (Record* r = byId(id_); r && !r->walked) {
+        r->walked = true;
+        r->walkedFrame = engine::Time::frameCount();
+        r->walkedUnscaled = engine::Time::unscaledTime();
+        if (r->expect == Expect::None) resolveNothing(*r, "");
+    }
+}
+
+void AdTimeline::install() {
+    TimelineState& s = state();
+    s.file = engine::Files::persistentDataPath().empty() ? "" : engine::Files::persistentDataPath() + "/ad-timeline.jsonl";
+    if (!s.file.empty()) engine::Files::writeAllText(s.file, "");
+    s.realStart = std::chrono::steady_clock::now();
+    platform::AdNetworks::observer = observe;
+    engine::Engine::hooks().endFrame.push_back([] { sample(); });
+}
+
+void AdTimeline::finish() {
+    for (auto& r : state().records) {
+        if (r.written) continue;
+        if (r.outcome.empty()) r.outcome = "open at exit";
+        else if (r.surfacesUp > 0) r.closedHow = "still on screen at exit";
+        write(r);
+    }
+}
+
+void AdTimeline::reset() {
+    TimelineState& s = state();
+    s.records.clear();
+    s.nextId = 1;
+    s.scope.clear();
+    s.owners.clear();
+    s.howNext.clear();
+    s.lastRewardedOwner = 0;
+    s.file.clear();
+    platform::AdNetworks::observer = nullptr;
+}
+
+int AdTimeline::open(const std::string& moment, const std::string& adType, Expect expect) {
+    TimelineState& s = state();
+    Record r;
+    r.id = s.nextId++;
+    r.moment = moment;
+    r.adType = adType;
+    r.scene = activeSceneName();
+    r.frame = engine::Time::frameCount();
+    r.simTime = engine::Time::time();
+    r.unscaledTime = engine::Time::unscaledTime();
+    r.realSeconds = realNow();
+    r.expect = expect;
+    s.records.push_back(std::move(r));
+    trim();
+    return s.records.back().id;
+}
+
+int AdTimeline::current() {
+    const auto& scope = state().scope;
+    return scope.empty() ? 0 : scope.back();
+}
+
+void AdTimeline::ask(const std::string& network, bool ready, const std::string& answer) {
+    if (Record* r = inScope()) r->asked.push_back({network, ready, answer});
+}
+
+void AdTimeline::note(const std::string& text) {
+    if (Record* r = inScope()) r->notes.push_back(text);
+}
+
+void AdTimeline::selection(const std::string& mode, int list, std::vector<std::string> order,
+                           std::vector<std::pair<std::string, int>> counters) {
+    Record* r = inScope();
+    if (!r || !r->mode.empty()) return;  // the first walk of a moment says how it chose
+    r->mode = mode;
+    r->list = list;
+    r->order = std::move(order);
+    r->countersBefore = std::move(counters);
+}
+
+void AdTimeline::countersAfter(std::vector<std::pair<std::string, int>> counters) {
+    if (Record* r = inScope()) r->countersAfter = std::move(counters);
+}
+
+void AdTimeline::nothing(const std::string& reason, int id) {
+    Record* r = id ? byId(id) : inScope();
+    if (!r) return;
+    r->walked = true;
+    resolveNothing(*r, reason);
+}
+
+void AdTimeline::reward(const std::string& key, int amount) {
+    TimelineState& s = state();
+    Record* r = s.lastRewardedOwner ? byId(s.lastRewardedOwner) : nullptr;
+    if (!r) r = inScope();
+    if (!r) {
+        const int id = open("reward", "rewarded video", Expect::None);
+        r = byId(id);
+        r->walked = true;
+        r->outcome = "nothing";
+        r->reason = "a reward with no rewarded video on record";
+    }
+    r->rewards.emplace_back(key, amount);
+    if (r->written) {
+        engine::Log::warning("Ad timeline: reward " + key + " for record " + std::to_string(r->id) + " after it was written");
+        r->written = false;
+        write(*r);
+    }
+}
+
+void AdTimeline::addSurfaceProbe(SurfaceProbe probe) { state().probes.push_back(std::move(probe)); }
+
+std::vector<AdTimeline::Surface> AdTimeline::surfacesNow() {
+    std::vector<Surface> out;
+    surfaceOf(out);
+    for (const auto& probe : state().probes) probe(out);
+    return out;
+}
+
+void AdTimeline::sample() {
+    TimelineState& s = state();
+    const std::vector<Surface> now = surfacesNow();
+    std::map<std::string, const Surface*> byKey;
+    for (const auto& surface : now) byKey.emplace(surface.key(), &surface);
+
+    // Gone since the last frame.
+    for (auto it = s.owners.begin(); it != s.owners.end();) {
+        if (byKey.count(it->first)) {
+            ++it;
+            continue;
+        }
+        const std::string key = it->first;
+        const int ownerId = it->second;
+        it = s.owners.erase(it);
+        Record* r = byId(ownerId);
+        if (!r) continue;
+        const auto cut = key.find('|', key.find('|') + 1);
+        const std::string kindNetwork = key.substr(0, cut);
+        std::string how = r->shown.empty() || !r->shown.back().fullScreen ? "hidden" : "closed";
+        if (auto h = s.howNext.find(kindNetwork); h != s.howNext.end()) {
+            how = h->second;
+            s.howNext.erase(h);
+        }
+        if (--r->surfacesUp <= 0) {
+            r->closedSimTime = engine::Time::time();
+            r->closedHow = how;
+            write(*r);
+        }
+    }
+
+    // New on screen.
+    for (const auto& surface : now) {
+        const std::string key = surface.key();
+        if (s.owners.count(key)) continue;
+        Record* owner = nullptr;
+        for (auto it = s.records.rbegin(); it != s.records.rend(); ++it)
+            if (!it->written && it->walked && it->outcome.empty() && accepts(*it, surface)) {
+                owner = &*it;
+                break;
+            }
+        if (!owner) {
+            owner = byId(open("unasked", surface.kind, expectOf(surface)));
+            owner->walked = true;
+            owner->notes.push_back("came on screen with no request waiting for it");
+        }
+        owner->outcome = "shown";
+        owner->shown.push_back(surface);
+        owner->shownAt.push_back(engine::Time::time());
+        ++owner->surfacesUp;
+        s.owners[key] = owner->id;
+        if (surface.kind == "rewarded video") s.lastRewardedOwner = owner->id;
+    }
+
+    // Walked moments whose grace ran out with nothing on screen.
+    for (auto& r : s.records) {
+        if (r.written || !r.walked || !r.outcome.empty()) continue;
+        const bool due = r.expect == Expect::FullScreen
+                             ? engine::Time::frameCount() - r.walkedFrame >= kFullScreenGraceFrames
+                             : engine::Time::unscaledTime() - r.walkedUnscaled >= kLoadGraceSeconds;
+        if (due) resolveNothing(r, "");
+    }
+    trim();
+}
+
+const std::deque<AdTimeline::Record>& AdTimeline::records() { return state().records; }
+
+const AdTimeline::Record* AdTimeline::find(int id) { return byId(id); }
+
+std::string AdTimeline::toJson(const Record& r) {
+    engine::JsonWriter j;
+    j.beginObject();
+    j.key("id").value(r.id);
+    j.key("moment").value(r.moment);
+    j.key("ad_type").value(r.adType);
+    j.key("scene").value(r.scene);
+    j.key("frame").value(r.frame);
+    j.key("sim_time").value(r.simTime);
+    j.key("unscaled_time").value(r.unscaledTime);
+    j.key("real_time_s").value(r.realSeconds);
+    if (!r.mode.empty()) {
+        j.key("selection").beginObject();
+        j.key("mode").value(r.mode);
+        if (r.list >= 0) j.key("list").value(r.list);
+        j.key("order").beginArray();
+        for (const auto& n : r.order) j.value(n);
+        j.endArray();
+        j.endObject();
+    }
+    writeCounters(j, "counters_before", r.countersBefore);
+    writeCounters(j, "counters_after", r.countersAfter);
+    j.key("asked").beginArray();
+    for (const auto& a : r.asked) {
+        j.beginObject().key("network").value(a.network).key("ready").value(a.ready).key("answer").value(a.answer).endObject();
+    }
+    j.endArray();
+    j.key("outcome").value(r.outcome.empty() ? std::string("open") : r.outcome);
+    j.key("shown").beginArray();
+    for (std::size_t i = 0; i < r.shown.size(); ++i) {
+        const Surface& s = r.shown[i];
+        j.beginObject();
+        j.key("surface").value(s.kind).key("network").value(s.network).key("detail").value(s.detail);
+        j.key("full_screen").value(s.fullScreen);
+        j.key("rect");
+        writeRect(j, s.rect);
+        j.key("at").value(r.shownAt[i]);
+        j.endObject();
+    }
+    j.endArray();
+    if (!r.reason.empty()) j.key("reason").value(r.reason);
+    if (!r.notes.empty()) {
+        j.key("notes").beginArray();
+        for (const auto& n : r.notes) j.value(n);
+        j.endArray();
+    }
+    if (r.closedSimTime >= 0 || !r.closedHow.empty()) {
+        j.key("closed").beginObject();
+        if (r.closedSimTime >= 0) j.key("sim_time").value(r.closedSimTime);
+        j.key("how").value(r.closedHow);
+        j.endObject();
+    }
+    j.key("rewards").beginArray();
+    for (const auto& [key, amount] : r.rewards) j.beginObject().key("key").value(key).key("amount").value(amount).endObject();
+    j.endArray();
+    j.endObject();
+    return j.str();
+}
+
+void AdTimeline::writeDump(engine::JsonWriter& j) {
+    j.key("surfaces").beginArray();
+    for (const auto& s : surfacesNow()) {
+        j.beginObject().key("surface").value(s.kind).key("network").value(s.network).key("detail").value(s.detail);
+        j.key("full_screen").value(s.fullScreen).key("rect");
+        writeRect(j, s.rect);
+        j.endObject();
+    }
+    j.endArray();
+    int open = 0;
+    for (const auto& r : state().records) open += r.written ? 0 : 1;
+    j.key("timeline").beginObject();
+    j.key("records").value(state().nextId - 1).key("open").value(open).key("file").value(state().file);
+    j.endObject();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The standard player journey, run headless on the manual clock: consent, splash, menu, level 1
+// started and finished, next, pause, resume, home, the exit question answered "No". It serves a
+// configuration document set from its own loopback server, fills ads as a fill script says, and
+// returns the ad timeline with the invariant checks over it.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ads/ad_timeline.h"
+
+struct JourneyOptions {
+    std::string buildAssetsDir;  // <build>/assets: streaming assets, backend root, settings
+    std::string docsDir;         // local.xml, account.xml, global.xml (plain or encrypted); empty: shipped
+    std::string fillScript;      // a fill script file; empty: every network fills
+    std::string dataDir;         // the run's persistent-data folder; empty: a fresh temporary one
+    std::map<std::string, std::string> settings;      // --set overrides of the player settings
+    std::map<std::string, std::string> docOverrides;  // attribute = value, in every document that has it
+    std::uint64_t seed = 1;
+    double fixedDt = 0.02;
+    double maxSeconds = 600;  // simulated; the journey ends sooner when its steps are done
+    bool keepDataDir = false;
+};
+
+struct JourneyResult {
+    bool completed = false;                 // every step of the journey was taken
+    std::vector<std::string> steps;         // "12.3 s  click "OK"" ...
+    std::vector<std::string> violations;    // invariant checks that failed, one line each
+    std::vector<std::string> timeline;      // the records, one JSON line each, in id order
+    std::vector<std::string> lines;         // the records, one readable line each (journeyLine)
+    std::string storeDump;                  // the "store" section of the state dump
+    std::string dataDir;
+    std::string error;                      // set when the journey could not start
+};
+
+JourneyResult runJourney(const JourneyOptions& options);
+
+// One line for a record: time, moment, networks asked, outcome.
+std::string journeyLine(const AdTimeline::Record& record);

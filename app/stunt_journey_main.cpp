@@ -1,0 +1,111 @@
+// stunt-journey: the standard player journey, headless on the manual clock, with a configuration
+// document set and a fill script; prints one line per ad moment and the invariant checks.
+//   stunt-journey [--docs DIR] [--fill-script FILE] [--doc ATTR=VALUE]... [--set KEY=VALUE]...
+//                 [--seed N] [--data-dir DIR] [--report FILE] [--assets DIR]
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/journey/journey.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: stunt-journey [options]\n"
+    "  --docs DIR            local.xml, account.xml, global.xml (plain or encrypted); default: the shipped set\n"
+    "  --fill-script FILE    what each network answers, load by load (docs/ads.md); default: every network fills\n"
+    "  --doc ATTR=VALUE      sets an attribute in every document that has it, e.g. --doc AD_RoundRobin=true\n"
+    "  --set KEY=VALUE       a player setting, e.g. --set ad_fill=none\n"
+    "  --seed N              the run's random seed (default 1)\n"
+    "  --data-dir DIR        the persistent-data folder (default: a fresh temporary one)\n"
+    "  --report FILE         writes \"completed yes|no\", then one \"violation ...\" line per failed check\n"
+    "  --json                prints the timeline's JSON records instead of one line per moment\n"
+    "  --assets DIR          the built assets (default: next to this program)\n"
+    "example: stunt-journey --set ad_fill=none\n";
+
+bool splitPair(const std::string& text, std::string& key, std::string& value) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    key = text.substr(0, eq);
+    value = text.substr(eq + 1);
+    return true;
+}
+
+std::string defaultAssets() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? "assets" : (exe.parent_path() / ".." / "assets").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    JourneyOptions options;
+    options.buildAssetsDir = defaultAssets();
+    std::string report;
+    bool json = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string value, key, val;
+        bool ok = true;
+        if (word == "--help" || word == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (word == "--json") {
+            json = true;
+        } else if (word == "--docs") ok = next(options.docsDir);
+        else if (word == "--fill-script") ok = next(options.fillScript);
+        else if (word == "--data-dir") ok = next(options.dataDir);
+        else if (word == "--report") ok = next(report);
+        else if (word == "--assets") ok = next(options.buildAssetsDir);
+        else if (word == "--seed") {
+            char* end = nullptr;
+            ok = next(value) && !value.empty();
+            if (ok) options.seed = std::strtoull(value.c_str(), &end, 10);
+            ok = ok && *end == '\0';
+        } else if (word == "--doc" || word == "--set") {
+            ok = next(value) && splitPair(value, key, val);
+            if (ok) (word == "--doc" ? options.docOverrides : options.settings)[key] = val;
+        } else {
+            std::cerr << "stunt-journey: unknown option " << word << "\n" << kUsage;
+            return 2;
+        }
+        if (!ok) {
+            std::cerr << "stunt-journey: " << word << " needs a value" << (word == "--doc" || word == "--set" ? " KEY=VALUE" : "")
+                      << "\n" << kUsage;
+            return 2;
+        }
+    }
+
+    const JourneyResult result = runJourney(options);
+    if (!result.error.empty()) {
+        std::cerr << "stunt-journey: " << result.error << "\n";
+        return 2;
+    }
+    for (const auto& line : json ? result.timeline : result.lines) std::cout << line << "\n";
+    std::cout << "Journey " << (result.completed ? "complete" : "NOT complete") << ": " << result.steps.size()
+              << " steps\n";
+    if (!result.completed)
+        for (const auto& s : result.steps) std::cout << "  " << s << "\n";
+    std::cout << (result.violations.empty() ? "Invariants: all hold\n" : "Invariants failed:\n");
+    for (const auto& v : result.violations) std::cout << "  " << v << "\n";
+    std::cout << "Timeline: " << result.dataDir << "/ad-timeline.jsonl; log: " << result.dataDir << "/player.log\n";
+    if (!report.empty()) {
+        std::ofstream out(report);
+        out << "completed " << (result.completed ? "yes" : "no") << "\n";
+        for (const auto& v : result.violations) out << "violation " << v << "\n";
+        for (const auto& s : result.steps) out << "step " << s << "\n";
+        out << "store " << result.storeDump << "\n";
+        for (const auto& t : result.timeline) out << "record " << t << "\n";
+    }
+    return result.completed && result.violations.empty() ? 0 : 1;
+}
