@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads/ads_manager_main_menu.h"
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
+#include "ads/ads_manager_main_menu.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"

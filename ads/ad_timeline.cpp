@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 
+#include "ads/ad_timeline_overlay.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_writer.h"
 #include "engine/core/scene.h"
@@ -61,12 +63,24 @@ bool accepts(const AdTimeline::Record& r, const AdTimeline::Surface& s) {
 
 std::string networkKey(const std::string& kind, const std::string& network) { return kind + "|" + network; }
 
+// Each distinct answer once, with how often it came ("x3": three walks of the list).
+std::string summarisedAsks(const std::vector<AdTimeline::Ask>& asked) {
+    std::vector<std::pair<std::string, int>> seen;
+    for (const auto& a : asked) {
+        const std::string text = a.network + " " + (a.ready ? "ready" : "not ready") + " (" + a.answer + ")";
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == text; });
+        if (it == seen.end()) seen.emplace_back(text, 1);
+        else ++it->second;
+    }
+    std::string out;
+    for (const auto& [text, n] : seen) out += (out.empty() ? "" : ", ") + text + (n > 1 ? " x" + std::to_string(n) : "");
+    return out;
+}
+
 std::string composedReason(const AdTimeline::Record& r) {
     if (!r.reason.empty()) return r.reason;
-    if (r.asked.empty()) return "no network was asked";
-    std::string text = "nothing reached the screen:";
-    for (const auto& a : r.asked) text += " " + a.network + " " + (a.ready ? "ready" : "not ready") + " (" + a.answer + ");";
-    text.pop_back();
+    std::string text = r.asked.empty() ? "no network was asked" : "no network showed: " + summarisedAsks(r.asked);
+    for (const auto& n : r.notes) text += "; " + n;
     return text;
 }
 
@@ -147,6 +161,12 @@ void writeRect(engine::JsonWriter& j, const engine::Rect& r) {
     j.beginArray().value(r.x).value(r.y).value(r.width).value(r.height).endArray();
 }
 
+std::string seconds(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f s", t);
+    return buf;
+}
+
 }  // namespace
 
 AdTimeline::Scope::Scope(int id) { state().scope.push_back(id); }
@@ -177,6 +197,7 @@ void AdTimeline::install() {
     s.realStart = std::chrono::steady_clock::now();
     platform::AdNetworks::observer = observe;
     engine::Engine::hooks().endFrame.push_back([] { sample(); });
+    AdTimelineOverlay::create();
 }
 
 void AdTimeline::finish() {
@@ -217,6 +238,8 @@ int AdTimeline::open(const std::string& moment, const std::string& adType, Expec
     return s.records.back().id;
 }
 
+std::string AdTimeline::askedSummary(const Record& record) { return summarisedAsks(record.asked); }
+
 int AdTimeline::current() {
     const auto& scope = state().scope;
     return scope.empty() ? 0 : scope.back();
@@ -249,6 +272,10 @@ void AdTimeline::nothing(const std::string& reason, int id) {
     if (!r) return;
     r->walked = true;
     resolveNothing(*r, reason);
+}
+
+void AdTimeline::closing(const std::string& kind, const std::string& how) {
+    state().howNext[networkKey(kind, "house")] = how;
 }
 
 void AdTimeline::reward(const std::string& key, int amount) {
@@ -339,7 +366,17 @@ void AdTimeline::sample() {
         const bool due = r.expect == Expect::FullScreen
                              ? engine::Time::frameCount() - r.walkedFrame >= kFullScreenGraceFrames
                              : engine::Time::unscaledTime() - r.walkedUnscaled >= kLoadGraceSeconds;
-        if (due) resolveNothing(r, "");
+        if (!due) continue;
+        // A banner or panel asked for while one is up already: nothing new, and no fault. A
+        // full-screen moment that found another one up says so.
+        std::string why;
+        for (const auto& surface : now) {
+            if (!accepts(r, surface) || !s.owners.count(surface.key())) continue;
+            const std::string which = surface.network + " " + surface.kind + " (record " + std::to_string(s.owners[surface.key()]) + ")";
+            why = r.expect == Expect::FullScreen ? composedReason(r) + "; another full-screen surface was up: " + which
+                                                 : "already on screen: " + which;
+        }
+        resolveNothing(r, why);
     }
     trim();
 }
@@ -405,6 +442,29 @@ std::string AdTimeline::toJson(const Record& r) {
     j.endArray();
     j.endObject();
     return j.str();
+}
+
+std::string AdTimeline::line(const Record& r) {
+    char head[48];
+    std::snprintf(head, sizeof head, "%8.2f s  ", r.simTime);
+    std::string line = head + r.moment;
+    if (r.adType != r.moment) line += " [" + r.adType + "]";
+    if (!r.mode.empty()) line += "  " + r.mode + (r.list >= 0 ? " list " + std::to_string(r.list) : "");
+    if (!r.asked.empty()) line += "  asked: " + summarisedAsks(r.asked);
+    line += "  =>  ";
+    if (r.outcome == "shown") {
+        for (std::size_t i = 0; i < r.shown.size(); ++i) {
+            const Surface& s = r.shown[i];
+            line += (i ? " + " : "shown: ") +
+                    (s.network != "house" ? s.network + " " + s.kind : s.kind == "native panel" ? "native panel (house content)" : s.kind);
+        }
+        if (r.closedSimTime >= 0) line += ", " + r.closedHow + " at " + seconds(r.closedSimTime);
+        else if (!r.closedHow.empty()) line += ", " + r.closedHow;
+    } else {
+        line += (r.outcome.empty() ? std::string("open") : r.outcome) + (r.reason.empty() ? "" : ": " + r.reason);
+    }
+    for (const auto& [key, amount] : r.rewards) line += "  reward " + key + " +" + std::to_string(amount);
+    return line;
 }
 
 void AdTimeline::writeDump(engine::JsonWriter& j) {

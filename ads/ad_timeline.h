@@ -112,6 +112,9 @@ public:
     static void countersAfter(std::vector<std::pair<std::string, int>> counters);
     // Resolves the moment in scope (or `id`) as nothing, with `reason`.
     static void nothing(const std::string& reason, int id = 0);
+    // How the next surface of `kind` to leave the screen left ("closed by itself"); house ads say
+    // so before they close.
+    static void closing(const std::string& kind, const std::string& how);
     // A reward credited: goes to the moment of the rewarded video that earned it.
     static void reward(const std::string& key, int amount);
 
@@ -126,6 +129,10 @@ public:
     static const std::deque<Record>& records();
     static const Record* find(int id);
     static std::string toJson(const Record& record);
+    // One readable line: time, moment, networks asked, outcome ("  51.14 s  level start [GP] ...").
+    static std::string line(const Record& record);
+    // The networks asked, each distinct answer once with its count: "fb not ready (load requested) x3".
+    static std::string askedSummary(const Record& record);
     static void writeDump(engine::JsonWriter& json);  // the "timeline" part of the "ads" dump section
 
     // Frames a walked full-screen moment waits for its surface (a house-ad scene loads on a later

@@ -1,13 +1,13 @@
 // The banner and rewarded-video half of the in-game ad manager.
 #include <exception>
 
+#include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "ads/ads_fb_banner_controller.h"
 #include "ads/ads_fb_reward_video_controller.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_unity_ads_controller.h"
-#include "ads/ad_guards.h"
-#include "ads/ad_timeline.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 #include "sdk/marqel_ads.h"

@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_unity_ads_controller.h"
-#include "ads/ad_guards.h"
-#include "ads/ad_timeline.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"

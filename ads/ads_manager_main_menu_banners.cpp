@@ -2,6 +2,7 @@
 // rotates with Facebook's, and the big banner of the native ad slots.
 #include <exception>
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "promo/native_ad_test.h"
 #include <memory>
 #include <string>
@@ -66,6 +67,8 @@ void logClosedAndLeft(AdmobBannerView& view, const char* closed, const char* lef
 
 void AdsManagerMainMenu::request_smart_banner() {
     if (!MarqelAds::AdmobFill) return;
+    const AdTimeline::Walk walk("smart banner request", "banner", AdTimeline::Expect::Banner);
+    AdTimeline::ask("admob", checksmartbanner, checksmartbanner ? "show asked" : "load requested");
     guarded([this] {
         if (checksmartbanner) {
             showsmartbanner();

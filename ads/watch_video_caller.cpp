@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
+#include "ads/ads_main_manager_controller.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 

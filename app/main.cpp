@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "ads/ad_timeline.h"
 #include "app/game_content.h"
 #include "app/player_options.h"
-#include "ads/ad_timeline.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_dump.h"

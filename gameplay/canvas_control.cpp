@@ -3,10 +3,10 @@
 #include <array>
 
 #include "ads/ad_calling_helper.h"
-#include "ads/ad_load_warning.h"
-#include "ads/ads_manager_main_menu.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_load_warning.h"
 #include "ads/ad_timeline.h"
+#include "ads/ads_manager_main_menu.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
@@ -14,9 +14,9 @@
 #include "engine/physics/rigidbody.h"
 #include "gameplay/basic_camera_input.h"
 #include "gameplay/driven_car.h"
-#include "gameplay/stunts_calculator.h"
 #include "gameplay/level_analytics.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/stunts_calculator.h"
 
 using engine::Log;
 using engine::Prefs;

@@ -2,6 +2,7 @@
 
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "engine/core/application.h"
@@ -14,6 +15,7 @@
 #include "engine/io/log.h"
 #include "engine/net/web_request.h"
 #include "engine/ui/image.h"
+#include "platform/adnetworks/ad_networks.h"
 #include "promo/full_inster_image_saver.h"
 #include "promo/native_ad_test.h"
 #include "sdk/a_game_utils.h"
@@ -62,6 +64,12 @@ void unloadOverlay() { engine::Scenes::unloadAsync(FullInster_ImageController::k
 
 void FullInster_ImageController::onStart() {
     temp_addpackage = "";
+    // Unattended runs close house ads like the networks' ones.
+    if (const double seconds = platform::AdNetworks::autoCloseSeconds(); seconds > 0)
+        invokeRealtime(static_cast<float>(seconds), [this] {
+            AdTimeline::closing("picture house ad", "closed by itself");
+            on_CloseButton();
+        });
     guarded([] {
         if (AdsManagerMainMenu::IsBigBannerShowing)
             liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").hide_Big_banner();

@@ -1,9 +1,11 @@
 #include "promo/muni_gif.h"
 
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "platform/adnetworks/ad_networks.h"
 #include "promo/gif_image_view.h"
 #include "promo/my_gif_handler.h"
 #include "sdk/marqel_ads.h"
@@ -11,6 +13,12 @@
 using ZebAdSdk::MarqelAds;
 
 void MUni_Gif::onEnable() {
+    // Unattended runs close house ads like the networks' ones.
+    if (const double seconds = platform::AdNetworks::autoCloseSeconds(); seconds > 0)
+        invokeRealtime(static_cast<float>(seconds), [this] {
+            AdTimeline::closing("gif house ad", "closed by itself");
+            OnSceneExitbtn();
+        });
     guarded([this] {
         if (MarqelAds::isBackFilledEnabled && !MarqelAds::arlistgif.empty()) {
             GifImageView& gifView = liveInstance(view, "GifImageView");

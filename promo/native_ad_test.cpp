@@ -1,15 +1,13 @@
 #include "promo/native_ad_test.h"
 
 #include <algorithm>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "ads/ad_timeline.h"
-#include "engine/ui/rect_transform.h"
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/placement_waterfall.h"
@@ -19,6 +17,7 @@
 #include "engine/io/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "promo/full_inster_image_controller.h"
 #include "sdk/ad_ids.h"
@@ -198,6 +197,8 @@ void NativeAdTest::Start() {
         IsPanelShowing = true;
         AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
         const std::string first = manager.Get_Native_Priority(object().tag());
+        AdTimeline::ask(first.empty() ? "(none)" : first, false,
+                        first == "admob" || first == "fb" ? "asked first (native priority)" : "passed over: no native ad for this name");
         if (first == "admob") {
             if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
             hideAdElements();

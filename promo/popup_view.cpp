@@ -7,6 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
+#include "platform/adnetworks/ad_networks.h"
+#include "platform/android/native_dialog.h"
 #include "promo/full_inster_image_controller.h"
 #include "promo/full_inster_image_saver.h"
 #include "promo/native_dialog.h"
@@ -55,6 +57,13 @@ void PopupView::OnDialogPopUp() {
     NativeDialog dialog(AdIDs::NativeTitle.value_or(""), AdIDs::NativeBodyText.value_or("") + " " + name.value_or(""));
     dialog.SetUrlString(AGameUtils::storeWebDetailsAddress(package.value_or("")));
     dialog.init();
+    // Unattended runs decline the popup, as a player who closes it would.
+    if (const double seconds = platform::AdNetworks::autoCloseSeconds(); seconds > 0)
+        invokeRealtime(static_cast<float>(seconds), [] {
+            if (!platform::AndroidDialog::showing()) return;
+            AdTimeline::closing("popup dialog", "declined by itself");
+            platform::AndroidDialog::press(1);
+        });
 }
 
 void PopupView::onDialogComplete(platform::DialogState state) {

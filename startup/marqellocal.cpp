@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
-#include "ads/ad_guards.h"
 #include "engine/anim/animator.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"

@@ -263,7 +263,8 @@ TEST_F(AdsManagerMainMenuTest, TheBigBannerIsOnlyShownOnceLoadedAndTakesTheNorma
     EXPECT_TRUE(AdsManagerMainMenu::IsBigBannerShowing) << "hiding does not dismiss it";
     admob.request_Big_banner("other-id");
     EXPECT_EQ(AdNetworks::visibleBanners(), 1);
-    EXPECT_EQ(admobLoads(AdFormat::Banner), (std::vector<std::string>{"normal-id", "big-id"}));
+    EXPECT_EQ(admobLoads(AdFormat::Banner), std::vector<std::string>{"normal-id"});
+    EXPECT_EQ(admobLoads(AdFormat::BigBanner), std::vector<std::string>{"big-id"});
 }
 
 TEST_F(AdsManagerMainMenuTest, ShowingTheInterstitialLoadsTheNextAndAFailedLoadIsNotRetried) {

@@ -79,36 +79,7 @@ std::string storeSection(const std::string& dump) {
     return {};
 }
 
-std::string seconds(double t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f s", t);
-    return buf;
-}
-
 }  // namespace
-
-std::string journeyLine(const AdTimeline::Record& r) {
-    char head[48];
-    std::snprintf(head, sizeof head, "%8.2f s  ", r.simTime);
-    std::string line = head + r.moment;
-    if (r.adType != r.moment) line += " [" + r.adType + "]";
-    if (!r.mode.empty()) line += "  " + r.mode + (r.list >= 0 ? " list " + std::to_string(r.list) : "");
-    if (!r.asked.empty()) {
-        line += "  asked:";
-        for (const auto& a : r.asked) line += " " + a.network + (a.ready ? " ready" : " not ready") + " (" + a.answer + ")";
-    }
-    line += "  =>  ";
-    if (r.outcome == "shown") {
-        for (std::size_t i = 0; i < r.shown.size(); ++i)
-            line += (i ? " + " : "shown: ") + r.shown[i].network + " " + r.shown[i].kind;
-        if (r.closedSimTime >= 0) line += ", " + r.closedHow + " at " + seconds(r.closedSimTime);
-        else if (!r.closedHow.empty()) line += ", " + r.closedHow;
-    } else {
-        line += (r.outcome.empty() ? std::string("open") : r.outcome) + (r.reason.empty() ? "" : ": " + r.reason);
-    }
-    for (const auto& [key, amount] : r.rewards) line += "  reward " + key + " +" + std::to_string(amount);
-    return line;
-}
 
 JourneyResult runJourney(const JourneyOptions& o) {
     JourneyResult result;
@@ -182,7 +153,12 @@ JourneyResult runJourney(const JourneyOptions& o) {
     engine::Scenes::loadNow(0);
     engine::Engine::run(o.maxSeconds, 0, o.fixedDt);
 
-    result.storeDump = storeSection(engine::StateDump::toJson());
+    // The documents name the demo backend; the journey's own address in its place would make
+    // every run's store differ by the port alone.
+    std::string dump = engine::StateDump::toJson();
+    for (std::size_t at = dump.find(server.base()); at != std::string::npos; at = dump.find(server.base(), at))
+        dump.replace(at, server.base().size(), kDemoBackend);
+    result.storeDump = storeSection(dump);
     AdTimeline::finish();
     invariants.finish();
     result.completed = driver.finished() && !driver.failed();
@@ -193,7 +169,7 @@ JourneyResult runJourney(const JourneyOptions& o) {
     std::sort(records.begin(), records.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     for (const auto* r : records) {
         result.timeline.push_back(AdTimeline::toJson(*r));
-        result.lines.push_back(journeyLine(*r));
+        result.lines.push_back(AdTimeline::line(*r));
     }
     engine::Engine::shutdown();
     AdTimeline::reset();

@@ -28,7 +28,7 @@ struct JourneyResult {
     std::vector<std::string> steps;         // "12.3 s  click "OK"" ...
     std::vector<std::string> violations;    // invariant checks that failed, one line each
     std::vector<std::string> timeline;      // the records, one JSON line each, in id order
-    std::vector<std::string> lines;         // the records, one readable line each (journeyLine)
+    std::vector<std::string> lines;         // the records, one readable line each (AdTimeline::line)
     std::string storeDump;                  // the "store" section of the state dump
     std::string dataDir;
     std::string error;                      // set when the journey could not start
@@ -36,5 +36,3 @@ struct JourneyResult {
 
 JourneyResult runJourney(const JourneyOptions& options);
 
-// One line for a record: time, moment, networks asked, outcome.
-std::string journeyLine(const AdTimeline::Record& record);

@@ -111,12 +111,16 @@ SceneObject* runnerObject() {
     return s.runner.get();
 }
 
-double autoCloseSeconds() {
+}  // namespace
+
+double AdNetworks::autoCloseSeconds() {
     const std::string v = engine::PlayerSettings::get("ad_auto_close_seconds", "0");
     char* end = nullptr;
     const double d = std::strtod(v.c_str(), &end);
     return end != v.c_str() && std::isfinite(d) && d > 0 ? d : 0;
 }
+
+namespace {
 
 void refreshFullScreenTexts() {
     FullScreen& f = state().fullScreen;
@@ -153,7 +157,7 @@ void AdNetworkRunner::update() {
     if (!f.up) return;
     if (f.format == AdFormat::RewardedVideo && !f.countdownOver && now >= f.countdownEndsAt) AdNetworks::finishCountdown();
     refreshFullScreenTexts();
-    const double autoClose = autoCloseSeconds();
+    const double autoClose = AdNetworks::autoCloseSeconds();
     if (autoClose > 0) {
         const double from = f.format == AdFormat::RewardedVideo ? f.countdownEndsAt : f.shownAt;
         if ((f.format != AdFormat::RewardedVideo || f.countdownOver) && now >= from + autoClose) {

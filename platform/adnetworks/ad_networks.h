@@ -143,6 +143,9 @@ public:
     // Banners now on screen, for tests and the window.
     static int visibleBanners();
 
+    // The player setting "ad_auto_close_seconds" (0: never); house ads and the popup honour it too.
+    static double autoCloseSeconds();
+
     static constexpr double kRewardedSeconds = 5.0;
     static constexpr int kFullScreenSortingOrder = 31000;  // above the loading screen
     static constexpr int kBannerSortingOrder = 29000;

@@ -94,12 +94,7 @@ protected:
         return ids;
     }
     static std::vector<std::string> nativeLoads() { return loadsOf(AdNetwork::AudienceNetwork, AdFormat::Native); }
-    static std::vector<std::string> bigBannerLoads() {
-        std::vector<std::string> ids;
-        for (const std::string& id : loadsOf(AdNetwork::AdMob, AdFormat::Banner))
-            if (id.rfind("big-", 0) == 0) ids.push_back(id);
-        return ids;
-    }
+    static std::vector<std::string> bigBannerLoads() { return loadsOf(AdNetwork::AdMob, AdFormat::BigBanner); }
     static bool houseShown(const NativeAdTest& p) { return p.object().findChild("GifSplash")->activeSelf(); }
     static float backgroundAlpha(const NativeAdTest& p) {
         return std::round(p.object().getComponent<engine::Image>()->color.a * 255);

@@ -9,6 +9,7 @@
 #include "engine/io/player_settings.h"
 #include "engine/net/reachability.h"
 #include "platform/adnetworks/admob.h"
+#include "platform/adnetworks/ad_fill_script.h"
 #include "platform/adnetworks/ad_networks.h"
 #include "platform/adnetworks/audience_network.h"
 #include "platform/adnetworks/unity_ads.h"
@@ -171,6 +172,39 @@ TEST_F(AdNetworksTest, AnAudienceNetworkBannerSitsWhereItIsShownInTheLibrarysUni
     EXPECT_FLOAT_EQ(platform::AudienceNetworkAdUtility::convertPixelsToUnits(720), 360);
     view->dispose();
     EXPECT_FALSE(view->onScreen());
+}
+
+TEST_F(AdNetworksTest, AFillScriptAnswersLoadByLoadAndItsLastAnswerRepeats) {
+    const std::string path = writeDataFile("fill.txt",
+                                           "* *: error            # everything fails by default\n"
+                                           "fb interstitial: no-fill, fill@1.5\n"
+                                           "admob bogus: fill\n"
+                                           "unityad banner fill\n");
+    engine::PlayerSettings::set("ad_fill_script", path);
+    AdNetworks::configureFromSettings();
+    std::vector<double> answeredAfter;
+    auto ad = interstitial("fb-script");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        log.clear();
+        const double asked = engine::Time::unscaledTime();
+        ad->loadAd();
+        ASSERT_TRUE(runUntil([&] { return !log.empty(); }, 5));
+        answeredAfter.push_back(engine::Time::unscaledTime() - asked);
+        EXPECT_EQ(log[0], attempt == 0 ? "failed: No fill" : "loaded") << "attempt " << attempt;
+    }
+    EXPECT_NEAR(answeredAfter[0], 0.5, 0.11);  // the run's ad_load_seconds
+    EXPECT_NEAR(answeredAfter[2], 1.5, 0.11);
+    // The wildcard line still decides the formats the later line does not name.
+    auto video = std::make_shared<platform::AudienceNetworkRewardedVideo>("fb-video");
+    video->onFailed = [this](const std::string& e) { log.push_back("video failed: " + e); };
+    log.clear();
+    video->loadAd();
+    ASSERT_TRUE(runUntil([&] { return !log.empty(); }, 5));
+    EXPECT_EQ(log[0], "video failed: Network Error");
+
+    const platform::AdFillScript parsed = platform::parseAdFillScript("admob bogus: fill\nunityad banner fill\nfb *: maybe\n", 0.5);
+    EXPECT_EQ(parsed.errors.size(), 3u);
+    EXPECT_TRUE(parsed.lines.empty());
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The standard journey under a matrix of fills, each in a process of its own (the game's statics
+// live once per process), checked against the invariants; and two runs with one seed compared.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+struct Report {
+    bool ran = false;
+    bool completed = false;
+    std::vector<std::string> violations, records;
+    std::string store;
+};
+
+Report runJourney(const std::string& args, const std::string& dir) {
+    const std::string report = dir + "/report.txt";
+    const std::string command = std::string(STUNT_JOURNEY_EXE) + " --assets " + STUNT_BUILD_ASSETS + " --data-dir " + dir +
+                                "/data --report " + report + " " + args + " > " + dir + "/out.txt 2>&1";
+    const int rc = std::system(command.c_str());
+    Report r;
+    std::ifstream in(report);
+    r.ran = rc != -1 && in.good();
+    for (std::string line; std::getline(in, line);) {
+        if (line == "completed yes") r.completed = true;
+        else if (line.rfind("violation ", 0) == 0) r.violations.push_back(line.substr(10));
+        else if (line.rfind("record ", 0) == 0) r.records.push_back(line.substr(7));
+        else if (line.rfind("store ", 0) == 0) r.store = line.substr(6);
+    }
+    return r;
+}
+
+// What the next issue mends; each case lists the ones it shows today.
+struct KnownFailure {
+    const char* seen;  // part of the violation line
+    const char* why;
+};
+const KnownFailure kHudBanner{"banner covers the button", "banners placed over the HUD and menu buttons"};
+const KnownFailure kBigBannerPanels{"big banner covers the button", "the big banner over the pause panel and the exit question"};
+const KnownFailure kTwoFullScreen{"two full-screen surfaces at once", "a house ad opens over a network interstitial"};
+const KnownFailure kUnaskedVideo{"a completed rewarded video credited 0 times",
+                                 "the AdMob normal banner's load handler shows a rewarded video nobody asked for"};
+const KnownFailure kRefusedShow{"to show, and nothing reached the screen", "a refused show is counted as shown"};
+const KnownFailure kBlocked{"journey not complete", "the big banner covers \"No\" of the exit question"};
+
+struct FillCase {
+    const char* name;
+    const char* args;
+    std::vector<KnownFailure> known;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name << " (" << c.args << ")"; }
+
+class JourneyFillMatrix : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(JourneyFillMatrix, HoldsTheInvariantsOrShowsOnlyItsKnownFailures) {
+    const FillCase& c = GetParam();
+    const std::string dir = stunt::test::makeTempDir("journey");
+    Report r = runJourney(c.args, dir);
+    ASSERT_TRUE(r.ran) << "stunt-journey did not run; see " << dir;
+    if (!r.completed) r.violations.push_back("journey not complete");
+    std::vector<bool> seen(c.known.size(), false);
+    for (const std::string& v : r.violations) {
+        bool known = false;
+        for (std::size_t i = 0; i < c.known.size(); ++i)
+            if (v.find(c.known[i].seen) != std::string::npos) known = seen[i] = true;
+        EXPECT_TRUE(known) << "new invariant failure: " << v;
+    }
+    for (std::size_t i = 0; i < c.known.size(); ++i)
+        EXPECT_TRUE(seen[i]) << "known failure no longer seen (mended? take it off the list): " << c.known[i].why;
+    for (std::size_t i = 0; i < c.known.size(); ++i)
+        if (seen[i]) std::cout << "[ known failure ] " << c.known[i].why << "\n";
+    if (!HasFailure()) stunt::test::removeTree(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, JourneyFillMatrix,
+    ::testing::Values(
+        FillCase{"AllFill", "--set ad_fill=all", {kHudBanner, kUnaskedVideo, kRefusedShow}},
+        FillCase{"AllFillRoundRobin", "--set ad_fill=all --doc AD_RoundRobin=true", {kHudBanner, kUnaskedVideo, kRefusedShow}},
+        FillCase{"NothingFills", "--set ad_fill=none", {}},
+        FillCase{"NothingFillsRoundRobin", "--set ad_fill=none --doc AD_RoundRobin=true", {}},
+        FillCase{"OnlyAudienceNetwork", "--set ad_fill=fb", {kHudBanner, kTwoFullScreen}},
+        FillCase{"OnlyAudienceNetworkRoundRobin", "--set ad_fill=fb --doc AD_RoundRobin=true", {kHudBanner, kTwoFullScreen}},
+        FillCase{"OnlyAdMob", "--set ad_fill=admob", {kHudBanner, kBigBannerPanels, kTwoFullScreen, kUnaskedVideo, kBlocked}},
+        FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true",
+                 {kHudBanner, kBigBannerPanels, kTwoFullScreen, kUnaskedVideo}},
+        FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {kTwoFullScreen}},
+        FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {kTwoFullScreen}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
+    const std::string dir = stunt::test::makeTempDir("journey-script");
+    // Nothing fills but Unity Ads' interstitials, and only from their second load on.
+    const std::string script = dir + "/fill.txt";
+    std::ofstream(script) << "* *: no-fill\nunityad interstitial: no-fill, fill\n";
+    const Report r = runJourney("--fill-script " + script, dir);
+    ASSERT_TRUE(r.ran && r.completed);
+    int unityShown = 0;
+    for (const std::string& record : r.records) {
+        EXPECT_EQ(record.find("\"network\":\"AdMob\",\"detail\""), std::string::npos) << record;
+        EXPECT_EQ(record.find("\"network\":\"Audience Network\",\"detail\""), std::string::npos) << record;
+        if (record.find("\"surface\":\"interstitial\",\"network\":\"Unity Ads\"") != std::string::npos) ++unityShown;
+    }
+    EXPECT_GE(unityShown, 2);
+    stunt::test::removeTree(dir);
+}
+
+// Wall-clock fields say so in their names ("real"); everything else must repeat.
+std::string withoutRealTime(std::string record) {
+    const std::string key = "\"real_time_s\":";
+    const auto at = record.find(key);
+    if (at != std::string::npos) record.erase(at, record.find(',', at) + 1 - at);
+    return record;
+}
+
+TEST(JourneyRepeats, SameSeedSameTimelineAndStoreWithTheGlobalDocumentApplied) {
+    const std::string a = stunt::test::makeTempDir("journey-a"), b = stunt::test::makeTempDir("journey-b");
+    const Report first = runJourney("--seed 5", a), second = runJourney("--seed 5", b);
+    ASSERT_TRUE(first.ran && second.ran);
+    ASSERT_FALSE(first.records.empty());
+    ASSERT_EQ(first.records.size(), second.records.size());
+    for (std::size_t i = 0; i < first.records.size(); ++i)
+        EXPECT_EQ(withoutRealTime(first.records[i]), withoutRealTime(second.records[i])) << "record " << i + 1;
+    EXPECT_EQ(first.store, second.store);
+    EXPECT_NE(first.store.find("\"xmltype\":1"), std::string::npos) << "the global document was not applied";
+    stunt::test::removeTree(a);
+    stunt::test::removeTree(b);
+}
+
+}  // namespace
