@@ -372,7 +372,7 @@ void AdTimeline::sample() {
         std::string why;
         for (const auto& surface : now) {
             if (!accepts(r, surface) || !s.owners.count(surface.key())) continue;
-            const std::string which = surface.network + " " + surface.kind + " (record " + std::to_string(s.owners[surface.key()]) + ")";
+            const std::string which = surface.name() + " (record " + std::to_string(s.owners[surface.key()]) + ")";
             why = r.expect == Expect::FullScreen ? composedReason(r) + "; another full-screen surface was up: " + which
                                                  : "already on screen: " + which;
         }
@@ -453,15 +453,15 @@ std::string AdTimeline::line(const Record& r) {
     if (!r.asked.empty()) line += "  asked: " + summarisedAsks(r.asked);
     line += "  =>  ";
     if (r.outcome == "shown") {
-        for (std::size_t i = 0; i < r.shown.size(); ++i) {
-            const Surface& s = r.shown[i];
-            line += (i ? " + " : "shown: ") +
-                    (s.network != "house" ? s.network + " " + s.kind : s.kind == "native panel" ? "native panel (house content)" : s.kind);
-        }
+        for (std::size_t i = 0; i < r.shown.size(); ++i) line += (i ? " + " : "shown: ") + r.shown[i].name();
         if (r.closedSimTime >= 0) line += ", " + r.closedHow + " at " + seconds(r.closedSimTime);
         else if (!r.closedHow.empty()) line += ", " + r.closedHow;
     } else {
-        line += (r.outcome.empty() ? std::string("open") : r.outcome) + (r.reason.empty() ? "" : ": " + r.reason);
+        // The asks are on the line already.
+        std::string reason = r.reason;
+        const std::string asks = "no network showed: " + summarisedAsks(r.asked);
+        if (!r.asked.empty() && reason.rfind(asks, 0) == 0) reason = "no network showed" + reason.substr(asks.size());
+        line += (r.outcome.empty() ? std::string("open") : r.outcome) + (reason.empty() ? "" : ": " + reason);
     }
     for (const auto& [key, amount] : r.rewards) line += "  reward " + key + " +" + std::to_string(amount);
     return line;

@@ -38,6 +38,11 @@ public:
         engine::Rect rect;    // canvas units, origin bottom-left
         bool fullScreen = false;
         std::string key() const { return kind + "|" + network + "|" + detail; }
+        // "AdMob interstitial", "gif house ad", "native panel (house content)".
+        std::string name() const {
+            if (network != "house") return network + " " + kind;
+            return kind == "native panel" ? "native panel (house content)" : kind;
+        }
     };
 
     struct Ask {

@@ -49,7 +49,7 @@ void AdTimelineOverlay::refresh() {
     std::string out = "AD TIMELINE (F4)   on screen now:";
     const auto surfaces = AdTimeline::surfacesNow();
     if (surfaces.empty()) out += " nothing";
-    for (const auto& s : surfaces) out += "  [" + s.network + " " + s.kind + "]";
+    for (const auto& s : surfaces) out += "  [" + s.name() + "]";
     out += "\n";
     const std::size_t first = records.size() > static_cast<std::size_t>(kLines) ? records.size() - kLines : 0;
     for (std::size_t i = first; i < records.size(); ++i) {

@@ -8,7 +8,9 @@
 #include "engine/core/time.h"
 #include "engine/io/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -105,13 +107,22 @@ bool JourneyDriver::attempt(const JourneyStep& step) {
                 target = findObject(step.target);
             }
             if (!target || !target->activeInHierarchy()) return false;
-            engine::Selectable* took = engine::EventSystem::clickObject(*target);
-            if (took && &took->object() == target) return true;
-            if (took && took->object().path() != lastCover_) {
-                lastCover_ = took->object().path();
-                log_.push_back(stamp(engine::Time::unscaledTime()) + step.what + ": covered; the click went to " + lastCover_);
+            // A player waits for what covers the button instead of tapping it by mistake.
+            const auto* rt = target->getComponent<engine::RectTransform>();
+            const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+            if (!rt) return false;
+            const engine::Vec2 centre = canvas ? canvas->canvasToScreen(rt->canvasCenter())
+                                               : engine::Canvas::standardToScreen(rt->canvasCenter());
+            const engine::Selectable* there = engine::EventSystem::selectableAt(centre);
+            if (there && &there->object() != target) {
+                if (there->object().path() != lastCover_) {
+                    lastCover_ = there->object().path();
+                    log_.push_back(stamp(engine::Time::unscaledTime()) + step.what + ": covered by " + lastCover_);
+                }
+                return false;
             }
-            return false;
+            engine::Selectable* took = engine::EventSystem::clickObject(*target);
+            return took && &took->object() == target;
         }
     }
     return false;

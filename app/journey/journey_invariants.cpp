@@ -51,7 +51,7 @@ void JourneyInvariants::frame() {
 
     if (full.size() > 1) {
         std::string names;
-        for (const auto* s : full) names += (names.empty() ? "" : " and ") + s->network + " " + s->kind;
+        for (const auto* s : full) names += (names.empty() ? "" : " and ") + s->name();
         report("full:" + names, "two full-screen surfaces at once: " + names);
     }
 
@@ -81,7 +81,7 @@ void JourneyInvariants::frame() {
             if (startsWith(path, s->detail + "/")) continue;  // the panel's own buttons
             if (!overlaps(r, s->rect)) continue;
             const std::string scene = engine::Scenes::active() ? engine::Scenes::active()->name() : "";
-            report("cover:" + s->key() + path, s->network + " " + s->kind + " covers the button " + captionOf(*b) + " (" +
+            report("cover:" + s->key() + path, s->name() + " covers the button " + captionOf(*b) + " (" +
                                                    path + ") in " + scene);
         }
     }
