@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,30 @@ TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
     }
     EXPECT_GE(unityShown, 2);
     stunt::test::removeTree(dir);
+}
+
+// The two worked examples of docs/ads.md, word for word (the temporary folder aside).
+TEST(JourneyDocs, TheWorkedExamplesPrintWhatTheDocsSay) {
+    std::ifstream docFile(STUNT_SOURCE_DIR "/docs/ads.md");
+    const std::string doc((std::istreambuf_iterator<char>(docFile)), std::istreambuf_iterator<char>());
+    for (const char* fill : {"all", "none"}) {
+        const std::string command = std::string("`build/app/stunt-journey --set ad_fill=") + fill + "`";
+        const auto at = doc.find(command);
+        ASSERT_NE(at, std::string::npos) << command << " is not in docs/ads.md";
+        const auto open = doc.find("```\n", at) + 4, close = doc.find("```", open);
+        const std::string documented = doc.substr(open, close - open);
+
+        const std::string dir = stunt::test::makeTempDir("journey-doc");
+        const std::string out = dir + "/out.txt";
+        const std::string run = std::string(STUNT_JOURNEY_EXE) + " --assets " + STUNT_BUILD_ASSETS + " --set ad_fill=" + fill +
+                                " > " + out + " 2>/dev/null";
+        ASSERT_NE(std::system(run.c_str()), -1);
+        std::ifstream printedFile(out);
+        std::string printed((std::istreambuf_iterator<char>(printedFile)), std::istreambuf_iterator<char>());
+        printed = std::regex_replace(printed, std::regex("/tmp/stunt-journey-[A-Za-z0-9]+"), "/tmp/stunt-journey-XXXXXX");
+        EXPECT_EQ(printed, documented) << "ad_fill=" << fill << ": update docs/ads.md with what the journey prints now";
+        stunt::test::removeTree(dir);
+    }
 }
 
 // Wall-clock fields say so in their names ("real"); everything else must repeat.
