@@ -97,15 +97,19 @@ void AdsFBInterstitialController::loadinterstitial() {
     });
 }
 
-void AdsFBInterstitialController::ShowInterstitial() {
+bool AdsFBInterstitialController::ShowInterstitial() {
+    bool shown = false;
     guarded([&] {
         if (isLoaded) {
             if (!interstitialAd) throw std::logic_error("no interstitial object");
             Log::info("show fb interestitial");
+            shown = interstitialAd->show();
+            // Refused (another full-screen ad is up): the loaded ad is kept for the next moment.
+            if (!shown) return;
             isLoaded = false;
-            interstitialAd->show();
         }
         // The next one starts loading at once; disposing the one just shown leaves it on screen.
         LoadInterstitial();
     });
+    return shown;
 }

@@ -22,7 +22,8 @@ public:
 
     void LoadInterstitial();   // a fresh waterfall from the custom id
     void loadinterstitial();   // loads the id the waterfall points at
-    void ShowInterstitial();
+    // True when the ad reached the screen; a refused show keeps the loaded ad.
+    bool ShowInterstitial();
 
     // The id of the current load, for tests.
     const std::string& currentPlacement() const { return interID; }

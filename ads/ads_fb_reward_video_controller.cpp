@@ -80,14 +80,16 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
     });
 }
 
-void AdsFB_RewardVideoController::ShowRewardedVideo() {
+bool AdsFB_RewardVideoController::ShowRewardedVideo() {
+    bool shown = false;
     guarded([&] {
         if (isLoaded) {
             if (!rewardedVideoAd) throw std::logic_error("no rewarded video object");
-            rewardedVideoAd->show();
-            isLoaded = false;
+            shown = rewardedVideoAd->show();
+            if (shown) isLoaded = false;  // refused: still loaded and ready
         } else {
             LoadRewardedVideo();
         }
     });
+    return shown;
 }

@@ -20,7 +20,8 @@ public:
     bool isLoaded = false;
 
     void LoadRewardedVideo();  // a fresh waterfall from the custom id
-    void ShowRewardedVideo();
+    // True when the video reached the screen; a refused show keeps the loaded video.
+    bool ShowRewardedVideo();
 
     const std::string& currentPlacement() const { return interID; }
 

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "ads/ad_guards.h"
+#include "ads/ad_offer.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_fb_banner_controller.h"
 #include "ads/ads_fb_reward_video_controller.h"
@@ -30,11 +31,8 @@ AdsUnityAdsController& unityAds() { return liveInstance(AdsUnityAdsController::i
 
 const char* truth(bool value) { return value ? "True" : "False"; }
 
-// The ad timeline's view of one offer to a network.
-bool offered(const char* network, bool ready, const char* notReady = "load requested") {
-    AdTimeline::ask(network, ready, ready ? "show asked" : notReady);
-    return ready;
-}
+// Banners sit beside the screen's own content, so no full-screen surface holds them back.
+bool bannerOffered(const char* network, bool ready) { return offerTo(network, ready, false) == Offer::Show; }
 
 }  // namespace
 
@@ -43,7 +41,7 @@ bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
         if (name == "admob") {
             Log::info("show admob network");
             Log::info("admob banner called");
-            if (offered("admob", is_admobbaner)) {
+            if (bannerOffered("admob", is_admobbaner)) {
                 AdEvent::log("ADShow Banner Admob");
                 admob().show_normal_banner();
                 return true;
@@ -51,7 +49,7 @@ bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
             admob().request_normal_banner();
         } else if (name == "fb") {
             Log::info("fb banner called");
-            if (offered("fb", is_facebookbaner)) {
+            if (bannerOffered("fb", is_facebookbaner)) {
                 AdEvent::log("ADShow Banner Facebook");
                 fbBanner().showBanner();
                 return true;
@@ -85,7 +83,7 @@ void AdsMainManagerController::Load_Banner_Ad() {
         }
         AdTimeline::selection("round robin", -1, {"admob", "fb"}, counters());
         if (ban_attempt == 0) {
-            if (offered("admob", is_admobbaner)) {
+            if (bannerOffered("admob", is_admobbaner)) {
                 AdEvent::log("ADShow Banner Admob");
                 admob().show_normal_banner();
             } else {
@@ -93,7 +91,7 @@ void AdsMainManagerController::Load_Banner_Ad() {
                 ban_attempt = 1;
             }
         } else {
-            if (offered("fb", is_facebookbaner)) {
+            if (bannerOffered("fb", is_facebookbaner)) {
                 AdEvent::log("ADShow Banner Facebook");
                 fbBanner().showBanner();
             } else {
@@ -120,21 +118,28 @@ void AdsMainManagerController::hide_Banner() {
 bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
     try {
         if (name == "admob") {
-            if (offered("admob", admob().check_VideoAdmob)) {
-                AdEvent::log("RewardVideo Admob");
-                admob().showrewardvideo();
-                return true;
+            switch (offerTo("admob", admob().check_VideoAdmob)) {
+                case Offer::Show:
+                    AdEvent::log("RewardVideo Admob");
+                    admob().showrewardvideo();
+                    return true;
+                case Offer::Load: admob().request_rewardvideo(); break;
+                case Offer::Hold: break;
             }
-            admob().request_rewardvideo();
         } else if (name == "fb") {
-            if (offered("fb", fbVideo().isLoaded)) {
-                AdEvent::log("RewardVideo Facebook");
-                fbVideo().ShowRewardedVideo();
-                return true;
+            switch (offerTo("fb", fbVideo().isLoaded)) {
+                case Offer::Show:
+                    // Only a show that reached the screen counts; a refused one keeps its video.
+                    if (fbVideo().ShowRewardedVideo()) {
+                        AdEvent::log("RewardVideo Facebook");
+                        return true;
+                    }
+                    break;
+                case Offer::Load: fbVideo().LoadRewardedVideo(); break;
+                case Offer::Hold: break;
             }
-            fbVideo().LoadRewardedVideo();
         } else if (name == "unityad") {
-            if (offered("unityad", unityAds().is_unityrewardvideo_Available(), "not ready")) {
+            if (offerTo("unityad", unityAds().is_unityrewardvideo_Available(), true, "not ready") == Offer::Show) {
                 AdEvent::log("RewardVideo Unity");
                 unityAds().ShowRewardedAd();
                 return true;
@@ -158,22 +163,24 @@ void AdsMainManagerController::loadReward_VideoAd() {
             return;
         }
         AdTimeline::selection("round robin", -1, {"fb", "unityad", "admob"}, counters());
-        if (offered("fb", fbVideo().isLoaded)) {
+        const Offer fb = offerTo("fb", fbVideo().isLoaded);
+        if (fb == Offer::Show && fbVideo().ShowRewardedVideo()) {
             AdEvent::log("RewardVideo Facebook");
-            fbVideo().ShowRewardedVideo();
             return;
         }
-        fbVideo().LoadRewardedVideo();
-        if (offered("unityad", unityAds().is_unityrewardvideo_Available(), "not ready")) {
+        if (fb == Offer::Load) fbVideo().LoadRewardedVideo();
+        if (offerTo("unityad", unityAds().is_unityrewardvideo_Available(), true, "not ready") == Offer::Show) {
             AdEvent::log("RewardVideo Unity");
             unityAds().ShowRewardedAd();
             return;
         }
-        if (offered("admob", admob().check_VideoAdmob)) {
-            AdEvent::log("RewardVideo Admob");
-            admob().showrewardvideo();
-        } else {
-            admob().request_rewardvideo();
+        switch (offerTo("admob", admob().check_VideoAdmob)) {
+            case Offer::Show:
+                AdEvent::log("RewardVideo Admob");
+                admob().showrewardvideo();
+                break;
+            case Offer::Load: admob().request_rewardvideo(); break;
+            case Offer::Hold: break;
         }
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/ad_guards.h"
+#include "ads/ad_offer.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_manager_main_menu.h"
@@ -28,12 +29,6 @@ constexpr int kFullScreenAdScene = 3;
 constexpr const char* kNoName = "no_namefound";
 
 bool gifAdReady() { return MyGifHandler::instance && !MyGifHandler::instance->Gifs.allGifs.empty(); }
-
-// The ad timeline's view of one offer to a network.
-bool offered(const char* network, bool ready) {
-    AdTimeline::ask(network, ready, ready ? "show asked" : "load requested");
-    return ready;
-}
 
 }  // namespace
 
@@ -71,31 +66,36 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
         if (name == "admob") {
             Log::info("Admob Func Called . . . . .");
             AdsManagerMainMenu& admob = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
-            if (offered("admob", admob.check_interestitialAdmob)) {
-                AdEvent::log("ADShow Admob");
-                admob.show_interestitial();
-                return true;
+            switch (offerTo("admob", admob.check_interestitialAdmob)) {
+                case Offer::Show:
+                    AdEvent::log("ADShow Admob");
+                    admob.show_interestitial();
+                    return true;
+                case Offer::Load: admob.request_interestitial(); break;
+                case Offer::Hold: break;
             }
-            admob.request_interestitial();
         } else if (name == "fb") {
             Log::info("facebook Func Called . . . . .");
             AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
-            if (offered("fb", fb.isLoaded)) {
-                AdEvent::log("ADShow Facebook");
-                fb.ShowInterstitial();
-                return true;
+            switch (offerTo("fb", fb.isLoaded)) {
+                case Offer::Show:
+                    // Only a show that reached the screen counts; a refused one keeps its ad.
+                    if (fb.ShowInterstitial()) {
+                        AdEvent::log("ADShow Facebook");
+                        return true;
+                    }
+                    break;
+                case Offer::Load: fb.LoadInterstitial(); break;
+                case Offer::Hold: break;
             }
-            fb.LoadInterstitial();
         } else if (name == "unityad") {
             Log::info("unity Func Called . . . . .");
             AdsUnityAdsController& unity = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
-            if (unity.is_unityadready()) {
-                AdTimeline::ask("unityad", true, "show asked");
+            if (offerTo("unityad", unity.is_unityadready(), true, "not ready") == Offer::Show) {
                 AdEvent::log("ADShow UnityAD");
                 unity.show_interestAd();
                 return true;
             }
-            AdTimeline::ask("unityad", false, "not ready");
         } else {
             AdTimeline::ask(name, false, "passed over: no manager for this name");
         }
@@ -146,35 +146,34 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
     };
     auto facebook = [&] {
         AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
-        if (offered("fb", fb.isLoaded)) {
+        const Offer offer = offerTo("fb", fb.isLoaded);
+        if (offer == Offer::Show && fb.ShowInterstitial()) {
             AdEvent::log("ADShow Facebook");
-            fb.ShowInterstitial();
             max_attempt = 0;
             return true;
         }
-        fb.LoadInterstitial();
+        if (offer == Offer::Load) fb.LoadInterstitial();
         return miss();
     };
     auto unity = [&] {
         AdsUnityAdsController& ua = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
-        if (ua.is_unityadready()) {
-            AdTimeline::ask("unityad", true, "show asked");
+        if (offerTo("unityad", ua.is_unityadready(), true, "not ready") == Offer::Show) {
             AdEvent::log("ADShow UnityAD");
             ua.show_interestAd();
             return true;
         }
-        AdTimeline::ask("unityad", false, "not ready");
         return miss();
     };
     auto admob = [&] {
         AdsManagerMainMenu& am = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
-        if (offered("admob", am.check_interestitialAdmob)) {
+        const Offer offer = offerTo("admob", am.check_interestitialAdmob);
+        if (offer == Offer::Show) {
             max_attempt = 0;
             AdEvent::log("ADShow Admob");
             am.show_interestitial();
             return true;
         }
-        am.request_interestitial();
+        if (offer == Offer::Load) am.request_interestitial();
         return miss();
     };
     auto empty = [&](int slot) {
@@ -233,12 +232,18 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
     try {
         Log::info("static fullscreen AD");
         AdEvent::log("ADShow Not AT ALL");
+        // Not over another full-screen surface; the house ad's turn is kept for a later moment.
+        if (const std::string up = fullScreenSurfaceUp(); !up.empty()) {
+            AdTimeline::note("house ad held back: " + up + " is up");
+            return;
+        }
         if (lastattempt == 0) {
             lastattempt = 1;
             if (!MarqelAds::arlistgif.empty() && gifAdReady()) {
                 AdEvent::log("ADShow Gif");
                 AdTimeline::note("house ad: GIF");
                 hide_Banner();
+                fullScreenSurfaceOpening("gif house ad");
                 engine::Scenes::loadAsync(kGifAdScene, engine::LoadMode::Additive);
                 return;
             }
@@ -250,6 +255,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
                 AdEvent::log("ADShow fullscreen");
                 AdTimeline::note("house ad: full-screen picture");
                 hide_Banner();
+                fullScreenSurfaceOpening("picture house ad");
                 engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);
                 return;
             }

@@ -3,6 +3,7 @@
 #include <exception>
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
+#include "ads/full_screen_gate.h"
 #include "promo/native_ad_test.h"
 #include <memory>
 #include <string>
@@ -35,6 +36,14 @@ AdmobAdPosition bigBannerPosition() {
     const AdsUtils* utils = AdsUtils::instance.get();
     const bool left = utils && utils->GameBIGBannerPositionObj == AdsUtils::BIGBannerPosition::LEFT;
     return left ? AdmobAdPosition::TopLeft : AdmobAdPosition::TopRight;
+}
+
+// A full-screen surface, or a native panel showing its ad.
+bool otherAdOnScreen() {
+    if (!fullScreenSurfaceUp().empty()) return true;
+    for (const AdTimeline::Surface& s : AdTimeline::surfacesNow())
+        if (s.kind == "native panel") return true;
+    return false;
 }
 
 // The big banner takes the place of the small ones.
@@ -121,7 +130,8 @@ void AdsManagerMainMenu::request_normal_banner() {
         view.onAdLoaded = [self] {
             if (!self) return;
             guarded([&] {
-                if (MarqelAds::AdmobFill && rewardBasedVideo && rewardBasedVideo->isLoaded()) {
+                // The video this shows by itself waits while another ad has the screen.
+                if (MarqelAds::AdmobFill && rewardBasedVideo && rewardBasedVideo->isLoaded() && !otherAdOnScreen()) {
                     rewardBasedVideo->show();
                     self->check_VideoAdmob = rewardBasedVideo->isLoaded();
                 }

@@ -1,9 +1,10 @@
+#include "ads/full_screen_gate.h"
 #include "ads/ads_unity_ads_controller.h"
 
 #include <exception>
 
-#include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ads_main_manager_controller.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/unity_ads.h"
@@ -42,12 +43,16 @@ bool AdsUnityAdsController::is_unityrewardvideo_Available() {
 void AdsUnityAdsController::show_interestAd() {
     guarded([&] {
         Log::info("show unity interestitial");
+        fullScreenSurfaceOpening("Unity Ads interstitial");
         startRoutine(showWhenReady(kVideoPlacement, 0.25f, false));
     });
 }
 
 void AdsUnityAdsController::ShowRewardedAd() {
-    guarded([&] { startRoutine(showWhenReady(kRewardedPlacement, 0, true)); });
+    guarded([&] {
+        fullScreenSurfaceOpening("Unity Ads rewarded video");
+        startRoutine(showWhenReady(kRewardedPlacement, 0, true));
+    });
 }
 
 // Each request waits on its own, with no limit: two requests made before the placement is ready
@@ -59,7 +64,10 @@ engine::Routine AdsUnityAdsController::showWhenReady(const char* placement, floa
         else
             co_await engine::NextFrame{};
     }
-    if (!UnityAds::isShowable(placement)) co_return;
+    if (!UnityAds::isShowable(placement)) {
+        Log::warning(std::string("Unity Ads ") + placement + " not shown: another full-screen ad is up");
+        co_return;
+    }
     engine::Ref<AdsUnityAdsController> self(this);
     UnityAds::show(placement, [self, rewarded](UnityShowResult result) {
         AdsUnityAdsController* c = self.get();

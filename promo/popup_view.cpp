@@ -2,6 +2,7 @@
 
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
+#include "ads/full_screen_gate.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -76,13 +77,19 @@ void PopupView::onDialogComplete(platform::DialogState state) {
     invoke(1.0f, [this] { cross(); });
 }
 
-void PopupView::FullScreenAd() {
+bool PopupView::FullScreenAd() {
+    if (const std::string up = fullScreenSurfaceUp(); !up.empty()) {
+        AdTimeline::note("home ad held back: " + up + " is up");
+        return false;
+    }
     ZebAdSdk::AdEvent::log("ADShow fullscreen");
+    fullScreenSurfaceOpening("picture house ad");
     engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);
+    return true;
 }
 
 void PopupView::HomeAd() {
-    FullScreenAd();
+    if (!FullScreenAd()) return;
     Log::info(" homead true");
     engine::Time::setTimeScale(0);
 }
@@ -94,9 +101,13 @@ void PopupView::cross() {
         Marqellocal::admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;  // drawn at 80 %
         const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
-        ifPresent(PopupView_ins, [](PopupView& view) { view.FullScreenAd(); });
-        engine::Time::setTimeScale(0);  // until the house ad is closed or tapped
-        return;
+        bool shown = false;
+        ifPresent(PopupView_ins, [&](PopupView& view) { shown = view.FullScreenAd(); });
+        if (shown) {
+            engine::Time::setTimeScale(0);  // until the house ad is closed or tapped
+            return;
+        }
+        FullInster_ImageController::isLoadingScene = false;
     }
     engine::Time::setTimeScale(1);
     ifPresent(Marqellocal::Marqellocal_ins, [](Marqellocal& splash) {

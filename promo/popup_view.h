@@ -13,7 +13,8 @@ public:
     PopupView() { setTicks(0); }
 
     void OnDialogPopUp();
-    void FullScreenAd();
+    // Loads the full-screen picture overlay; false (nothing loaded) while another full-screen surface is up.
+    bool FullScreenAd();
     void HomeAd();
     void cross();
     void crossShow();

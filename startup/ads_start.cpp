@@ -1,5 +1,7 @@
 #include "startup/ads_start.h"
 
+#include "ads/ad_guards.h"
+#include "ads/ads_manager_main_menu.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/io/files.h"
@@ -19,6 +21,7 @@ using ZebAdSdk::MarqelAds;
 void AdsStart::onStart() {
     if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent("Level-1", 1);
     platform::Flurry::logEvent("Level Fail");
+    ifPresent(AdsManagerMainMenu::instance, [](AdsManagerMainMenu& admob) { admob.hidebanner(); });
     show(AGameUtils::PRODUCT_NAME);
 }
 

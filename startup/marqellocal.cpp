@@ -4,6 +4,7 @@
 
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
+#include "ads/full_screen_gate.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
@@ -196,25 +197,33 @@ void Marqellocal::loadstart_upads() {
         CacheAds();
         admanagercreated = true;
         setShown(GifHandlerObj, true);
+        // The start-up greetings never open over another full-screen surface; the splash goes on.
+        const std::string surfaceUp = fullScreenSurfaceUp();
+        if (NetConnected && !surfaceUp.empty() && (MarqelAds::AD_NativePopupFlag || MarqelAds::AD_FullScreenHomeFlag))
+            AdTimeline::nothing("held back: " + surfaceUp + " is up",
+                                AdTimeline::open(MarqelAds::AD_NativePopupFlag ? "new-game popup" : "home ad",
+                                                 MarqelAds::AD_NativePopupFlag ? "popup" : "home ad"));
         if (NetConnected) {
-            if (MarqelAds::AD_NativePopupFlag) {
+            if (MarqelAds::AD_NativePopupFlag && surfaceUp.empty()) {
                 if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
                 const AdTimeline::Walk walk("new-game popup", "popup", AdTimeline::Expect::FullScreen);
                 ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.OnDialogPopUp(); });
                 Log::info(" native true");
                 engine::Time::setTimeScale(0);
-            } else if (MarqelAds::AD_FullScreenHomeFlag && FuLLInster_ImageSaver::firstAvailable()) {
+            } else if (MarqelAds::AD_FullScreenHomeFlag && surfaceUp.empty() && FuLLInster_ImageSaver::firstAvailable()) {
                 Log::info("FULL HOME ADD =============================");
                 engine::Time::setTimeScale(1);
                 setShown(panelhomead, false);
                 admanagercreated = false;
                 FullInster_ImageController::isLoadingScene = true;
                 const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
-                ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.FullScreenAd(); });
-                engine::Time::setTimeScale(0);
+                bool shown = false;
+                ifPresent(PopupView::PopupView_ins, [&](PopupView& popup) { shown = popup.FullScreenAd(); });
+                if (shown) engine::Time::setTimeScale(0);
+                else FullInster_ImageController::isLoadingScene = false;
             } else {
                 Log::info("startApp in else =============================");
-                if (MarqelAds::AD_FullScreenHomeFlag)
+                if (MarqelAds::AD_FullScreenHomeFlag && surfaceUp.empty())
                     AdTimeline::nothing("no full-screen picture cached at start-up",
                                         AdTimeline::open("home ad", "home ad", AdTimeline::Expect::FullScreen));
                 setShown(panelhomead, false);

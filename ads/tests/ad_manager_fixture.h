@@ -47,6 +47,8 @@ protected:
     AdsMainManagerController& createManager(double settleSeconds = 2.0) {
         engine::Templates::instantiate("AdManager");
         stepSeconds(settleSeconds);
+        // The rewarded video the AdMob banner's load may show by itself is closed, as a player would.
+        platform::AdNetworks::closeFullScreen();
         return *AdsMainManagerController::instance;
     }
     static int logged(const std::string& line) { return engine::Log::count(line); }

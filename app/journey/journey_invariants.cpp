@@ -100,9 +100,10 @@ void JourneyInvariants::finish() {
                     violations_.push_back(name + " asked " + a.network + " to show, and nothing reached the screen");
                     break;
                 }
+        // A video that came up unasked has nobody waiting for its reward (the timeline shows it).
         bool rewarded = false;
         for (const auto& s : r.shown) rewarded = rewarded || s.kind == "rewarded video";
-        if (!rewarded) continue;
+        if (!rewarded || r.moment == "unasked") continue;
         const bool completed = r.closedHow.rfind("completed", 0) == 0;
         const std::size_t credits = r.rewards.size();
         if (completed && credits != 1)

@@ -44,10 +44,6 @@ struct KnownFailure {
 };
 const KnownFailure kHudBanner{"banner covers the button", "banners placed over the HUD and menu buttons"};
 const KnownFailure kBigBannerPanels{"big banner covers the button", "the big banner over the pause panel and the exit question"};
-const KnownFailure kTwoFullScreen{"two full-screen surfaces at once", "a house ad opens over a network interstitial"};
-const KnownFailure kUnaskedVideo{"a completed rewarded video credited 0 times",
-                                 "the AdMob normal banner's load handler shows a rewarded video nobody asked for"};
-const KnownFailure kRefusedShow{"to show, and nothing reached the screen", "a refused show is counted as shown"};
 const KnownFailure kBlocked{"journey not complete", "the big banner covers \"No\" of the exit question"};
 
 struct FillCase {
@@ -83,17 +79,16 @@ TEST_P(JourneyFillMatrix, HoldsTheInvariantsOrShowsOnlyItsKnownFailures) {
 INSTANTIATE_TEST_SUITE_P(
     Fills, JourneyFillMatrix,
     ::testing::Values(
-        FillCase{"AllFill", "--set ad_fill=all", {kHudBanner, kUnaskedVideo, kRefusedShow}},
-        FillCase{"AllFillRoundRobin", "--set ad_fill=all --doc AD_RoundRobin=true", {kHudBanner, kUnaskedVideo, kRefusedShow}},
+        FillCase{"AllFill", "--set ad_fill=all", {kHudBanner}},
+        FillCase{"AllFillRoundRobin", "--set ad_fill=all --doc AD_RoundRobin=true", {kHudBanner}},
         FillCase{"NothingFills", "--set ad_fill=none", {}},
         FillCase{"NothingFillsRoundRobin", "--set ad_fill=none --doc AD_RoundRobin=true", {}},
-        FillCase{"OnlyAudienceNetwork", "--set ad_fill=fb", {kHudBanner, kTwoFullScreen}},
-        FillCase{"OnlyAudienceNetworkRoundRobin", "--set ad_fill=fb --doc AD_RoundRobin=true", {kHudBanner, kTwoFullScreen}},
-        FillCase{"OnlyAdMob", "--set ad_fill=admob", {kHudBanner, kBigBannerPanels, kTwoFullScreen, kUnaskedVideo, kBlocked}},
-        FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true",
-                 {kHudBanner, kBigBannerPanels, kTwoFullScreen, kUnaskedVideo}},
-        FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {kTwoFullScreen}},
-        FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {kTwoFullScreen}}),
+        FillCase{"OnlyAudienceNetwork", "--set ad_fill=fb", {kHudBanner}},
+        FillCase{"OnlyAudienceNetworkRoundRobin", "--set ad_fill=fb --doc AD_RoundRobin=true", {kHudBanner}},
+        FillCase{"OnlyAdMob", "--set ad_fill=admob", {kHudBanner, kBigBannerPanels, kBlocked}},
+        FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true", {kHudBanner, kBigBannerPanels}},
+        FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {}},
+        FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
