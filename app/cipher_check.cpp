@@ -262,12 +262,12 @@ int runCheck(const std::string& file, const std::map<std::string, std::string>& 
     // A second pass that goes on past every problem, so that all of them are listed at once.
     Marqellocal::xmltype = kind;
     if (kind == XML::AGlobal) MarqelAds::isadIDS_loadcounter = 2;
-    const std::vector<std::string> problems = ZebAdSdk::document_reader::surveyDocument(text);
+    const auto problems = ZebAdSdk::document_reader::surveyDocument(text);
     if (problems.empty()) {
         std::cout << "Problems: none\n";
     } else {
         std::cout << "Problems (" << problems.size() << "):\n";
-        for (const std::string& problem : problems) std::cout << "  " << problem << "\n";
+        for (const auto& problem : problems) std::cout << "  " << problem.what << "\n";
     }
     return complete && problems.empty() ? 0 : kExitProblems;
 }
