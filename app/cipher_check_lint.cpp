@@ -174,15 +174,17 @@ private:
             const bool isName = name.starts_with("NativeGameName");
             if (!isName && !name.starts_with("NativeURL")) continue;
             const std::string_view digits = name.substr(isName ? 14 : 9);
-            std::size_t index = 0;
-            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-            if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) continue;
-            if (digits.size() > 1 && digits.front() == '0') {
-                add(name, std::string(name) + " is not read: its number has a leading zero");
-            } else if (index >= static_cast<std::size_t>(count)) {
+            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            const std::optional<std::size_t> index =
+                ZebAdSdk::document_reader::popupEntryIndex(name, isName ? "NativeGameName" : "NativeURL");
+            if (!index) {
+                add(name, std::string(name) + " is not read: its number " +
+                              (digits.front() == '0' ? "has a leading zero" : "is too large"));
+            } else if (*index >= static_cast<std::size_t>(count)) {
                 add(name, std::string(name) + " is not read: NativePopupCount is " + std::to_string(count));
             } else {
-                (isName ? entries[index].first : entries[index].second) = true;
+                (isName ? entries[*index].first : entries[*index].second) = true;
             }
         }
         if (count == 0) return;

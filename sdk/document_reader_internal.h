@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the configuration document reader shared by its source files and the checking tool.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,10 @@ void completeRecord(XML kind);
 // the first is where a real read stops. Writes to the store like a real read; meant for a store
 // that is thrown away afterwards.
 std::vector<DocumentProblem> surveyDocument(std::string_view plainDocument);
+
+// The index of a popup entry: `prefix` ("NativeGameName" or "NativeURL") followed by the index
+// in decimal as the reader writes it, with no sign and no leading zero.
+std::optional<std::size_t> popupEntryIndex(std::string_view name, std::string_view prefix);
 
 // The popup lists grow with the entries a record gives, so a count alone sizes nothing. An entry
 // may stand past its predecessors (gaps read as null), but not so far that the lists would be

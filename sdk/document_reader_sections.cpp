@@ -34,17 +34,6 @@ struct PopupTargets {
     bool local;
 };
 
-// `prefix` followed by a decimal index as the reader would write it (no sign, no leading zero).
-std::optional<std::size_t> entryIndex(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix)) return std::nullopt;
-    name.remove_prefix(prefix.size());
-    if (name.empty() || (name.size() > 1 && name.front() == '0')) return std::nullopt;
-    std::size_t index = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
-    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    return index;
-}
-
 struct PopupEntry {
     std::size_t index;
     bool link;  // false: a name
@@ -60,8 +49,8 @@ std::vector<PopupEntry> popupEntries(const RecordReader& record, int count) {
     std::vector<PopupEntry> entries;
     for (const pugi::xml_attribute& attribute : record.node().attributes()) {
         const std::string_view name = attribute.name();
-        const std::optional<std::size_t> asName = entryIndex(name, "NativeGameName");
-        const std::optional<std::size_t> asLink = asName ? std::nullopt : entryIndex(name, "NativeURL");
+        const std::optional<std::size_t> asName = popupEntryIndex(name, "NativeGameName");
+        const std::optional<std::size_t> asLink = asName ? std::nullopt : popupEntryIndex(name, "NativeURL");
         const std::optional<std::size_t> index = asName ? asName : asLink;
         if (index && *index < static_cast<std::size_t>(count)) entries.push_back({*index, !asName, attribute.value()});
     }
@@ -248,6 +237,16 @@ void fillFiltered(const RecordReader& r, const std::array<const char*, 10>& keys
 }
 
 }  // namespace
+
+std::optional<std::size_t> popupEntryIndex(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    if (name.empty() || (name.size() > 1 && name.front() == '0')) return std::nullopt;
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    return index;
+}
 
 void readSectionA(const RecordReader& r, XML kind) {
     readIdentifiers(r);
