@@ -1,31 +1,37 @@
 #include "app/cipher_check.h"
 
-#include <array>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "app/cipher_check_lint.h"
+#include "app/cipher_check_store.h"
 #include "engine/core/application.h"
+#include "engine/core/random.h"
 #include "engine/io/log.h"
-#include "sdk/a_game_utils.h"
-#include "sdk/ad_ids.h"
+#include "engine/io/prefs.h"
 #include "sdk/document_error.h"
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
+#include "sdk/string_cipher.h"
 #include "startup/marqellocal.h"
 
 namespace {
 
-using ZebAdSdk::AdIDs;
+using cipher_check::Finding;
 using ZebAdSdk::MarqelAds;
-using ZebAdSdk::NString;
 using ZebAdSdk::XML;
+namespace reader = ZebAdSdk::document_reader;
 
-constexpr int kExitProblems = 1;
-constexpr int kExitUsage = 2;
+struct Unusable {
+    std::string message;
+};
 
 const char* kindName(XML kind) {
     switch (kind) {
@@ -36,259 +42,201 @@ const char* kindName(XML kind) {
     return "?";
 }
 
-bool parseKind(const std::string& text, XML& kind) {
-    if (text == "local") kind = XML::Local;
-    else if (text == "account") kind = XML::AGlobal;
-    else if (text == "global") kind = XML::Global;
-    else return false;
-    return true;
+std::optional<XML> kindNamed(const std::string& text) {
+    if (text == "local") return XML::Local;
+    if (text == "account") return XML::AGlobal;
+    if (text == "global") return XML::Global;
+    return std::nullopt;
 }
 
-std::string show(const NString& value) { return value ? "\"" + *value + "\"" : "null"; }
-
-std::string show(const ZebAdSdk::NStringList& list) {
-    if (!list) return "null";
-    std::string out = "[";
-    for (std::size_t i = 0; i < list->size(); ++i) out += (i ? ", " : "") + show((*list)[i]);
-    return out + "]";
+// The shipped names: <GameId>UserDetails.xml, and account/global on the backend.
+std::optional<XML> kindFromFileName(const std::string& file) {
+    std::string name = std::filesystem::path(file).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.find("userdetails") != std::string::npos) return XML::Local;
+    if (name.find("account") != std::string::npos) return XML::AGlobal;
+    if (name.find("global") != std::string::npos) return XML::Global;
+    return std::nullopt;
 }
 
-std::string show(const std::vector<std::string>& list) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ", \"" : "\"") + list[i] + "\"";
-    return out + "]";
-}
-
-void printSwitches() {
-    const std::vector<std::pair<const char*, const bool*>> switches{
-        {"AdmobBigBanner", &MarqelAds::AdmobBigBanner},
-        {"AdmobBigBannerSplash", &MarqelAds::AdmobBigBannerSplash},
-        {"AdmobBigBannerLoading", &MarqelAds::AdmobBigBannerLoading},
-        {"AdmobBigBannerPanel", &MarqelAds::AdmobBigBannerPanel},
-        {"Ad_RoundRobin", &MarqelAds::Ad_RoundRobin},
-        {"BannerAd_RoundRobin", &MarqelAds::BannerAd_RoundRobin},
-        {"VideoAd_RoundRobin", &MarqelAds::VideoAd_RoundRobin},
-        {"AdmobFill", &MarqelAds::AdmobFill},
-        {"FBloadingFill", &MarqelAds::FBloadingFill},
-        {"FBpanelFill", &MarqelAds::FBpanelFill},
-        {"FBSplashFill", &MarqelAds::FBSplashFill},
-        {"FBLevelFill", &MarqelAds::FBLevelFill},
-        {"FBPauseFill", &MarqelAds::FBPauseFill},
-        {"FBSucessFill", &MarqelAds::FBSucessFill},
-        {"FBFailFill", &MarqelAds::FBFailFill},
-        {"FBExitFill", &MarqelAds::FBExitFill},
-        {"FBClickFill", &MarqelAds::FBClickFill},
-        {"FBClickLoadingFill", &MarqelAds::FBClickLoadingFill},
-        {"FBClickPanelFill", &MarqelAds::FBClickPanelFill},
-        {"FBDelayFill", &MarqelAds::FBDelayFill},
-        {"FBDelayLoadingFill", &MarqelAds::FBDelayLoadingFill},
-        {"FBDelayPanelFill", &MarqelAds::FBDelayPanelFill},
-        {"FBBtnInteractableFill", &MarqelAds::FBBtnInteractableFill},
-        {"AD_DailyRewardFlag", &MarqelAds::AD_DailyRewardFlag},
-        {"RatePanelMainD", &MarqelAds::RatePanelMainD},
-        {"AD_FullScreenHomeFlag", &MarqelAds::AD_FullScreenHomeFlag},
-        {"AD_NativePopupFlag", &MarqelAds::AD_NativePopupFlag},
-        {"AD_WellcomeRewardFlag", &MarqelAds::AD_WellcomeRewardFlag},
-        {"AD_DisableStartApp", &MarqelAds::AD_DisableStartApp},
-        {"NativeLocalFlag", &MarqelAds::NativeLocalFlag},
-        {"isBackFilledEnabled", &MarqelAds::isBackFilledEnabled},
-        {"OverrideFlag", &MarqelAds::OverrideFlag},
-    };
-    std::cout << "Switches:\n";
-    for (const auto& [name, value] : switches) std::cout << "  " << name << " = " << (*value ? "true" : "false") << "\n";
-}
-
-void printIdentifiers() {
-    const std::vector<std::pair<const char*, const NString*>> ids{
-        {"AdmobBannerID", &AdIDs::AdmobBannerID},
-        {"AdmobNormalBannerID", &AdIDs::AdmobNormalBannerID},
-        {"AdmobBigBannerID", &AdIDs::AdmobBigBannerID},
-        {"AdmobPanalBigBannerID", &AdIDs::AdmobPanalBigBannerID},
-        {"AdmobLoadingBigBannerID", &AdIDs::AdmobLoadingBigBannerID},
-        {"AdmobVideoID", &AdIDs::AdmobVideoID},
-        {"UnityAdID", &AdIDs::UnityAdID},
-        {"StartAppID", &AdIDs::StartAppID},
-        {"FBAnalyticID", &AdIDs::FBAnalyticID},
-        {"FBBannerID", &AdIDs::FBBannerID},
-        {"FBInterID", &AdIDs::FBInterID},
-        {"FBInter_CustomID", &AdIDs::FBInter_CustomID},
-        {"FBInter_AllID", &AdIDs::FBInter_AllID},
-        {"FBInterPanelID", &AdIDs::FBInterPanelID},
-        {"FBInterPanel_CustomID", &AdIDs::FBInterPanel_CustomID},
-        {"FBInterPanel_AllID", &AdIDs::FBInterPanel_AllID},
-        {"FBInterExitID", &AdIDs::FBInterExitID},
-        {"FBInterExit_CustomID", &AdIDs::FBInterExit_CustomID},
-        {"FBInterExit_AllID", &AdIDs::FBInterExit_AllID},
-        {"FBVideoID", &AdIDs::FBVideoID},
-        {"FBVideoID_Custom", &AdIDs::FBVideoID_Custom},
-        {"FBVideoID_All", &AdIDs::FBVideoID_All},
-        {"FBNativeID", &AdIDs::FBNativeID},
-        {"FBNativeLoadingID", &AdIDs::FBNativeLoadingID},
-        {"FBNativeExitID", &AdIDs::FBNativeExitID},
-        {"FBNativePauseID", &AdIDs::FBNativePauseID},
-        {"FBNativeSucessID", &AdIDs::FBNativeSucessID},
-        {"FBNativeFailID", &AdIDs::FBNativeFailID},
-        {"FBNativeFullScreenID", &AdIDs::FBNativeFullScreenID},
-        {"FBNativeID_Custom", &AdIDs::FBNativeID_Custom},
-        {"FBNativeID_All", &AdIDs::FBNativeID_All},
-        {"FBNativeLoadingID_Custom", &AdIDs::FBNativeLoadingID_Custom},
-        {"FBNativeLoadingID_All", &AdIDs::FBNativeLoadingID_All},
-        {"FBNativeExitID_Custom", &AdIDs::FBNativeExitID_Custom},
-        {"FBNativeExitID_All", &AdIDs::FBNativeExitID_All},
-        {"FBNativePauseID_Custom", &AdIDs::FBNativePauseID_Custom},
-        {"FBNativePauseID_All", &AdIDs::FBNativePauseID_All},
-        {"FBNativeSucessID_Custom", &AdIDs::FBNativeSucessID_Custom},
-        {"FBNativeSucessID_All", &AdIDs::FBNativeSucessID_All},
-        {"FBNativeFailID_Custom", &AdIDs::FBNativeFailID_Custom},
-        {"FBNativeFailID_All", &AdIDs::FBNativeFailID_All},
-        {"NativeGameName", &AdIDs::NativeGameName},
-        {"NativeURL", &AdIDs::NativeURL},
-        {"LocalNativeGameName", &AdIDs::LocalNativeGameName},
-        {"LocalNativeURL", &AdIDs::LocalNativeURL},
-        {"AppName", &AdIDs::AppName},
-        {"AppBundleID", &AdIDs::AppBundleID},
-        {"AdmobInterID", &AdIDs::AdmobInterID},
-        {"AdmobInter_CustomID", &AdIDs::AdmobInter_CustomID},
-        {"AdmobInter_HighID", &AdIDs::AdmobInter_HighID},
-        {"AdmobNative", &AdIDs::AdmobNative},
-        {"LeadboltAppTrackerID", &AdIDs::LeadboltAppTrackerID},
-        {"HeyZapPublisherKey", &AdIDs::HeyZapPublisherKey},
-        {"FlurryID", &AdIDs::FlurryID},
-        {"GoogleAnalyticsID", &AdIDs::GoogleAnalyticsID},
-        {"ChartAppID", &AdIDs::ChartAppID},
-        {"ChartSignID", &AdIDs::ChartSignID},
-        {"IronSourceId", &AdIDs::IronSourceId},
-        {"AppLovinId", &AdIDs::AppLovinId},
-        {"NativeTitle", &AdIDs::NativeTitle},
-        {"NativeBodyText", &AdIDs::NativeBodyText},
-        {"AdDelayValue", &AdIDs::AdDelayValue},
-    };
-    std::cout << "Identifiers and texts:\n";
-    for (const auto& [name, value] : ids) std::cout << "  " << name << " = " << show(*value) << "\n";
-    std::cout << "  NativePopupCount = " << AdIDs::NativePopupCount << "\n"
-              << "  LocalNativePopupCount = " << AdIDs::LocalNativePopupCount << "\n";
-}
-
-void printAddressesAndLists() {
-    std::cout << "Addresses and promoted apps:\n"
-              << "  UR = \"" << MarqelAds::UR << "\"\n"
-              << "  AUR = \"" << MarqelAds::AUR << "\"\n"
-              << "  MORE_APPS_DN = \"" << ZebAdSdk::AGameUtils::MORE_APPS_DN << "\"\n"
-              << "  FLURRY_ID = \"" << ZebAdSdk::AGameUtils::FLURRY_ID << "\"\n"
-              << "  FBClickFillAdjustSplash = \"" << MarqelAds::FBClickFillAdjustSplash << "\"\n"
-              << "  FBClickFillAdjustPanal = \"" << MarqelAds::FBClickFillAdjustPanal << "\"\n"
-              << "  FBClickFillAdjustLoading = \"" << MarqelAds::FBClickFillAdjustLoading << "\"\n"
-              << "  CrossPromoPackages = " << show(MarqelAds::CrossPromoPackages) << "\n";
-    const std::array<const std::string*, 10> packages{
-        &MarqelAds::PackageA, &MarqelAds::PackageB, &MarqelAds::PackageC, &MarqelAds::PackageD, &MarqelAds::PackageE,
-        &MarqelAds::PackageF, &MarqelAds::PackageG, &MarqelAds::PackageH, &MarqelAds::PackageI, &MarqelAds::PackageJ};
-    for (std::size_t i = 0; i < packages.size(); ++i)
-        std::cout << "  Package" << static_cast<char>('A' + i) << " = \"" << *packages[i] << "\"\n";
-    std::cout << "  arrpackages = " << show(ZebAdSdk::NStringList(std::vector<NString>(
-                                           MarqelAds::arrpackages.begin(), MarqelAds::arrpackages.end())))
-              << "\n"
-              << "  arlist = " << show(MarqelAds::arlist) << "\n"
-              << "  arlistgif = " << show(MarqelAds::arlistgif) << "\n"
-              << "  arlistfullinster = " << show(MarqelAds::arlistfullinster) << "\n"
-              << "  NativeGameNamePopupList = " << show(MarqelAds::NativeGameNamePopupList) << "\n"
-              << "  NativeGameLinkPopupList = " << show(MarqelAds::NativeGameLinkPopupList) << "\n"
-              << "  LocalNativeGameNamePopupList = " << show(MarqelAds::LocalNativeGameNamePopupList) << "\n"
-              << "  LocalNativeGameLinkPopupList = " << show(MarqelAds::LocalNativeGameLinkPopupList) << "\n";
-}
-
-void printOrders() {
-    constexpr std::array<const char*, 9> placements{"selection", "GP", "exit", "banner", "rewarded video",
-                                                    "native loading", "native splash", "native panel", "splash"};
-    std::cout << "Network orders:\n";
-    for (int p = 0; p < static_cast<int>(placements.size()); ++p) {
-        std::string names;
-        for (const auto& row : MarqelAds::ni.idnetowrk.adnetwork)
-            if (row.mp_id == p) names += (names.empty() ? "" : ", ") + std::to_string(row.netowrk_adorder) + ":\"" +
-                                         row.network_adname + "\"";
-        std::cout << "  " << p << " " << placements[static_cast<std::size_t>(p)] << ": "
-                  << (names.empty() ? "(none)" : names) << "\n";
+// Cipher text is Base64 and nothing else; a plain document holds at least one '<'.
+bool looksEncrypted(std::string_view text) {
+    bool any = false;
+    for (const unsigned char c : text) {
+        if (std::isspace(c)) continue;
+        if (!std::isalnum(c) && c != '+' && c != '/' && c != '=') return false;
+        any = true;
     }
+    return any;
+}
+
+std::string readWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Unusable{"cannot open " + file};
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw Unusable{"cannot read " + file};
+    return content.str();
+}
+
+struct ReadOutcome {
+    std::vector<std::string> values;
+    XML kindAfter;
+    bool networksInitialised;  // InitializeAllAdNetworks ran
+};
+
+// Reads `text` as the game would, from the store `startStore` restores (scrambled when asked);
+// `complete` reads on past every problem, as a fixed document would be read.
+void prepare(const std::function<void()>& startStore, bool scrambled, XML kind) {
+    startStore();
+    if (scrambled) cipher_check::scrambleStore();
+    Marqellocal::xmltype = kind;
+    // An account document is read after its fetch reported a result; that lets the kind advance.
+    MarqelAds::isadIDS_loadcounter = kind == XML::AGlobal ? 2 : 0;
+    engine::Random::seed(1);  // the same popup pick in every read
+    engine::Prefs::deleteKey("StartAppID");
+}
+
+ReadOutcome readFrom(const std::function<void()>& startStore, bool scrambled, bool complete, const std::string& text,
+                     XML kind) {
+    prepare(startStore, scrambled, kind);
+    if (complete) {
+        (void)reader::surveyDocument(text);
+    } else {
+        try {
+            MarqelAds::temp_parsingxml(text);
+        } catch (const ZebAdSdk::DocumentError&) {
+        }
+    }
+    return {cipher_check::storeValues(), Marqellocal::xmltype, engine::Prefs::hasKey("StartAppID")};
+}
+
+// Fields a complete read would write and the stopped read does not: they keep what earlier
+// documents gave. Two starting stores tell written fields from kept ones.
+std::vector<std::string> keptFields(const std::function<void()>& startStore, const std::string& text, XML kind) {
+    const ReadOutcome stopped = readFrom(startStore, false, false, text, kind);
+    const ReadOutcome stoppedScrambled = readFrom(startStore, true, false, text, kind);
+    const ReadOutcome complete = readFrom(startStore, false, true, text, kind);
+    const ReadOutcome completeScrambled = readFrom(startStore, true, true, text, kind);
+    std::vector<std::string> kept;
+    const auto& fields = cipher_check::storeFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (stopped.values[i] != stoppedScrambled.values[i] && complete.values[i] == completeScrambled.values[i])
+            kept.push_back(fields[i].name);
+    return kept;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+void printStore(std::ostream& out, const ReadOutcome& outcome) {
+    out << "Store after reading:\n";
+    const auto& fields = cipher_check::storeFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) out << "  " << fields[i].name << " = " << outcome.values[i] << "\n";
+}
+
+struct Document {
+    std::string text;
+    bool encrypted;
+    XML kind;
+    std::string kindSource;
+};
+
+Document load(const std::string& file, const std::map<std::string, std::string>& options,
+              const std::function<std::string()>& passPhrase) {
+    Document document{readWhole(file), false, XML::Local, ""};
+    if (const auto given = options.find("kind"); given != options.end()) {
+        const std::optional<XML> kind = kindNamed(given->second);
+        if (!kind) throw Unusable{"--kind must be local, account or global"};
+        document.kind = *kind;
+        document.kindSource = "as given";
+    } else if (const std::optional<XML> kind = kindFromFileName(file)) {
+        document.kind = *kind;
+        document.kindSource = "its file name says so";
+    } else {
+        throw Unusable{"cannot tell which kind of document " + file + " is: give --kind local, account or global"};
+    }
+    if (looksEncrypted(document.text)) {
+        document.encrypted = true;
+        try {
+            document.text = ZebAdSdk::StringCipher::Decrypt(document.text, passPhrase());
+        } catch (const std::exception& error) {
+            throw Unusable{"cannot decrypt " + file + ": " + error.what()};
+        }
+    }
+    return document;
+}
+
+engine::Platform platformOf(const std::map<std::string, std::string>& options) {
+    const auto given = options.find("platform");
+    if (given == options.end() || given->second == "android") return engine::Platform::Android;
+    if (given->second == "linux") return engine::Platform::LinuxPlayer;
+    throw Unusable{"--platform must be android or linux"};
 }
 
 }  // namespace
 
-int runCheck(const std::string& file, const std::map<std::string, std::string>& options) {
-    XML kind = XML::Local;
-    const auto kindOption = options.find("kind");
-    if (kindOption == options.end() || !parseKind(kindOption->second, kind)) {
-        std::cerr << "check: --kind must be local, account or global\n";
-        return kExitUsage;
-    }
+int runCheck(const std::string& file, const std::map<std::string, std::string>& options,
+             const std::function<std::string()>& passPhrase, std::ostream& out, std::ostream& err) {
+    Document document;
     engine::Platform platform = engine::Platform::Android;
-    if (const auto p = options.find("platform"); p != options.end()) {
-        if (p->second == "android") platform = engine::Platform::Android;
-        else if (p->second == "linux") platform = engine::Platform::LinuxPlayer;
-        else {
-            std::cerr << "check: --platform must be android or linux\n";
-            return kExitUsage;
-        }
+    try {
+        platform = platformOf(options);
+        document = load(file, options, passPhrase);
+    } catch (const Unusable& unusable) {
+        err << "check: " << unusable.message << "\n";
+        return kCheckUnusable;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in) {
-        std::cerr << "check: cannot read " << file << "\n";
-        return kExitProblems;
-    }
-    const std::string text = content.str();
 
     engine::Log::setConsole(false);
     engine::Application::setPlatform(platform);
-    Marqellocal::xmltype = kind;
-    // An account document is read after its fetch reported a result; that lets the kind advance.
-    if (kind == XML::AGlobal) MarqelAds::isadIDS_loadcounter = 2;
+    const std::function<void()> startStore = cipher_check::saveStore();
 
-    std::cout << "Document " << file << " read as a " << kindName(kind) << " document on "
-              << (platform == engine::Platform::Android ? "android" : "linux") << "\n";
-    bool complete = true;
+    out << "Document " << file << ": " << (document.encrypted ? "encrypted" : "plain") << ", read as a "
+        << kindName(document.kind) << " document (" << document.kindSource << ") on "
+        << (platform == engine::Platform::Android ? "android" : "linux") << "\n";
+
+    std::vector<Finding> findings;
+    std::shared_ptr<pugi::xml_document> parsed;
     try {
-        MarqelAds::temp_parsingxml(text);
-        std::cout << "Reading: complete\n";
+        parsed = reader::parseDocument(document.text);
     } catch (const ZebAdSdk::DocumentError& error) {
-        complete = false;
-        std::cout << "Reading stops at: " << error.what() << "\n";
+        out << "Reading: stops before anything is stored\n";
+        findings.push_back({error.line(), std::string(error.what()) + "; the game reads nothing of it"});
     }
-    std::cout << "Document kind after reading: " << kindName(Marqellocal::xmltype) << "\n";
-    printSwitches();
-    printIdentifiers();
-    printAddressesAndLists();
-    printOrders();
-
-    // A second pass that goes on past every problem, so that all of them are listed at once.
-    Marqellocal::xmltype = kind;
-    if (kind == XML::AGlobal) MarqelAds::isadIDS_loadcounter = 2;
-    const std::vector<std::string> problems = ZebAdSdk::document_reader::surveyDocument(text);
-    if (problems.empty()) {
-        std::cout << "Problems: none\n";
-    } else {
-        std::cout << "Problems (" << problems.size() << "):\n";
-        for (const std::string& problem : problems) std::cout << "  " << problem << "\n";
-    }
-    return complete && problems.empty() ? 0 : kExitProblems;
-}
-
-int runCheck(int argc, char** argv) {
-    std::string file;
-    std::map<std::string, std::string> options;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (word.starts_with("--") && i + 1 < argc) {
-            options[std::string(word.substr(2))] = argv[++i];
-        } else if (file.empty() && !word.starts_with("--")) {
-            file = word;
+    if (parsed) {
+        prepare(startStore, false, document.kind);
+        for (const reader::DocumentProblem& stop : reader::surveyDocument(document.text))
+            findings.push_back({stop.line, stop.what});
+        const ReadOutcome read = readFrom(startStore, false, false, document.text, document.kind);
+        if (findings.empty()) {
+            out << "Reading: complete; the kind then is " << kindName(read.kindAfter) << "\n";
         } else {
-            std::cerr << "check: unexpected argument " << word << "\n";
-            return kExitUsage;
+            out << "Reading: stops at line " << findings.front().line << "\n";
+            const std::vector<std::string> kept = keptFields(startStore, document.text, document.kind);
+            findings.front().text += "; reading stops here: the kind stays " + std::string(kindName(read.kindAfter)) +
+                                     ", StartAppID is not stored, and these keep their earlier values:";
+            findings.front().detail = kept.empty() ? std::string("none") : joined(kept);
+            for (std::size_t i = 1; i < findings.size(); ++i) findings[i].text += " (reading would stop here too)";
         }
+        printStore(out, read);
+        const reader::DocumentText text(reader::withoutByteOrderMark(document.text));
+        for (Finding& finding : cipher_check::lintDocument(*parsed, text, document.kind))
+            findings.push_back(std::move(finding));
     }
-    if (file.empty()) {
-        std::cerr << "usage: check FILE --kind local|account|global [--platform android|linux]\n";
-        return kExitUsage;
+
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    if (findings.empty()) {
+        out << "Problems: none\n";
+        return kCheckClean;
     }
-    return runCheck(file, options);
+    out << "Problems (" << findings.size() << "):\n";
+    for (const Finding& finding : findings) {
+        out << "  line " << finding.line << ": " << finding.text << "\n";
+        if (!finding.detail.empty()) out << "      " << finding.detail << "\n";
+    }
+    return kCheckProblems;
 }

@@ -3,6 +3,7 @@
 //   stunt-cipher [options] encrypt [FILE]        FILE or standard input -> cipher text on stdout
 //   stunt-cipher [options] decrypt [FILE]        FILE or standard input -> plain text on stdout
 //   stunt-cipher [options] encrypt-file IN OUT   writes OUT atomically (for the build)
+//   stunt-cipher [options] check FILE [--kind K]  lints a configuration document (app/cipher_check.h)
 //
 // Pass phrase, first found wins: --pass PHRASE, $STUNT_CIPHER_PASS, key
 // "cipher_pass_phrase" of the settings file (--settings FILE, or
@@ -62,7 +63,7 @@ struct Command {
     std::size_t minArguments;
     std::size_t maxArguments;
     std::vector<std::string_view> extraOptions;  // beyond the common --pass and --settings
-    std::function<void(const Invocation&)> run;
+    std::function<int(const Invocation&)> run;  // returns the exit status
 };
 
 std::string_view Trim(std::string_view text) {
@@ -204,14 +205,26 @@ std::string Encrypt(const std::string& plainText, const Invocation& invocation) 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"encrypt", "encrypt [FILE]", 0, 1, {},
-         [](const Invocation& inv) { WriteStdout(Encrypt(ReadInput(inv.arguments), inv)); }},
+         [](const Invocation& inv) {
+             WriteStdout(Encrypt(ReadInput(inv.arguments), inv));
+             return 0;
+         }},
         {"decrypt", "decrypt [FILE]", 0, 1, {},
-         [](const Invocation& inv) { WriteStdout(Decrypt(ReadInput(inv.arguments), inv)); }},
+         [](const Invocation& inv) {
+             WriteStdout(Decrypt(ReadInput(inv.arguments), inv));
+             return 0;
+         }},
         {"encrypt-file", "encrypt-file IN OUT", 2, 2, {},
          [](const Invocation& inv) {
              WriteFileAtomically(inv.arguments[1], Encrypt(ReadFile(inv.arguments[0]), inv));
+             return 0;
          }},
-        {"check", "check FILE --kind local|account|global [--platform android|linux]", 1, 1, {"kind", "platform"}, [](const Invocation& inv) { if (const int rc = runCheck(inv.arguments[0], inv.options); rc == 2) throw UsageError("usage: stunt-cipher check FILE --kind local|account|global [--platform android|linux]"); else if (rc != 0) throw ToolError("check: the document does not read cleanly"); }},
+        // Exit status 0 clean, 1 problems found, 2 bad usage or a file it cannot read or decrypt.
+        {"check", "check FILE [--kind local|account|global] [--platform android|linux]", 1, 1, {"kind", "platform"},
+         [](const Invocation& inv) {
+             return runCheck(inv.arguments[0], inv.options, [&inv] { return ResolvePassPhrase(inv); }, std::cout,
+                             std::cerr);
+         }},
     };
     return commands;
 }
@@ -296,8 +309,7 @@ int main(int argc, char** argv) {
     }
     try {
         auto [command, invocation] = Parse(argc, argv);
-        command->run(invocation);
-        return 0;
+        return command->run(invocation);
     } catch (const UsageError& error) {
         std::cerr << "stunt-cipher: " << error.what() << "\n\n";
         PrintUsage(std::cerr);

@@ -11,9 +11,10 @@ list(REMOVE_ITEM GAME_SOURCES
   ${PROJECT_SOURCE_DIR}/sdk/rijndael256.cpp
   ${PROJECT_SOURCE_DIR}/sdk/string_cipher.cpp)
 find_package(pugixml REQUIRED)
+find_package(EXPAT REQUIRED)  # the well-formedness check of the configuration documents
 if(GAME_SOURCES)
   stunt_library(stunt_game SOURCES ${GAME_SOURCES}
-    LIBS engine stunt_platform stunt_sdk_cipher pugixml::pugixml)
+    LIBS engine stunt_platform stunt_sdk_cipher pugixml::pugixml EXPAT::EXPAT)
   foreach(dir IN LISTS GAME_DIRS)
     file(GLOB dir_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/tests/*_test.cpp)
     list(FILTER dir_tests EXCLUDE REGEX "/sdk/tests/cipher_[^/]*_test\\.cpp$")

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev libcpp-httplib-dev
+  libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev libexpat1-dev libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev fonts-dejavu-core
   libsdl2-dev libgl-dev libbullet-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libmcrypt-dev xvfb xauth python3-pil libgl1-mesa-dri

@@ -2,12 +2,18 @@
 // A configuration document that cannot be read further: malformed, a required attribute
 // absent, or a bad count. What was stored before the failing point stays stored.
 #include <stdexcept>
+#include <string>
 
 namespace ZebAdSdk {
 
 class DocumentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `line` counts from 1; 0 when the problem has no place in the text.
+    explicit DocumentError(const std::string& what, int line = 0) : std::runtime_error(what), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
 };
 
 }  // namespace ZebAdSdk

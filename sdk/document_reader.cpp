@@ -2,6 +2,11 @@
 // the store.
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#include <expat.h>
 
 #include "engine/core/application.h"
 #include "engine/io/log.h"
@@ -28,18 +33,30 @@ const char* bannerFor(XML kind) {
     return "";
 }
 
-bool isBlank(const char* text) {
-    for (; *text != '\0'; ++text)
-        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') return false;
-    return true;
+// Expat stops at the first rule a document breaks; a document type declaration is stopped
+// here, before anything it declares could be used.
+struct WellFormedness {
+    XML_Parser parser = nullptr;
+    std::string refusal;
+    XML_Size line = 0;
+    XML_Size column = 0;
+};
+
+void refuseDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    auto& check = *static_cast<WellFormedness*>(data);
+    check.refusal = "a document type declaration is not accepted";
+    check.line = XML_GetCurrentLineNumber(check.parser);
+    check.column = XML_GetCurrentColumnNumber(check.parser);
+    XML_StopParser(check.parser, XML_FALSE);
 }
 
 bool isIdsRecord(const pugi::xml_node& node) {
     return node.type() == pugi::node_element && std::string_view(node.name()) == "IDs";
 }
 
-void readRecord(const pugi::xml_node& node, int position, std::vector<std::string>* survey) {
-    const RecordReader record(node, position, survey);
+void readRecord(const pugi::xml_node& node, int position, const DocumentText& text,
+                std::vector<DocumentProblem>* survey) {
+    const RecordReader record(node, position, text, survey);
     if (Marqellocal::xmltype == XML::Local || Marqellocal::xmltype == XML::Global)
         readSectionA(record, Marqellocal::xmltype);
     const std::string backFill = readSectionB(record, Marqellocal::xmltype);
@@ -52,38 +69,71 @@ void readRecord(const pugi::xml_node& node, int position, std::vector<std::strin
 
 }  // namespace
 
-std::shared_ptr<pugi::xml_document> parseDocument(const std::string& text) {
+std::string_view withoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kMark)) text.remove_prefix(kMark.size());
+    return text;
+}
+
+void checkWellFormed(std::string_view text) {
+    WellFormedness check;
+    // UTF-8 whatever the declaration says: the documents are decrypted as UTF-8 text.
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
+                                                                                          XML_ParserFree);
+    if (!parser) throw std::bad_alloc();
+    check.parser = parser.get();
+    XML_SetUserData(parser.get(), &check);
+    XML_SetStartDoctypeDeclHandler(parser.get(), refuseDocumentType);
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    constexpr std::size_t kChunk = 1 << 20;  // XML_Parse takes an int length
+    std::size_t offset = 0;
+    XML_Status status = XML_STATUS_OK;
+    do {
+        const std::size_t length = std::min(kChunk, text.size() - offset);
+        const bool last = offset + length == text.size();
+        status = XML_Parse(parser.get(), text.data() + offset, static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
+        offset += length;
+    } while (status == XML_STATUS_OK && offset < text.size());
+    if (status == XML_STATUS_OK) return;
+
+    if (check.refusal.empty()) {
+        check.refusal = XML_ErrorString(XML_GetErrorCode(parser.get()));
+        check.line = XML_GetCurrentLineNumber(parser.get());
+        check.column = XML_GetCurrentColumnNumber(parser.get());
+    }
+    throw DocumentError("malformed document: line " + std::to_string(check.line) + ", column " +
+                            std::to_string(check.column + 1) + ": " + check.refusal,
+                        static_cast<int>(check.line));
+}
+
+std::shared_ptr<pugi::xml_document> parseDocument(std::string_view text) {
+    text = withoutByteOrderMark(text);
+    checkWellFormed(text);
     auto document = std::make_shared<pugi::xml_document>();
-    // As a fragment the parser keeps text outside the root, which it would otherwise drop
-    // silently; the checks below then refuse it.
-    const pugi::xml_parse_result result = document->load_buffer(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    // Expat has accepted the text, so this is not expected; it still must not read half a document.
     if (!result)
         throw DocumentError(std::string("malformed document: ") + result.description() + " at offset " +
                             std::to_string(result.offset));
-    int elements = 0;
-    for (const pugi::xml_node& child : document->children()) {
-        if (child.type() == pugi::node_element) ++elements;
-        else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && !isBlank(child.value()))
-            throw DocumentError("malformed document: text outside the root element");
-    }
-    if (elements != 1) throw DocumentError("malformed document: it must have exactly one root element");
     return document;
 }
 
-void readRecords(const pugi::xml_document& document, std::vector<std::string>* survey) {
+void readRecords(const pugi::xml_document& document, const DocumentText& text, std::vector<DocumentProblem>* survey) {
     engine::Log::info(bannerFor(Marqellocal::xmltype));
     int position = 0;
     for (const pugi::xml_node& child : document.document_element().children())
-        if (isIdsRecord(child)) readRecord(child, ++position, survey);
+        if (isIdsRecord(child)) readRecord(child, ++position, text, survey);
 }
 
-std::vector<std::string> surveyDocument(const std::string& plainDocument) {
-    std::vector<std::string> problems;
+std::vector<DocumentProblem> surveyDocument(std::string_view plainDocument) {
+    std::vector<DocumentProblem> problems;
     try {
-        readRecords(*parseDocument(plainDocument), &problems);
+        const auto document = parseDocument(plainDocument);
+        readRecords(*document, DocumentText(withoutByteOrderMark(plainDocument)), &problems);
     } catch (const DocumentError& error) {
-        problems.emplace_back(error.what());
+        problems.push_back({error.line(), error.what()});
     }
     return problems;
 }
@@ -105,7 +155,10 @@ void MarqelAds::getIDs() {
     if (!xmlObj) throw DocumentError("no document has been parsed");
     // Keep the document alive while reading, whatever the callees do with xmlObj.
     const std::shared_ptr<pugi::xml_document> document = xmlObj;
-    document_reader::readRecords(*document, nullptr);
+    // The text the document was parsed from, so that problems can name their lines.
+    const std::string_view text = dataObj ? std::string_view(*dataObj) : std::string_view();
+    document_reader::readRecords(*document, document_reader::DocumentText(document_reader::withoutByteOrderMark(text)),
+                                 nullptr);
     InitializeAllAdNetworks();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Pieces of the configuration document reader shared by its source files and the checking tool.
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -11,13 +13,33 @@
 
 namespace ZebAdSdk::document_reader {
 
+// One thing that stops reading, with the line of the text where it is (0 when it has none).
+struct DocumentProblem {
+    int line;
+    std::string what;
+    bool operator==(const DocumentProblem&) const = default;
+};
+
+// The text of a parsed document, for naming the lines of its records and attributes.
+class DocumentText {
+public:
+    explicit DocumentText(std::string_view text) : text_(text) {}
+    int lineAt(std::size_t offset) const;
+    int lineOf(const pugi::xml_node& element) const;
+    // The line of `name` in the start tag of `element`; the tag's own line when it is absent.
+    int lineOf(const pugi::xml_node& element, std::string_view name) const;
+
+private:
+    std::string_view text_;
+};
+
 // Attribute access for one IDs record. Where the document cannot be read further (a required
 // attribute absent, a bad count) the reader normally throws DocumentError; with a survey list
 // it notes the problem there instead and goes on, so that one pass finds every problem.
 class RecordReader {
 public:
     // `position` counts the IDs records from 1; problems name it.
-    RecordReader(pugi::xml_node record, int position, std::vector<std::string>* survey);
+    RecordReader(pugi::xml_node record, int position, const DocumentText& text, std::vector<DocumentProblem>* survey);
 
     NString optional(const char* name) const;
     std::string required(const char* name) const;
@@ -28,24 +50,35 @@ public:
     bool flag(const char* name, bool whenAbsent) const;
     bool requiredFlag(const char* name) const;
     void assignIfPresent(const char* name, NString& field) const;
-    // A non-negative decimal count; 0 when absent.
+    // A non-negative decimal 32-bit count; 0 when absent.
     int count(const char* name) const;
+    const pugi::xml_node& node() const { return record_; }
 
-    void problem(const std::string& what) const;
+    // `attribute` names where the problem is; null for the record as a whole.
+    void problem(const std::string& what, const char* attribute = nullptr) const;
 
 private:
     pugi::xml_node record_;
     int position_;
-    std::vector<std::string>* survey_;
+    const DocumentText& text_;
+    std::vector<DocumentProblem>* survey_;
 };
 
 bool containsAny(const std::string& text, char a, char b);
 
-// Throws DocumentError for text that is not a well-formed document with one root element.
-std::shared_ptr<pugi::xml_document> parseDocument(const std::string& text);
+// The document without a leading UTF-8 byte order mark, which both parsers would skip.
+std::string_view withoutByteOrderMark(std::string_view text);
+
+// Throws DocumentError, with the line and column, for text that is not a well-formed XML
+// document. Document type declarations are refused, so no entity is ever declared, expanded or
+// fetched: only the five predefined entities and character references are read.
+void checkWellFormed(std::string_view text);
+
+// Checks `text` and parses it; throws DocumentError when it is not a well-formed document.
+std::shared_ptr<pugi::xml_document> parseDocument(std::string_view text);
 
 // Reads every IDs child of the root, in order, under the kind current at each record.
-void readRecords(const pugi::xml_document& document, std::vector<std::string>* survey);
+void readRecords(const pugi::xml_document& document, const DocumentText& text, std::vector<DocumentProblem>* survey);
 
 void readSectionA(const RecordReader& record, XML kind);
 // Returns the raw BackFillEnabled value, which decides whether section C is read.
@@ -54,12 +87,19 @@ void readSectionC(const RecordReader& record);
 void readSectionD(const RecordReader& record);
 void completeRecord(XML kind);
 
-// Every problem that would stop reading `plainDocument` under the current kind, in document order.
-// Writes to the store like a real read; meant for a store that is thrown away afterwards.
-std::vector<std::string> surveyDocument(const std::string& plainDocument);
+// Every problem that would stop reading `plainDocument` under the current kind, in document order;
+// the first is where a real read stops. Writes to the store like a real read; meant for a store
+// that is thrown away afterwards.
+std::vector<DocumentProblem> surveyDocument(std::string_view plainDocument);
 
-// Popup lists longer than this are refused: the count comes from a remote document and sizes
-// two lists before any entry is looked at.
-constexpr int kMaxPopupCount = 4096;
+// The index of a popup entry: `prefix` ("NativeGameName" or "NativeURL") followed by the index
+// in decimal as the reader writes it, with no sign and no leading zero.
+std::optional<std::size_t> popupEntryIndex(std::string_view name, std::string_view prefix);
+
+// The popup lists grow with the entries a record gives, so a count alone sizes nothing. An entry
+// may stand past its predecessors (gaps read as null), but not so far that the lists would be
+// longer than this and than the record's number of attributes: a real list is numbered from 0
+// and cannot outrun the attributes that hold it.
+constexpr std::size_t kPopupListFloor = 4096;
 
 }  // namespace ZebAdSdk::document_reader

@@ -1,7 +1,12 @@
 // The sections of one IDs record: identifiers and switches (A), cross-promotion switch (B),
 // cross-promotion lists (C) and addresses (D).
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -29,28 +34,67 @@ struct PopupTargets {
     bool local;
 };
 
+struct PopupEntry {
+    std::size_t index;
+    bool link;  // false: a name
+    std::string value;
+    bool operator<(const PopupEntry& other) const {
+        return index != other.index ? index < other.index : link < other.link;
+    }
+};
+
+// One pass over the record's attributes finds the entries below the count, in the order the
+// reader logs them: by index, the name before the link.
+std::vector<PopupEntry> popupEntries(const RecordReader& record, int count) {
+    std::vector<PopupEntry> entries;
+    for (const pugi::xml_attribute& attribute : record.node().attributes()) {
+        const std::string_view name = attribute.name();
+        const std::optional<std::size_t> asName = popupEntryIndex(name, "NativeGameName");
+        const std::optional<std::size_t> asLink = asName ? std::nullopt : popupEntryIndex(name, "NativeURL");
+        const std::optional<std::size_t> index = asName ? asName : asLink;
+        if (index && *index < static_cast<std::size_t>(count)) entries.push_back({*index, !asName, attribute.value()});
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 void readPopupList(const RecordReader& record, const PopupTargets& targets) {
     const int n = record.count("NativePopupCount");
     engine::Log::info(targets.countLogPrefix + std::to_string(n));
+    const std::vector<PopupEntry> entries = popupEntries(record, n);
+    const std::size_t attributeCount =
+        static_cast<std::size_t>(std::distance(record.node().attributes_begin(), record.node().attributes_end()));
+    const std::size_t limit = std::max(kPopupListFloor, attributeCount);
+    if (!entries.empty() && entries.back().index >= limit) {
+        const std::string name = (entries.back().link ? "NativeURL" : "NativeGameName") + std::to_string(entries.back().index);
+        record.problem("NativePopupCount " + std::to_string(n) + ": entry " + name + " stands past the " +
+                           std::to_string(limit) + " entries this record could hold",
+                       name.c_str());
+        return;
+    }
     targets.count = n;
-    targets.names = std::vector<NString>(static_cast<std::size_t>(n));
-    targets.links = std::vector<NString>(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const std::string index = std::to_string(i);
-        const std::size_t slot = static_cast<std::size_t>(i);
-        if (NString name = record.optional(("NativeGameName" + index).c_str())) {
-            (*targets.names)[slot] = name;
-            engine::Log::info("NativeGameNamePopupList[" + index + "] = " + *name);
+    targets.names = std::vector<NString>();
+    targets.links = std::vector<NString>();
+    for (const PopupEntry& entry : entries) {
+        if (entry.index >= targets.names->size()) {
+            targets.names->resize(entry.index + 1);
+            targets.links->resize(entry.index + 1);
         }
-        if (NString link = record.optional(("NativeURL" + index).c_str())) {
-            (*targets.links)[slot] = link;
-            engine::Log::info("NativeGameLinkPopupList[" + index + "] = " + *link);
+        const std::string index = std::to_string(entry.index);
+        if (entry.link) {
+            (*targets.links)[entry.index] = entry.value;
+            engine::Log::info("NativeGameLinkPopupList[" + index + "] = " + entry.value);
+        } else {
+            (*targets.names)[entry.index] = entry.value;
+            engine::Log::info("NativeGameNamePopupList[" + index + "] = " + entry.value);
         }
     }
     if (n > 0) {
+        // Past the last entry the lists hold nothing, as an absent entry would.
         const std::size_t r = static_cast<std::size_t>(engine::Random::range(0, n));
-        targets.chosenLink = (*targets.links)[r];
-        targets.chosenName = (*targets.names)[r];
+        const auto at = [r](const NStringList& list) { return r < list->size() ? (*list)[r] : NString(); };
+        targets.chosenLink = at(targets.links);
+        targets.chosenName = at(targets.names);
         if (targets.local) engine::Log::info("TTTTTTTTTTTTTTTTTTTT   " + targets.chosenName.value_or(""));
     }
 }
@@ -193,6 +237,16 @@ void fillFiltered(const RecordReader& r, const std::array<const char*, 10>& keys
 }
 
 }  // namespace
+
+std::optional<std::size_t> popupEntryIndex(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    if (name.empty() || (name.size() > 1 && name.front() == '0')) return std::nullopt;
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    return index;
+}
 
 void readSectionA(const RecordReader& r, XML kind) {
     readIdentifiers(r);

@@ -23,7 +23,8 @@ using ZebAdSdk::XML;
 
 void checkPopupLists(const ZebAdSdk::NStringList& names, const ZebAdSdk::NStringList& links, int count) {
     if (!names) return;
-    if (!links || names->size() != static_cast<std::size_t>(count) || links->size() != names->size()) std::abort();
+    // The lists end at their last entry, which stands below the count.
+    if (!links || names->size() > static_cast<std::size_t>(count) || links->size() != names->size()) std::abort();
 }
 
 void checkOrderTable() {

@@ -7,6 +7,9 @@
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
 #include "sdk/document_error.h"
+#include "sdk/document_reader_internal.h"
+#include "sdk/local_config_reader.h"
+#include "sdk/string_cipher.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/tests/document_fixture.h"
 
@@ -204,7 +207,7 @@ TEST_F(DocumentReaderTest, PopupListKeepsGapsAndPicksWithTheRandomSource) {
 }
 
 TEST_F(DocumentReaderTest, BadPopupCountStopsReading) {
-    for (const char* count : {"abc", "-1", "3x", " 3", "", "99999999999", "100000"}) {
+    for (const char* count : {"abc", "-1", "3x", " 3", "", "99999999999", "2147483648"}) {
         bootAs(XML::Global);
         AdIDs::AdDelayValue = "before";
         EXPECT_THROW(MarqelAds::temp_parsingxml(documentOf(with(with(requiredAttributes(), "NativePopupCount", count),
@@ -257,16 +260,156 @@ TEST_F(DocumentReaderTest, FallbackIdIsRequiredWhenItsVariantIsAbsent) {
     EXPECT_FALSE(AdIDs::FBNativeExitID.has_value());
 }
 
-TEST_F(DocumentReaderTest, MalformedDocumentsStopBeforeAnything) {
-    const char* documents[] = {"", "not xml", "<config><IDs AdmobBanner=\"x\"></config>", "<a/><b/>",
-                               "<a/>trailing", "lead<a/>", "<config><IDs AdmobBanner=\"x/></config>"};
+// A record on line 2 whose first attribute is `raw`, written as it stands (no escaping); the
+// attribute it names is taken out of the rest unless `twice`.
+std::string recordOnLine2(const std::string& raw, bool twice = false) {
+    const Attributes rest = twice ? requiredAttributes() : without(requiredAttributes(), raw.substr(0, raw.find('=')));
+    return "<config>\n<IDs " + raw + " " + stunt::test::recordXml(rest).substr(5) + "\n</config>";
+}
+
+TEST_F(DocumentReaderTest, MalformedDocumentsStopBeforeAnythingWithTheirPlace) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* place;  // "line L, column C" in the message
+    };
+    const std::string valid = recordOnLine2("");
+    const Case cases[] = {
+        {"empty", "", "line 1, column 1"},
+        {"not XML", "not xml", "line 1, column 1"},
+        {"unclosed root", "<config><IDs AdmobBanner=\"x\"></config>", "line 1, column 32"},
+        {"two roots", "<a/><b/>", "line 1, column 5"},
+        {"text after the root", "<a/>trailing", "line 1, column 5"},
+        {"text before the root", "lead<a/>", "line 1, column 5"},
+        {"unterminated value", "<config><IDs AdmobBanner=\"x/></config>", "line 1, column 30"},
+        {"duplicate attribute", recordOnLine2("AdmobBanner=\"first\"", true), "line 2, column "},
+        {"bare ampersand", recordOnLine2("DN=\"http://x/?a=1&b=2\""), "line 2, column 25"},
+        {"undeclared entity", recordOnLine2("DN=\"&maker;\""), "line 2, column 1"},
+        {"entity declared in a DTD", "<!DOCTYPE config [<!ENTITY yes \"true\">]>\n" + recordOnLine2("AD_BigBanner=\"&yes;\""),
+         "line 1, column 1"},
+        {"external entity", "<!DOCTYPE config [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>\n" +
+                                recordOnLine2("DN=\"&x;\""), "line 1, column 1"},
+        {"entity expansion blow-up", "<!DOCTYPE c [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n" + recordOnLine2("DN=\"&c;\""),
+         "line 1, column 1"},
+        {"space before the declaration", " <?xml version=\"1.0\"?>\n" + valid, "line 1, column 2"},
+        {"text before the declaration", "x<?xml version=\"1.0\"?>\n" + valid, "line 1, column 2"},
+        {"declaration inside the root", "<config>\n<?xml version=\"1.0\"?>" + valid.substr(8), "line 2, column 1"},
+        {"invalid UTF-8", recordOnLine2("DN=\"\xff\""), "line 2, column 10"},
+        {"NUL byte", std::string("<config>\n<IDs DN=\"a\0b\"/></config>", 33), "line 2, column 11"},
+    };
     bootAs(XML::Local);
-    for (const char* text : documents) {
-        EXPECT_THROW(MarqelAds::temp_parsingxml(text), DocumentError) << text;
-        EXPECT_FALSE(AdIDs::AdmobBannerID.has_value());
-        EXPECT_FALSE(MarqelAds::xmlObj) << "a failed parse does not replace the document";
+    MarqelAds::temp_parsingxml(valid);  // the unchanged record reads
+    EXPECT_EQ(AdIDs::AdmobBannerID, "banner-1");
+    for (const Case& c : cases) {
+        Marqellocal::xmltype = XML::Local;
+        AdIDs::AdmobBannerID.reset();
+        MarqelAds::xmlObj.reset();
+        try {
+            MarqelAds::temp_parsingxml(c.text);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const DocumentError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("malformed document: ") + c.place), std::string::npos)
+                << c.what << ": " << error.what();
+        }
+        EXPECT_FALSE(AdIDs::AdmobBannerID.has_value()) << c.what;
+        EXPECT_FALSE(MarqelAds::xmlObj) << c.what << ": a failed parse does not replace the document";
+        EXPECT_EQ(Marqellocal::xmltype, XML::Local) << c.what;
     }
-    EXPECT_EQ(Marqellocal::xmltype, XML::Local);
+    EXPECT_EQ(engine::Log::count("localadscomplete"), 1);
+}
+
+TEST_F(DocumentReaderTest, MalformedLocalDocumentIsLoggedWithItsPlace) {
+    bootAs(XML::Local, engine::Platform::LinuxPlayer);
+    const std::string path = writeDataFile(
+        "UserDetails.xml", ZebAdSdk::StringCipher::Encrypt(recordOnLine2("DN=\"a&b\""), ZebAdSdk::AGameUtils::Cipher_Passwords));
+    ZebAdSdk::LocalConfigReader::readDirectly(path);
+    EXPECT_TRUE(engine::Log::contains(
+        "Local configuration document not read: malformed document: line 2, column 13: not well-formed (invalid token)"));
+    EXPECT_TRUE(engine::Log::contains("Ads Not Initialized"));
+    EXPECT_FALSE(AdIDs::AdmobBannerID.has_value());
+}
+
+TEST_F(DocumentReaderTest, WellFormedVariantsReadAsTheyAlwaysDid) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* dn;  // the stored MORE_APPS_DN
+    };
+    const auto withDn = [](const std::string& prolog, const std::string& dn) {
+        return prolog + recordOnLine2("DN=" + dn);
+    };
+    const Case cases[] = {
+        {"byte order mark and declaration", withDn("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", "\"M\""), "M"},
+        {"comments and instructions", withDn("<!-- c --><?app x?>\n", "\"M\""), "M"},
+        {"predefined entities and references", withDn("", "\"a&amp;b &lt;&#62; &#x41;&quot;\""), "a&b <> A\""},
+        {"single quotes", withDn("", "'it\"s'"), "it\"s"},
+        {"line breaks in a value", withDn("", "\"a\r\nb\tc\""), "a b c"},
+        {"non-ASCII text", withDn("", "\"Cr\xC3\xA9" "ateur\""), "Cr\xC3\xA9" "ateur"},
+    };
+    bootAs(XML::Local);
+    for (const Case& c : cases) {
+        Marqellocal::xmltype = XML::Local;
+        MarqelAds::temp_parsingxml(c.text);
+        EXPECT_EQ(ZebAdSdk::AGameUtils::MORE_APPS_DN, c.dn) << c.what;
+        EXPECT_EQ(Marqellocal::xmltype, XML::AGlobal) << c.what;
+    }
+}
+
+TEST_F(DocumentReaderTest, ProblemsNameTheirLines) {
+    bootAs(XML::Global);
+    Attributes doc = with(without(requiredAttributes(), "FBBannerID"), "NativePopupCount", "x");
+    std::string text = documentOf(doc);
+    text.insert(text.find(" NativePopupCount"), "\n\n");  // the count on line 3, the record on line 1
+    try {
+        MarqelAds::temp_parsingxml(text);
+        ADD_FAILURE() << "read";
+    } catch (const DocumentError& error) {
+        EXPECT_EQ(error.line(), 1);
+        EXPECT_STREQ(error.what(), "line 1: IDs record 1: required attribute FBBannerID is absent");
+    }
+    Marqellocal::xmltype = XML::Global;
+    const auto problems = ZebAdSdk::document_reader::surveyDocument(text);
+    ASSERT_EQ(problems.size(), 2u);  // the banner, then the count (read for both popup lists, listed once)
+    EXPECT_EQ(problems[0].line, 1);
+    EXPECT_EQ(problems[1], (ZebAdSdk::document_reader::DocumentProblem{
+                               3, "IDs record 1: NativePopupCount \"x\" is not a decimal 32-bit integer"}));
+}
+
+TEST_F(DocumentReaderTest, PopupListsFollowTheEntriesNotTheCount) {
+    // 5000 entries: read whole, and the packages after them too.
+    bootAs(XML::Global);
+    Attributes doc = with(requiredAttributes(), "NativePopupCount", "5000");
+    for (int i = 0; i < 5000; ++i) {
+        doc.emplace_back("NativeGameName" + std::to_string(i), "Game " + std::to_string(i));
+        doc.emplace_back("NativeURL" + std::to_string(i), "com.game" + std::to_string(i));
+    }
+    doc = with(doc, "GICONUR", "http://x/g/com.z.gif");
+    MarqelAds::temp_parsingxml(documentOf(doc));
+    EXPECT_EQ(AdIDs::NativePopupCount, 5000);
+    ASSERT_TRUE(MarqelAds::NativeGameLinkPopupList.has_value());
+    EXPECT_EQ(MarqelAds::NativeGameLinkPopupList->size(), 5000u);
+    EXPECT_EQ((*MarqelAds::NativeGameNamePopupList)[4999], "Game 4999");
+    EXPECT_EQ(MarqelAds::arlistgif, std::vector<std::string>{"http://x/g/com.z.gif"});
+
+    // The largest count with three entries: the lists end at the last entry; picks past it find nothing.
+    engine::Random::setSource(std::make_unique<stunt::test::FixedRandom>(1000));
+    Attributes big = with(with(with(with(requiredAttributes(), "NativePopupCount", "2147483647"), "NativeGameName0", "A"),
+                               "NativeURL2", "com.c"),
+                          "NativeURL01", "not an index");
+    MarqelAds::temp_parsingxml(documentOf(big));
+    EXPECT_EQ(AdIDs::NativePopupCount, 2147483647);
+    EXPECT_EQ(*MarqelAds::NativeGameNamePopupList, (std::vector<ZebAdSdk::NString>{"A", std::nullopt, std::nullopt}));
+    EXPECT_EQ(*MarqelAds::NativeGameLinkPopupList, (std::vector<ZebAdSdk::NString>{std::nullopt, std::nullopt, "com.c"}));
+    EXPECT_FALSE(AdIDs::NativeURL.has_value());
+    EXPECT_EQ(Marqellocal::xmltype, XML::Global);
+    EXPECT_TRUE(engine::Log::contains("Globalxml type complete"));
+
+    // An entry far past what the record holds would size the lists by itself: reading stops there.
+    AdIDs::AdDelayValue = "before";
+    EXPECT_THROW(MarqelAds::temp_parsingxml(documentOf(with(with(big, "NativeURL2000000000", "com.far"), "adDelay", "5"))),
+                 DocumentError);
+    EXPECT_EQ(AdIDs::AdDelayValue, "before");
 }
 
 TEST_F(DocumentReaderTest, SecondRecordOfALocalDocumentIsReadAsAccount) {

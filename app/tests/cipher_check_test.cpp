@@ -1,0 +1,187 @@
+// The check command on real files: plain and encrypted documents, the report's lines, the exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cipher_check.h"
+#include "engine/io/player_settings.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/string_cipher.h"
+#include "sdk/tests/document_fixture.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stunt::test::Attributes;
+using stunt::test::requiredAttributes;
+using stunt::test::with;
+using stunt::test::without;
+
+std::string passPhrase() { return ZebAdSdk::AGameUtils::Cipher_Passwords; }
+
+// One attribute a line, so that every finding has a line of its own: the record opens on line 2
+// and attribute i (0-based) stands on line 3 + i.
+std::string documentText(const Attributes& attributes) {
+    std::string xml = "<config>\n<IDs\n";
+    for (const auto& [name, value] : attributes) xml += "  " + name + "=\"" + stunt::test::escapeXml(value) + "\"\n";
+    return xml + "/>\n</config>\n";
+}
+
+int lineOf(const Attributes& attributes, const std::string& name) {
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        if (attributes[i].first == name) return 3 + static_cast<int>(i);
+    return 0;
+}
+
+class CipherCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = stunt::test::makeTempDir("cipher-check");
+        // The pass phrase the build encrypted the shipped documents with.
+        ASSERT_TRUE(engine::PlayerSettings::loadFile(STUNT_BUILT_ASSETS "/player-settings.ini"));
+        ZebAdSdk::AGameUtils::loadBuildSettings();
+    }
+    void TearDown() override { stunt::test::removeTree(dir_); }
+
+    std::string write(const std::string& name, const std::string& content) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    int check(const std::string& file, std::map<std::string, std::string> options = {}) {
+        std::ostringstream out, err;
+        const int status = runCheck(file, options, passPhrase, out, err);
+        out_ = out.str();
+        err_ = err.str();
+        return status;
+    }
+
+    std::string dir_;
+    std::string out_, err_;
+};
+
+TEST_F(CipherCheckTest, ReportsEveryKindOfProblemWithItsLine) {
+    Attributes doc = without(requiredAttributes(), "FBBannerID");
+    doc = with(doc, "SelectionAdOrder", "fb,admbo");
+    doc = with(doc, "GpAdOrder", "admob, fb");
+    doc = with(doc, "ExitAdOrder", "fb,,unityad");
+    doc = with(doc, "BannerAdOrder", "admob,vungle");
+    doc = with(doc, "AD_BigBannerSplash", "yes");
+    doc = with(doc, "FBSplashFill", "maybe");
+    doc = with(doc, "OverrideFlag", "xyz");
+    doc = with(doc, "LeadboltAppTrackerID", "abc");
+    doc = with(doc, "GICONUR_A", "ftp://x/g/com.a.gif");
+    doc = with(doc, "FullInsterUR_B", "http://x/f/noname");
+    doc = with(doc, "UR", "x/global.xml");
+    doc = with(doc, "NativePopupCount", "5000");
+    doc = with(doc, "NativeGameName0", "Racer");
+    doc = with(doc, "NativeURL0", "com.racer");
+    doc = with(doc, "NativeURL7000", "com.far");
+    doc = with(doc, "NativeURL01", "com.zero");
+    const std::string file = write("global.xml", documentText(doc));
+
+    EXPECT_EQ(check(file), kCheckProblems);
+    EXPECT_NE(out_.find("Document " + file + ": plain, read as a global document (its file name says so) on android"),
+              std::string::npos)
+        << out_;
+    EXPECT_NE(out_.find("Reading: stops at line 2\n"), std::string::npos) << out_;
+
+    const auto at = [&](const std::string& name) { return "  line " + std::to_string(lineOf(doc, name)) + ": IDs record 1: "; };
+    const std::vector<std::string> expected = {
+        "  line 2: IDs record 1: required attribute FBBannerID is absent; reading stops here: the kind stays global, "
+        "StartAppID is not stored, and these keep their earlier values:\n      ",
+        at("SelectionAdOrder") + "SelectionAdOrder \"fb,admbo\": piece 2 \"admbo\" is no network name; the main-menu "
+                                 "and pause interstitials pass over it\n",
+        at("GpAdOrder") + "GpAdOrder \"admob, fb\": piece 2 \" fb\" is no network name; the level-start and level-end "
+                          "interstitials pass over it\n",
+        at("ExitAdOrder") + "ExitAdOrder \"fb,,unityad\": piece 2 \"\" is no network name",
+        at("BannerAdOrder") + "BannerAdOrder \"admob,vungle\": piece 2 \"vungle\" is no network name; the gameplay "
+                              "banners pass over it\n",
+        at("AD_BigBannerSplash") + "AD_BigBannerSplash \"yes\" is neither true nor false: it reads as false\n",
+        at("FBSplashFill") + "FBSplashFill \"maybe\" is neither true nor false: it reads as false\n",
+        at("OverrideFlag") + "OverrideFlag \"xyz\" is neither true nor false: it leaves the value an earlier document gave\n",
+        at("LeadboltAppTrackerID") + "LeadboltAppTrackerID \"abc\" decrypts to nothing",
+        at("GICONUR_A") + "GICONUR_A \"ftp://x/g/com.a.gif\" is not an http or https address\n",
+        at("FullInsterUR_B") + "FullInsterUR_B \"http://x/f/noname\" names no package",
+        at("UR") + "UR \"x/global.xml\" is not an http or https address\n",
+        at("NativePopupCount") + "NativePopupCount 5000 is large",
+        at("NativePopupCount") + "NativePopupCount 5000 disagrees with the entries: 4999 without a NativeGameName and "
+                                 "4999 without a NativeURL",
+        at("NativeURL7000") + "NativeURL7000 is not read: NativePopupCount is 5000\n",
+        at("NativeURL01") + "NativeURL01 is not read: its number has a leading zero\n",
+    };
+    for (const std::string& line : expected) EXPECT_NE(out_.find(line), std::string::npos) << line << "\n---\n" << out_;
+    EXPECT_NE(out_.find("Problems (" + std::to_string(expected.size()) + "):"), std::string::npos) << out_;
+
+    // What the stop costs: the fields after it, not those before.
+    const std::size_t keptAt = out_.find("earlier values:\n") + 16;
+    const std::string stop = out_.substr(keptAt, out_.find('\n', keptAt) - keptAt) + ",";
+    for (const char* kept : {"AdIDs.FBBannerID", "AdIDs.AdmobNative", "MarqelAds.AdmobFill", "MarqelAds.UR",
+                             "AGameUtils.MORE_APPS_DN", "network order of placement 1", "MarqelAds.arlistgif"})
+        EXPECT_NE(stop.find(kept + std::string(",")), std::string::npos) << kept << " in " << stop;
+    for (const char* written : {"AdIDs.AdmobBannerID", "AdIDs.FBInterID", "AdIDs.FBAnalyticID"})
+        EXPECT_EQ(stop.find(written + std::string(",")), std::string::npos) << written << " in " << stop;
+    EXPECT_NE(out_.find("  AdIDs.AdmobBannerID = \"banner-1\"\n"), std::string::npos) << "the store as read is shown";
+}
+
+TEST_F(CipherCheckTest, MalformedDocumentIsReportedWithItsPlace) {
+    const std::string file = write("UserDetails.xml", "<config>\n<IDs DN=\"a&b\"/>\n</config>");
+    EXPECT_EQ(check(file), kCheckProblems);
+    EXPECT_NE(out_.find("Reading: stops before anything is stored"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("  line 2: malformed document: line 2, column 13: not well-formed (invalid token); the game "
+                        "reads nothing of it"),
+              std::string::npos)
+        << out_;
+}
+
+TEST_F(CipherCheckTest, ExitStatusSaysCleanProblemsOrUnusable) {
+    const std::string clean = documentText(requiredAttributes());
+    const std::string encrypted = ZebAdSdk::StringCipher::Encrypt(clean, passPhrase());
+    struct Case {
+        const char* what;
+        std::string file;
+        std::map<std::string, std::string> options;
+        int status;
+        const char* says;  // on stdout for 0 and 1, on stderr for 2
+    };
+    const Case cases[] = {
+        {"clean plain", write("a.xml", clean), {{"kind", "local"}}, kCheckClean, "plain, read as a local document (as given)"},
+        {"clean encrypted", write("RRSCUserDetails.xml", encrypted + "\n"), {}, kCheckClean,
+         "encrypted, read as a local document (its file name says so)"},
+        {"clean as account", write("account.txt", encrypted), {}, kCheckClean, "Reading: complete; the kind then is global"},
+        {"problem", write("b.xml", documentText(with(requiredAttributes(), "GpAdOrder", "fb,admob "))), {{"kind", "global"}},
+         kCheckProblems, "Problems (1):"},
+        {"missing file", dir_ + "/absent.xml", {{"kind", "local"}}, kCheckUnusable, "check: cannot open"},
+        {"unknown kind", write("c.xml", clean), {{"kind", "remote"}}, kCheckUnusable, "--kind must be local, account or global"},
+        {"kind not told", write("d.xml", clean), {}, kCheckUnusable, "cannot tell which kind of document"},
+        {"bad platform", write("e.xml", clean), {{"kind", "local"}, {"platform", "ios"}}, kCheckUnusable,
+         "--platform must be android or linux"},
+        {"wrong pass phrase", write("f.xml", ZebAdSdk::StringCipher::Encrypt(clean, "another phrase")), {{"kind", "local"}},
+         kCheckUnusable, "cannot decrypt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check(c.file, c.options), c.status) << c.what << "\n" << out_ << err_;
+        EXPECT_NE((c.status == kCheckUnusable ? err_ : out_).find(c.says), std::string::npos) << c.what << "\n" << out_ << err_;
+    }
+}
+
+// The documents as the build encrypts them for the app and the demo backend.
+TEST_F(CipherCheckTest, ShippedDocumentsAreClean) {
+    const fs::path assets = STUNT_BUILT_ASSETS;
+    std::vector<fs::path> files = {assets / "backend/config/account.txt", assets / "backend/config/global.txt"};
+    for (const auto& entry : fs::directory_iterator(assets / "StreamingAssets"))
+        if (entry.path().filename().string().ends_with("UserDetails.xml")) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 3u);
+    for (const fs::path& file : files) {
+        EXPECT_EQ(check(file.string()), kCheckClean) << file << "\n" << out_ << err_;
+        EXPECT_NE(out_.find(": encrypted, read as a "), std::string::npos) << out_;
+    }
+}
+
+}  // namespace
