@@ -136,7 +136,8 @@ std::vector<std::pair<std::string, int>> AdsMainManagerController::counters() co
 
 // The fixed rotation: Facebook, Unity Ads, AdMob (EXIT: Facebook, an empty slot, Unity Ads) over
 // `total_AdNetwork` slots. A series ends in a shown ad or, after `total_attempt` misses, in the
-// house ad. Slots past the three networks count as misses, so every series ends.
+// house ad. Slots past the three move on to the next without counting: only real misses count,
+// and as every round of slots holds three of those, every series still ends.
 void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
     auto miss = [this] {
         if (++max_attempt < total_attempt) return false;
@@ -180,6 +181,10 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
         AdTimeline::ask("slot " + std::to_string(slot), false, "empty slot: a miss");
         return miss();
     };
+    auto pass = [&](int slot) {
+        AdTimeline::ask("slot " + std::to_string(slot), false, "no slot: passed");
+        return false;
+    };
     AdTimeline::selection(exitRotation ? "round robin (exit)" : "round robin", -1,
                           exitRotation ? std::vector<std::string>{"fb", "-", "unityad"}
                                        : std::vector<std::string>{"fb", "unityad", "admob"},
@@ -192,7 +197,7 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
             case 0: done = facebook(); break;
             case 1: done = exitRotation ? empty(slot) : unity(); break;
             case 2: done = exitRotation ? unity() : admob(); break;
-            default: done = empty(slot); break;
+            default: done = pass(slot); break;
         }
         if (done) break;
     }

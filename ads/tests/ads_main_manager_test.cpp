@@ -105,12 +105,64 @@ TEST_F(AdManagerTest, RoundRobinEndsInTheHouseAdAfterTwelveMissesAndExitNeverAsk
         if (moment == AdType::EXIT) manager.Load_Instertitial();
         else manager.Load_Instertitial_GP_Ad();
         EXPECT_EQ(logged("static fullscreen AD"), houseAds + 1) << "the series ends";
-        EXPECT_EQ(manager.count_Network, 12) << "twelve misses, slots 3 to 5 included";
+        EXPECT_EQ(manager.count_Network, 21) << "twelve misses; slots 3 to 5 pass without counting";
         EXPECT_EQ(manager.max_attempt, 0);
         const int admobLoads = loadsOf(AdNetwork::AdMob, AdFormat::Interstitial);
         EXPECT_EQ(admobLoads > 0, moment == AdType::GP);
     }
 }
+
+// Ten requests in a row per fill, each ad closed before the next: what each request showed
+// ("F" Audience Network, "U" Unity Ads, "A" AdMob, "h" the house ad) and the rotation's counters
+// after it. Only real misses count (slots 3 to 5 pass), a Unity show keeps the misses, and EXIT's
+// empty slot 1 is a miss of its own.
+struct RotationCase {
+    const char* name;
+    bool fb, admob, unity;
+    AdType moment;
+    const char* shown;      // one letter per request
+    int countNetwork;       // after the ten requests
+    int maxAttempt;
+};
+
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundRobinSeriesTest : public AdManagerTest, public ::testing::WithParamInterface<RotationCase> {};
+
+TEST_P(RoundRobinSeriesTest, TenRequestsShowWhatTheRotationReaches) {
+    const RotationCase& c = GetParam();
+    MarqelAds::AdmobFill = true;
+    MarqelAds::Ad_RoundRobin = true;
+    fill(c.fb, c.admob, c.unity);
+    AdsMainManagerController& manager = createManager();
+    std::string shown;
+    for (int request = 0; request < 10; ++request) {
+        const int houseAds = adEvents("ADShow Not AT ALL");
+        if (c.moment == AdType::EXIT) manager.Load_Instertitial();
+        else manager.Load_Instertitial_GP_Ad();
+        step(3);  // Unity Ads shows from a routine, a frame later
+        const auto up = AdNetworks::fullScreen();
+        if (adEvents("ADShow Not AT ALL") > houseAds) shown += 'h';
+        else if (!up) shown += '-';
+        else shown += up->network == AdNetwork::AudienceNetwork ? 'F' : up->network == AdNetwork::UnityAds ? 'U' : 'A';
+        AdNetworks::closeFullScreen();
+        stepSeconds(1);  // the next ones load
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(manager.count_Network, c.countNetwork);
+    EXPECT_EQ(manager.max_attempt, c.maxAttempt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, RoundRobinSeriesTest,
+    // Unity Ads alone: two misses a request pile up to twelve by the seventh (its shows keep them).
+    ::testing::Values(RotationCase{"OnlyUnity", false, false, true, AdType::GP, "UUUUUUhUUU", 50, 5},
+                      RotationCase{"OnlyAudienceNetwork", true, false, false, AdType::GP, "FFFFFFFFFF", 55, 0},
+                      RotationCase{"OnlyAdmob", false, true, false, AdType::GP, "AAAAAAAAAA", 57, 0},
+                      RotationCase{"Everything", true, true, true, AdType::GP, "FUAFUAFUAF", 19, 0},
+                      RotationCase{"NothingAtExit", false, false, false, AdType::EXIT, "hhhhhhhhhh", 237, 0},
+                      RotationCase{"OnlyUnityAtExit", false, false, true, AdType::EXIT, "UUUUUhUUUU", 51, 6}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdManagerTest, WithoutGifOrPictureTheHouseAdStepsRunOutAndThenOnlyLog) {
     AdsMainManagerController& manager = createManager();
