@@ -54,9 +54,11 @@ AdTimeline::Expect expectOf(const AdTimeline::Surface& s) {
     return s.kind == "native panel" ? AdTimeline::Expect::NativePanel : AdTimeline::Expect::Banner;
 }
 
-// A native slot may be filled by a big banner: a native moment takes either.
+// A native slot may be filled by a big banner: a native moment takes either. A full-screen
+// surface goes only to a moment that asked for one to show.
 bool accepts(const AdTimeline::Record& r, const AdTimeline::Surface& s) {
     const AdTimeline::Expect e = expectOf(s);
+    if (e == AdTimeline::Expect::FullScreen) return r.expect == e && r.showAsked;
     if (r.expect == e) return true;
     return r.expect == AdTimeline::Expect::NativePanel && s.kind == "big banner";
 }
@@ -79,9 +81,9 @@ std::string summarisedAsks(const std::vector<AdTimeline::Ask>& asked) {
 
 std::string composedReason(const AdTimeline::Record& r) {
     if (!r.reason.empty()) return r.reason;
-    std::string text = r.asked.empty() ? "no network was asked" : "no network showed: " + summarisedAsks(r.asked);
-    for (const auto& n : r.notes) text += "; " + n;
-    return text;
+    std::string text = r.asked.empty() ? "" : "no network showed: " + summarisedAsks(r.asked);
+    for (const auto& n : r.notes) text += (text.empty() ? "" : "; ") + n;
+    return text.empty() ? "no network was asked" : text;
 }
 
 void write(AdTimeline::Record& r) {
@@ -246,7 +248,14 @@ int AdTimeline::current() {
 }
 
 void AdTimeline::ask(const std::string& network, bool ready, const std::string& answer) {
-    if (Record* r = inScope()) r->asked.push_back({network, ready, answer});
+    if (Record* r = inScope()) {
+        r->asked.push_back({network, ready, answer});
+        if (answer == "show asked") r->showAsked = true;
+    }
+}
+
+void AdTimeline::showRequested() {
+    if (Record* r = inScope()) r->showAsked = true;
 }
 
 void AdTimeline::note(const std::string& text) {

@@ -64,6 +64,7 @@ public:
         std::vector<Ask> asked;
         std::vector<std::string> notes;
         bool walked = false;  // the request has been made; the grace for a surface runs
+        bool showAsked = false;  // a network, house ad or greeting was asked to come on screen
         long walkedFrame = 0;
         double walkedUnscaled = 0;
         std::string outcome;  // "" while open, "shown", "nothing", "open at exit"
@@ -112,6 +113,9 @@ public:
     static int current();  // the moment in scope, 0 when none
     static void ask(const std::string& network, bool ready, const std::string& answer);
     static void note(const std::string& text);
+    // The moment in scope asked something to come on screen (a house ad, a greeting); asks that
+    // answer "show asked" say so themselves. Only such a moment takes a full-screen surface.
+    static void showRequested();
     static void selection(const std::string& mode, int list, std::vector<std::string> order,
                           std::vector<std::pair<std::string, int>> counters);
     static void countersAfter(std::vector<std::pair<std::string, int>> counters);

@@ -228,6 +228,23 @@ void AdsMainManagerController::Load_Instertitial() {
     });
 }
 
+bool AdsMainManagerController::splashNetworkReady() {
+    bool ready = false;
+    guarded([&] {
+        for (int position = 0;; ++position) {
+            const std::string name = get_adnetworkname(kSplashList, position);
+            if (name == kNoName) return;
+            const auto* admob = AdsManagerMainMenu::instance.get();
+            const auto* fb = AdsFBInterstitialController::instance.get();
+            auto* unity = AdsUnityAdsController::instance.get();
+            ready = (name == "admob" && admob && admob->check_interestitialAdmob) || (name == "fb" && fb && fb->isLoaded) ||
+                    (name == "unityad" && unity && unity->is_unityadready());
+            if (ready) return;
+        }
+    });
+    return ready;
+}
+
 void AdsMainManagerController::Load_Splash_Ad() {
     const AdTimeline::Walk walk("splash ad", "SPLASH", AdTimeline::Expect::FullScreen);
     orderedInterstitial(kSplashList, false);
@@ -247,6 +264,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             if (!MarqelAds::arlistgif.empty() && gifAdReady()) {
                 AdEvent::log("ADShow Gif");
                 AdTimeline::note("house ad: GIF");
+                AdTimeline::showRequested();
                 hide_Banner();
                 fullScreenSurfaceOpening("gif house ad");
                 engine::Scenes::loadAsync(kGifAdScene, engine::LoadMode::Additive);
@@ -259,6 +277,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             if (!MarqelAds::arlistfullinster.empty() && FuLLInster_ImageSaver::firstAvailable()) {
                 AdEvent::log("ADShow fullscreen");
                 AdTimeline::note("house ad: full-screen picture");
+                AdTimeline::showRequested();
                 hide_Banner();
                 fullScreenSurfaceOpening("picture house ad");
                 engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);

@@ -40,6 +40,8 @@ public:
     void Load_Instertitial_GP_Ad();
     void Load_Instertitial();  // EXIT
     void Load_Splash_Ad();     // exceptions reach the caller
+    // A network of the splash list has an interstitial ready.
+    bool splashNetworkReady();
     void Load_BuitinInstertitial_real();
     std::string Get_Native_Priority(const std::string& tag);
     void raise_fullinster_crossbtn_Event();

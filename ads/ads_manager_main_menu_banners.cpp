@@ -11,6 +11,7 @@
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_utils.h"
+#include "engine/core/scene.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/admob.h"
 #include "sdk/ad_ids.h"
@@ -38,8 +39,12 @@ AdmobAdPosition bigBannerPosition() {
     return left ? AdmobAdPosition::TopLeft : AdmobAdPosition::TopRight;
 }
 
-// A full-screen surface, or a native panel showing its ad.
+// The splash (its own ads have their turn there), a full-screen surface, or a native panel
+// showing its ad.
 bool otherAdOnScreen() {
+    constexpr int kSplashBuildIndex = 1;
+    const engine::Scene* active = engine::Scenes::active();
+    if (active && active->buildIndex() == kSplashBuildIndex) return true;
     if (!fullScreenSurfaceUp().empty()) return true;
     for (const AdTimeline::Surface& s : AdTimeline::surfacesNow())
         if (s.kind == "native panel") return true;

@@ -58,6 +58,7 @@ void PopupView::OnDialogPopUp() {
     NativeDialog dialog(AdIDs::NativeTitle.value_or(""), AdIDs::NativeBodyText.value_or("") + " " + name.value_or(""));
     dialog.SetUrlString(AGameUtils::storeWebDetailsAddress(package.value_or("")));
     dialog.init();
+    AdTimeline::showRequested();
     // Unattended runs decline the popup, as a player who closes it would.
     if (const double seconds = platform::AdNetworks::autoCloseSeconds(); seconds > 0)
         invokeRealtime(static_cast<float>(seconds), [] {
@@ -83,6 +84,7 @@ bool PopupView::FullScreenAd() {
         return false;
     }
     ZebAdSdk::AdEvent::log("ADShow fullscreen");
+    AdTimeline::showRequested();
     fullScreenSurfaceOpening("picture house ad");
     engine::Scenes::loadAsync(kFullScreenAdScene, engine::LoadMode::Additive);
     return true;

@@ -40,6 +40,10 @@ using ZebAdSdk::MarqelAds;
 using ZebAdSdk::XML;
 
 namespace {
+
+// Longest the splash interstitial waits for its networks' first loads, in real seconds.
+constexpr double kSplashAdWaitSeconds = 5.0;
+
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
 void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
@@ -272,7 +276,7 @@ void Marqellocal::ShowStartApp() {
         engine::Prefs::setString("StartAppID", ZebAdSdk::AdIDs::StartAppID.value_or(""));
         if (engine::Application::isAndroid()) {
             Log::info("ShowStartApp*****************");
-            ifPresent(AdsMainManagerController::instance, [](auto& ads) { ads.Load_Splash_Ad(); });
+            startRoutine(splashAdWhenReady());
         }
         Log::info(std::string(boolText(MarqelAds::AD_FullScreenHomeFlag)) +
                   "MarqelAds.AD_FullScreenHomeFlag==========================");
@@ -285,12 +289,23 @@ void Marqellocal::ShowStartApp() {
     }
 }
 
+engine::Routine Marqellocal::splashAdWhenReady() {
+    // Asked in the frame the ad manager is made, nothing has loaded yet.
+    const double until = engine::Time::unscaledTime() + kSplashAdWaitSeconds;
+    co_await engine::WaitUntil([until] {
+        AdsMainManagerController* ads = AdsMainManagerController::instance.get();
+        return engine::Time::unscaledTime() >= until || (ads && ads->splashNetworkReady());
+    });
+    ifPresent(AdsMainManagerController::instance, [](auto& ads) { ads.Load_Splash_Ad(); });
+}
+
 void Marqellocal::FullAd() {
     try {
         if (MarqelAds::AD_FullScreenHomeFlag && admanagercreated && FuLLInster_ImageSaver::firstAvailable()) {
             admanagercreated = false;
             FullInster_ImageController::isLoadingScene = true;
             Log::info("HomeAd Called");
+            const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
             ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.HomeAd(); });
         } else {
             invoke(0.0f, [this] { laodfbantivead(); });

@@ -75,6 +75,9 @@ private:
     void startFetch();
     void CacheAds();
     engine::Routine loadWords(std::string address);
+    // The splash interstitial once a network of the splash list is ready (or after a short wait),
+    // while the splash is up: it dies with the splash, so it never shows after the splash left.
+    engine::Routine splashAdWhenReady();
     engine::Routine probeConnection(std::string address);
     void showNextWord();
     std::shared_ptr<ZebAdSdk::NetworkHandler> handler_;
