@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "platform/adnetworks/ad_networks.h"
 #include "sdk/marqel_ads.h"
 #include "startup/privacy_text_getter.h"
 #include "startup/tests/startup_fixture.h"
@@ -231,6 +232,37 @@ TEST_F(SplashTest, ANativePopupFromTheGlobalDocumentHoldsTheSplashAtTimeScaleZer
     EXPECT_EQ(activeIndex(), 1) << "the splash waits for the popup to be closed";
     EXPECT_FALSE(Log::contains("nextscene"));
 }
+
+// With the start-app hand-off on, the splash interstitial waits for a network of its list to
+// load (asked in the frame the ad manager is made, nothing would be ready), and never outlives
+// the splash: with nothing filling, the splash leaves and no walk follows.
+class SplashAdTest : public SplashTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SplashAdTest, WaitsForItsFirstLoadAndDiesWithTheSplash) {
+    if (!machineLooksOnline()) GTEST_SKIP() << kSkipOffline;
+    const bool fills = GetParam();
+    bootGame(engine::Platform::Android, {{"ad_fill", fills ? "fb" : "none"}});
+    shipStreamingAssets();
+    std::string global = authored("backend-src/global.xml");
+    const std::string off = "DisableStartApp=\"true\"";
+    ASSERT_NE(global.find(off), std::string::npos);
+    global.replace(global.find(off), off.size(), "DisableStartApp=\"false\"");
+    server.serveText("/config/account.txt", encrypted(authored("backend-src/account.xml")));
+    server.serveText("/config/global.txt", encrypted(global));
+    enterSplash();
+    ASSERT_TRUE(waitFor(logged("ShowStartApp*****************")));
+    EXPECT_FALSE(platform::AdNetworks::fullScreenShowing()) << "nothing is loaded in the frame the manager is made";
+    EXPECT_EQ(runUntil([] { return platform::AdNetworks::fullScreenShowing(); }, 6), fills);
+    if (!fills) {
+        ASSERT_TRUE(runUntil(sceneIs(4), 40));
+        const int walks = Log::count("facebook Func Called . . . . .");
+        stepSeconds(10);
+        EXPECT_EQ(Log::count("facebook Func Called . . . . ."), walks) << "no splash ad after the splash";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fill, SplashAdTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& tested) { return tested.param ? "Fills" : "NothingFills"; });
 
 TEST_F(SplashTest, MissingStreamingFilesAreReportedAndTheTimerStillMovesOn) {
     bootGame();
