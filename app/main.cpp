@@ -8,6 +8,7 @@
 #include "ads/ad_timeline.h"
 #include "app/game_content.h"
 #include "app/player_options.h"
+#include "app/story.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_dump.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
 
     engine::Engine::boot(opts.engine);
     registerGameContent();
+    Story::begin();
 #ifdef STUNT_HAS_INPUT_SCRIPT
     if (!opts.inputScript.empty() && !engine::InputScript::load(opts.inputScript))
         engine::Log::error("Input script not loaded: " + opts.inputScript);
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
     }
     if (!opts.dumpState.empty() && !engine::StateDump::writeFile(opts.dumpState)) rc = 1;
     AdTimeline::finish();
+    Story::end(opts.dumpState);
     engine::Engine::shutdown();
     return rc;
 }

@@ -59,6 +59,7 @@ std::optional<PlayerOptions> parsePlayerOptions(int argc, char** argv, std::stri
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--offline") o.engine.offline = true;
         else if (a == "--show-fps") o.showFps = true;
+        else if (a == "--console-log") o.consoleLog = true;
         else if (a == "--seconds") {
             if (!(v = need(i, a)) || !toDouble(*v, o.seconds) || o.seconds < 0) return fail("bad --seconds");
         } else if (a == "--frames") {
@@ -97,5 +98,6 @@ std::optional<PlayerOptions> parsePlayerOptions(int argc, char** argv, std::stri
             return fail("unknown option: " + a);
         }
     }
+    o.engine.consoleLog = o.consoleLog;
     return o;
 }

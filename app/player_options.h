@@ -22,6 +22,7 @@ struct PlayerOptions {
     std::string scene;    // start in this scene instead of build index 0
     std::vector<ScreenshotRequest> screenshots;
     bool showFps = false;
+    bool consoleLog = false;  // the system's debug lines on the console too, not only in the log file
     engine::EngineConfig engine;
 };
 

@@ -21,6 +21,7 @@ struct LogState {
     bool fileFailed = false;  // a write to the file failed; reported once on stderr
     bool capturing = false;
     std::vector<LogEntry> captured;
+    std::function<void(LogLevel, std::string_view)> listener;
 };
 
 // Never destroyed, so that logging from other static destructors at exit stays safe.
@@ -79,7 +80,7 @@ void Log::write(LogLevel level, std::string_view message) {
         LogState& s = state();
         std::lock_guard lock(s.mutex);
         // Nothing to do (and no context to compute) when every sink is off.
-        if (!s.console && !s.file && !s.capturing) return;
+        if (!s.console && !s.file && !s.capturing && !s.listener) return;
         LogContext ctx;
         if (s.provider && tlsDepth == 0) {
             ++tlsDepth;
@@ -93,6 +94,7 @@ void Log::write(LogLevel level, std::string_view message) {
         if (s.capturing) s.captured.push_back(LogEntry{level, std::string(message), ctx.frame, ctx.time, ctx.unscaledTime});
         if (s.console) writeConsole(level, message);
         if (s.file) writeFile(s, level, message, ctx);
+        if (s.listener) s.listener(level, message);
     } catch (...) {
         // Logging never throws (e.g. out of memory while capturing).
     }
@@ -102,6 +104,12 @@ void Log::setContextProvider(std::function<LogContext()> provider) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.provider = std::move(provider);
+}
+
+void Log::setListener(std::function<void(LogLevel, std::string_view)> listener) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.listener = std::move(listener);
 }
 
 void Log::setConsole(bool enabled) {

@@ -35,6 +35,8 @@ public:
 
     // Sinks. The console sink is on by default (stderr for warnings and errors, stdout for information).
     static void setConsole(bool enabled);
+    // One listener sees every line as it is written (the headless demo's story); empty removes it.
+    static void setListener(std::function<void(LogLevel, std::string_view)> listener);
     // Appends to this file, each line prefixed "[frame F t=S u=U] I|W|E: ". Empty path closes the file.
     static bool openFile(const std::string& path);
     static void closeFile();
