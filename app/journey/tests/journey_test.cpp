@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true", {kHudBanner, kBigBannerPanels}},
         FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {}},
         FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FillCase>& tested) { return std::string(tested.param.name); });
 
 TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
     const std::string dir = stunt::test::makeTempDir("journey-script");
