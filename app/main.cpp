@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = parsePlayerOptions(argc, argv, error);
     if (!parsed) {
-        std::cerr << "stunt-game: " << error << "\n" << playerUsage();
+        std::cerr << "stunt-game: " << error << " (stunt-game --help lists the options)\n";
         return 2;
     }
     PlayerOptions opts = *parsed;

@@ -20,23 +20,26 @@ bool toLong(const std::string& s, long& out) {
 
 std::string playerUsage() {
     return "Usage: stunt-game [options]\n"
-           "  --headless              run without a window\n"
-           "  --seconds S             stop after S seconds of simulated (unscaled) time\n"
-           "  --frames N              stop after N frames\n"
-           "  --fixed-dt D            deterministic run: every frame advances a manual clock by D s\n"
-           "  --seed N                seed of the random source (default: the clock)\n"
-           "  --data-dir DIR          persistent-data folder (default: $XDG_DATA_HOME/stunt-game)\n"
-           "  --assets-dir DIR        authored assets (default: next to the executable)\n"
-           "  --platform NAME         android (default), linux, ios or editor\n"
-           "  --offline               report the network as unreachable\n"
-           "  --input-script FILE     timed clicks, keys and tilt (see docs/engine.md)\n"
-           "  --log FILE              log file (default: DATA/player.log; - for none)\n"
-           "  --dump-state FILE       write the final state as JSON on exit\n"
-           "  --scene NAME            start in this scene\n"
-           "  --set KEY=VALUE         override a player setting for this run\n"
-           "  --screenshot-at T:FILE  save the frame drawn at simulated time T as PNG (window only)\n"
-           "  --show-fps              start with the frame-time overlay (F3)\n"
-           "  --help                  this text\n";
+           "  --headless              run without a window               --headless\n"
+           "  --seconds S             stop after S s of unscaled time    --seconds 120\n"
+           "  --frames N              stop after N frames                --frames 600\n"
+           "  --fixed-dt D            deterministic: each frame is D s   --fixed-dt 0.02\n"
+           "  --seed N                seed of the random source          --seed 7\n"
+           "  --data-dir DIR          persistent-data folder             --data-dir /tmp/fresh-install\n"
+           "                          (default $XDG_DATA_HOME/stunt-game; an empty folder is a fresh install)\n"
+           "  --assets-dir DIR        authored assets                    --assets-dir build/assets\n"
+           "  --platform NAME         android (default), linux, ios, editor   --platform linux\n"
+           "  --offline               a device without network           --offline\n"
+           "  --input-script FILE     timed taps, keys and tilt          --input-script assets/demo/demo-input.txt\n"
+           "  --log FILE              log file (default DATA/player.log; - for none)   --log /tmp/run.log\n"
+           "  --console-log           the debug lines on the console too --console-log\n"
+           "  --dump-state FILE       the final state as JSON            --dump-state state.json\n"
+           "  --scene NAME            start in this scene                --scene MyMainMenu\n"
+           "  --set KEY=VALUE         a player setting for this run      --set ad_fill=none\n"
+           "  --screenshot-at T:FILE  PNG of the frame at T s (window)   --screenshot-at 30:menu.png\n"
+           "  --show-fps              the frame-time overlay (F3)        --show-fps\n"
+           "  --help                  this text\n"
+           "In a window: F3 frame times, F4 the ad timeline. docs/ads.md lists the ad settings.\n";
 }
 
 std::optional<PlayerOptions> parsePlayerOptions(int argc, char** argv, std::string& error) {

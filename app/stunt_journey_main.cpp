@@ -16,16 +16,17 @@ namespace {
 
 const char* kUsage =
     "usage: stunt-journey [options]\n"
-    "  --docs DIR            local.xml, account.xml, global.xml (plain or encrypted); default: the shipped set\n"
-    "  --fill-script FILE    what each network answers, load by load (docs/ads.md); default: every network fills\n"
-    "  --doc ATTR=VALUE      sets an attribute in every document that has it, e.g. --doc AD_RoundRobin=true\n"
-    "  --set KEY=VALUE       a player setting, e.g. --set ad_fill=none\n"
-    "  --seed N              the run's random seed (default 1)\n"
-    "  --data-dir DIR        the persistent-data folder (default: a fresh temporary one)\n"
-    "  --report FILE         writes \"completed yes|no\", then one \"violation ...\" line per failed check\n"
-    "  --json                prints the timeline's JSON records instead of one line per moment\n"
-    "  --assets DIR          the built assets (default: next to this program)\n"
-    "example: stunt-journey --set ad_fill=none\n";
+    "  --docs DIR          local.xml, account.xml, global.xml, plain or encrypted   --docs my-docs\n"
+    "                      (default: the shipped set)\n"
+    "  --fill-script FILE  what each network answers, load by load (docs/ads.md)    --fill-script fill.txt\n"
+    "  --doc ATTR=VALUE    an attribute in every document that has it               --doc AD_RoundRobin=true\n"
+    "  --set KEY=VALUE     a player setting                                         --set ad_fill=none\n"
+    "  --seed N            the run's random seed (default 1)                        --seed 7\n"
+    "  --data-dir DIR      the persistent-data folder (default: a fresh temporary one)   --data-dir /tmp/j1\n"
+    "  --report FILE       \"completed yes|no\", the violations, steps, store and records   --report report.txt\n"
+    "  --json              the timeline's JSON records instead of one line per moment   --json\n"
+    "  --assets DIR        the built assets (default: next to this program)         --assets build/assets\n"
+    "Exit status: 0 when every step was taken and every invariant holds, 1 when not, 2 on bad usage.\n";
 
 bool splitPair(const std::string& text, std::string& key, std::string& value) {
     const auto eq = text.find('=');
@@ -76,12 +77,12 @@ int main(int argc, char** argv) {
             ok = next(value) && splitPair(value, key, val);
             if (ok) (word == "--doc" ? options.docOverrides : options.settings)[key] = val;
         } else {
-            std::cerr << "stunt-journey: unknown option " << word << "\n" << kUsage;
+            std::cerr << "stunt-journey: unknown option " << word << " (stunt-journey --help lists the options)\n";
             return 2;
         }
         if (!ok) {
             std::cerr << "stunt-journey: " << word << " needs a value" << (word == "--doc" || word == "--set" ? " KEY=VALUE" : "")
-                      << "\n" << kUsage;
+                      << " (stunt-journey --help lists the options)\n";
             return 2;
         }
     }
