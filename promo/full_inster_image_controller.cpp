@@ -46,9 +46,14 @@ void startAppHandOff() {
 
 // The big banner was hidden for the house ad; it comes back where a panel still wants it.
 // A native panel that asked for its ad while this one was up gets it now.
+// The panel whose request waited for this ad asks now, as it would have: also when it never got
+// to set PanelActivate (its request is what sets it, and the pause had cleared it).
 void resumeHeldBackNative() {
-    if (NativeAdTest::nativeShowing && AdCallingHelper::PanelActivate)
-        ifPresent(NativeAdTest::native_ins, [](NativeAdTest& panel) { panel.showfbNative(); });
+    if (!NativeAdTest::nativeShowing) return;
+    ifPresent(NativeAdTest::native_ins, [](NativeAdTest& panel) {
+        const bool stillUp = NativeAdTest::IsPanelShowing && panel.object().activeInHierarchy();
+        if (AdCallingHelper::PanelActivate || stillUp) panel.showfbNative();
+    });
 }
 
 void showBigBannerAgain() {

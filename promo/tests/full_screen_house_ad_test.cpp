@@ -15,6 +15,7 @@
 #include "ads/ad_calling_helper.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/tests/ad_manager_fixture.h"
+#include "assets/scenes/native_panels.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -24,9 +25,11 @@
 #include "engine/net/web_request.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_builders.h"
 #include "platform/adnetworks/admob.h"
 #include "promo/full_inster_image_controller.h"
 #include "promo/full_inster_image_saver.h"
+#include "promo/native_ad_test.h"
 #include "sdk/a_game_utils.h"
 #include "startup/marqellocal.h"
 #include "tests/support/http_test_server.h"
@@ -350,6 +353,38 @@ TEST_F(FullScreenHouseAdTest, EitherButtonResumesTheGameUnloadsTheOverlayAndBrin
         }
     }
     AdsMainManagerController::crossbtn.remove(counting);
+}
+
+// The pause panel's request fell due while the house ad was up: when the house ad goes, the panel
+// asks as it would have, though the pause had cleared PanelActivate.
+TEST_F(FullScreenHouseAdTest, APanelRequestHeldBackByTheHouseAdIsMadeWhenItGoes) {
+    promote({{"com.rampriders.first", picture(20)}});
+    fill(true, false, false);
+    createManager();
+    settle();
+    MarqelAds::FBPauseFill = true;
+    MarqelAds::setdata_orderstring(7, "fb,admob");  // the panels' list: Audience Network first
+    MarqelAds::FBClickFillAdjustPanal = "-1";
+    Controller& overlay = showOverlay();
+    ASSERT_TRUE(Controller::HomeadIsShowing);
+    AdCallingHelper::PanelActivate = false;
+    NativeAdTest::native_Start = true;
+    engine::SceneObject* canvas = &engine::ui::makeCanvas("PauseScreen")->object();
+    engine::SceneObject* panelObject = addNativePanel(canvas, "NativePanel", NativeAdtype::Pause, Adplacementtype::Pause,
+                                                      "Panal", engine::ui::Layout::centered(0, 0, 600, 400));
+    platform::AdNetworks::clearLoads();
+    stepSeconds(3);
+    ASSERT_TRUE(NativeAdTest::nativeShowing) << "held back while the house ad is up";
+    auto nativeLoads = [] {
+        int n = 0;
+        for (const auto& r : platform::AdNetworks::loads()) n += r.format == platform::AdFormat::Native ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(nativeLoads(), 0);
+    closeDirectly(overlay);
+    stepSeconds(4);
+    EXPECT_GE(nativeLoads(), 1) << "the panel asked once the house ad went";
+    EXPECT_TRUE(panelObject->getComponent<NativeAdTest>()->nativeAd);
 }
 
 TEST_F(FullScreenHouseAdTest, LeavingTheHouseAdHandsOnToTheSplashsNextAd) {
