@@ -32,7 +32,7 @@ constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
 // that, so it never holds more than a little of a nearly full disk. A smaller interval puts the
 // checkpoint's cost on too many writes (the 99th percentile doubles at 200 pages).
 constexpr const char* kWalBoundsPragmas = "PRAGMA wal_autocheckpoint=400; PRAGMA journal_size_limit=262144";
-// Unsaved changes are written again with the next write, at close, and every this many frames.
+// Unsaved changes are written again every this many frames, and at close.
 constexpr int kRetryEverySaves = 30;
 constexpr int kBusyTimeoutMs = 2000;
 // SQLITE_STATIC without its C cast: the bound data outlives the statement step.
@@ -386,29 +386,53 @@ int removeRow(Database& d, const std::string& key) {
     return rc;
 }
 
-// Writes every unsaved change, in one transaction when there are several.
+// Writes the change of one key: its row, or its deletion.
+int writeKey(PrefsState& s, const std::string& key) {
+    auto it = s.cache.find(key);
+    return it != s.cache.end() && it->second.present ? bindAndRun(s.database, it->second.entry)
+                                                     : removeRow(s.database, key);
+}
+
+// Forgets the unsaved marks (and the deleted entries) of keys now saved.
+void markSaved(PrefsState& s, const std::string& key) {
+    auto it = s.cache.find(key);
+    if (it != s.cache.end() && !it->second.present) s.cache.erase(it);
+    s.committedSinceSave = true;
+}
+
+// Writes every unsaved change: in one transaction, or key by key when that fails, so that a change
+// the disk refuses (a value too big for the space left) does not hold back the others.
 int writeUnsaved(PrefsState& s) {
     Database& d = s.database;
-    const bool batch = s.unsaved.size() + (s.clearUnsaved ? 1 : 0) > 1;
-    int rc = batch ? exec(d.db, "BEGIN IMMEDIATE") : SQLITE_OK;
-    if (rc == SQLITE_OK && s.clearUnsaved) rc = runStatement(d.removeAll);
-    for (auto key = s.unsaved.begin(); rc == SQLITE_OK && key != s.unsaved.end(); ++key) {
-        auto it = s.cache.find(*key);
-        rc = it != s.cache.end() && it->second.present ? bindAndRun(d, it->second.entry) : removeRow(d, *key);
+    if (s.clearUnsaved) {
+        const int rc = runStatement(d.removeAll);
+        if (rc != SQLITE_OK) return rc;
+        s.clearUnsaved = false;
+        s.committedSinceSave = true;
     }
-    if (batch && rc == SQLITE_OK) rc = exec(d.db, "COMMIT");
-    if (rc != SQLITE_OK) {
+    if (s.unsaved.size() > 1) {
+        int rc = exec(d.db, "BEGIN IMMEDIATE");
+        for (auto key = s.unsaved.begin(); rc == SQLITE_OK && key != s.unsaved.end(); ++key) rc = writeKey(s, *key);
+        if (rc == SQLITE_OK) rc = exec(d.db, "COMMIT");
+        if (rc == SQLITE_OK) {
+            for (const std::string& key : s.unsaved) markSaved(s, key);
+            s.unsaved.clear();
+            return SQLITE_OK;
+        }
         if (!sqlite3_get_autocommit(d.db)) exec(d.db, "ROLLBACK");
-        return rc;
     }
-    for (const std::string& key : s.unsaved) {
-        auto it = s.cache.find(key);
-        if (it != s.cache.end() && !it->second.present) s.cache.erase(it);
+    int failure = SQLITE_OK;
+    for (auto key = s.unsaved.begin(); key != s.unsaved.end();) {
+        const int rc = writeKey(s, *key);
+        if (rc != SQLITE_OK) {
+            failure = rc;
+            ++key;
+            continue;
+        }
+        markSaved(s, *key);
+        key = s.unsaved.erase(key);
     }
-    s.unsaved.clear();
-    s.clearUnsaved = false;
-    s.committedSinceSave = true;
-    return SQLITE_OK;
+    return failure;
 }
 
 std::string describeUnsaved(const PrefsState& s) {
@@ -431,14 +455,14 @@ void saveUnsaved(PrefsState& s) {
     Database& d = s.database;
     if (!d.upsert) return;  // read-only: the warning at open said so
     s.savesSinceRetry = 0;
-    const size_t count = s.unsaved.size() + (s.clearUnsaved ? 1 : 0);
+    const size_t before = s.unsaved.size() + (s.clearUnsaved ? 1 : 0);
     int rc = writeUnsaved(s);
     if ((rc & 0xff) == SQLITE_FULL) {
         sqlite3_wal_checkpoint_v2(d.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         rc = writeUnsaved(s);
     }
     if (rc == SQLITE_OK) {
-        if (s.failing) Log::info("Prefs: saved " + std::to_string(count) + " changes that could not be written before");
+        if (s.failing) Log::info("Prefs: saved " + std::to_string(before) + " changes that could not be written before");
         s.failing = false;
         return;
     }
@@ -448,11 +472,12 @@ void saveUnsaved(PrefsState& s) {
                "); the values are kept in memory and written again later");
 }
 
-// Records a change in the cache and writes it (with anything left unsaved before).
+// Records a change of the cache and writes it. While the disk refuses writes, changes only queue
+// up for the retry every few frames: a full disk must not cost every write a failed attempt.
 void change(PrefsState& s, const std::string& key) {
     if (!s.database.isOpen()) return;  // memory-only store: nothing to save
     s.unsaved.insert(key);
-    saveUnsaved(s);
+    if (!s.failing) saveUnsaved(s);
 }
 
 void store(Prefs::Entry entry) {

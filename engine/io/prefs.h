@@ -3,7 +3,7 @@
 // Every write is committed to the kernel before the call returns (a killed process loses
 // nothing); save() at the end of each frame has the frame's writes flushed to the disk off the
 // calling thread. A change the disk refuses (full, failing) stays in memory and is written again
-// with the next write, every few frames and at close. A read of a key stored with another type
+// every few frames (save()) and at close. A read of a key stored with another type
 // returns the read's default.
 #include <string>
 #include <vector>

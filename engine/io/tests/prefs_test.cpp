@@ -490,6 +490,33 @@ TEST_F(PrefsTest, ChangesMadeWhileTheDiskIsFullAreSavedOnceItHasSpace) {
     if (skipped == 4) GTEST_SKIP() << "neither a tmpfs nor a file-size limit could be set up";
 }
 
+// A value too big for the space left does not hold back the changes that fit: they are saved at
+// the next retry, and the big one once there is room.
+TEST_F(PrefsTest, AValueTooBigForTheDiskDoesNotHoldBackTheOthers) {
+    int status = iotest::runInChild([&] {
+        if (!Prefs::open(path_)) return 1;
+        Prefs::setString("save", "old");
+        Prefs::save();
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{256 * 1024, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return iotest::kChildCannotSetUp;
+        const std::string big(2 * 1024 * 1024, 'n');
+        Prefs::setString("save", big);
+        Prefs::setInt("Controls", 3);
+        Prefs::setInt("TotalCoins", 750);
+        for (int frame = 0; frame < 30; ++frame) Prefs::save();
+        if (rowsInFile(path_) != std::map<std::string, std::string>{
+                                     {"Controls", "int:3"}, {"TotalCoins", "int:750"}, {"save", "string:old"}})
+            return 2;
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        Prefs::close();
+        return rowsInFile(path_).at("save") == "string:" + big ? 0 : 4;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) GTEST_SKIP() << "no file-size limit";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
+}
+
 // An intact store in a folder that cannot be written is read, never moved aside: cleanly closed
 // (no WAL, so SQLite cannot create the index it needs to read one) or left by a killed run (WAL
 // and index present).
