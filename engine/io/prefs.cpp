@@ -28,10 +28,11 @@ namespace {
 // writes of the last frame. FULL would flush on every write on the calling thread: 0.1-0.2 ms
 // median, up to several ms (bench/prefs_bench.cpp, figures in docs/performance.md).
 constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
-// The log is moved into the file every 400 pages (about 1.6 MB) and cut back to 256 KB after
-// that, so it never holds more than a little of a nearly full disk. A smaller interval puts the
-// checkpoint's cost on too many writes (the 99th percentile doubles at 200 pages).
-constexpr const char* kWalBoundsPragmas = "PRAGMA wal_autocheckpoint=400; PRAGMA journal_size_limit=262144";
+// The WAL is moved into the file every 400 pages (about 1.6 MB) and its file is cut back to 2 MB
+// when it grows past that: the log stays bounded, and since it is rewritten in place, later writes
+// need no new disk space. A smaller interval puts the checkpoint's cost on too many writes (the
+// 99th percentile doubles at 200 pages); a full disk checkpoints and truncates it at once.
+constexpr const char* kWalBoundsPragmas = "PRAGMA wal_autocheckpoint=400; PRAGMA journal_size_limit=2097152";
 // Unsaved changes are written again every this many frames, and at close.
 constexpr int kRetryEverySaves = 30;
 constexpr int kBusyTimeoutMs = 2000;
