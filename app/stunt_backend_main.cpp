@@ -5,6 +5,8 @@
 //
 // DIR defaults to <executable dir>/../assets/backend (where the build writes them), N to 8642.
 // GET /probe answers "ok" (the splash's connectivity probe). Stops on SIGINT or SIGTERM.
+// A request must arrive whole within 5 s; at most 48 connections are served at once (more are
+// answered 503); a connection serves up to 20 requests, idling at most 2 s between them.
 #include <httplib.h>
 
 #include <atomic>
@@ -24,6 +26,7 @@
 
 #include <pthread.h>
 
+#include "app/backend/guarded_server.h"
 #include "app/backend/served_file.h"
 
 namespace {
@@ -187,7 +190,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before any thread starts
 
-    httplib::Server server;
+    // Slow or idle clients cannot hold every worker: see ServerLimits for the deadline and caps.
+    stunt::backend::GuardedServer server;
     std::mutex logMutex;
     server.set_logger([&logMutex](const httplib::Request& request, const httplib::Response& response) {
         const std::lock_guard<std::mutex> lock(logMutex);
@@ -202,7 +206,7 @@ int main(int argc, char** argv) {
         serveFile(root, request, response);
     });
 
-    if (!server.bind_to_port(kHost, options->port)) {
+    if (server.bindTo(kHost, options->port) < 0) {
         std::cerr << "stunt-backend: cannot listen on " << kHost << ':' << options->port << '\n';
         return 1;
     }

@@ -1,10 +1,14 @@
-// Prefs: the cost of a durable write (the call returns once the value is committed to the file)
-// and of a cached read. Each write benchmark also reports the per-call median and 99th percentile
-// (p50_us, p99_us), since the mean of a write hides fsync outliers.
+// Prefs: the cost of a write (the call returns once the value is committed to the kernel, so a
+// killed process keeps it; save() at the frame's end has it flushed to the disk on another thread)
+// beside raw SQLite upserts in WAL mode with synchronous=FULL and NORMAL, and the cost of a cached
+// read. Each write benchmark reports the per-call median and 99th percentile (p50_us, p99_us),
+// since the mean of a write hides fsync outliers. Frames are 4 writes then save(), back to back
+// (/0) or with 2 ms of other work between them (/2000), which lets the flush run beside the game.
 //
 // The database lives in a fresh folder under $PREFS_BENCH_DIR (default: $TMPDIR or /tmp); the label
 // names that folder's file system: on tmpfs fsync costs nothing and the write figures mean little.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
@@ -59,6 +63,7 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
     const std::string& label() const { return label_; }
+    const std::string& folder() const { return dir_; }
 
 private:
     std::string dir_;
@@ -78,8 +83,18 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     state.SetLabel(store().label());
 }
 
-template <typename Write>
-void timedWrites(benchmark::State& state, Write write) {
+constexpr int kWritesPerFrame = 4;
+
+void otherWork(int micros) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+// Times `write` alone; every kWritesPerFrame writes the frame ends with `endFrame` and the
+// benchmark's argument in microseconds of untimed other work.
+template <typename Write, typename EndFrame>
+void timedWrites(benchmark::State& state, Write write, EndFrame endFrame) {
     std::vector<double> micros;
     micros.reserve(100000);
     int i = 0;
@@ -88,22 +103,60 @@ void timedWrites(benchmark::State& state, Write write) {
         write(++i);  // a new value each time: an unchanged value is not written again
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (i % kWritesPerFrame == 0) {
+            state.PauseTiming();
+            endFrame();
+            otherWork(static_cast<int>(state.range(0)));
+            state.ResumeTiming();
+        }
     }
     reportPercentiles(state, micros);
 }
 
-void BM_PrefsSetIntDurable(benchmark::State& state) {
+void BM_PrefsSetInt(benchmark::State& state) {
     store();
-    timedWrites(state, [](int i) { engine::Prefs::setInt("bench.int", i); });
+    timedWrites(state, [](int i) { engine::Prefs::setInt("bench.int", i); }, [] { engine::Prefs::save(); });
 }
-BENCHMARK(BM_PrefsSetIntDurable)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PrefsSetInt)->UseRealTime()->Arg(0)->Arg(2000)->Iterations(8000);
 
-void BM_PrefsSetStringDurable(benchmark::State& state) {
+void BM_PrefsSetString(benchmark::State& state) {
     store();
     const std::string base = "player-name-";
-    timedWrites(state, [&](int i) { engine::Prefs::setString("bench.string", base + std::to_string(i)); });
+    timedWrites(state, [&](int i) { engine::Prefs::setString("bench.string", base + std::to_string(i)); },
+                [] { engine::Prefs::save(); });
 }
-BENCHMARK(BM_PrefsSetStringDurable)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PrefsSetString)->UseRealTime()->Arg(0)->Arg(2000)->Iterations(8000);
+
+// The same upsert on a raw SQLite connection of its own (WAL, the same table), committed with
+// the given synchronous setting on the calling thread.
+void rawSqliteWrites(benchmark::State& state, const char* synchronous) {
+    store();
+    const std::string path = store().folder() + "/raw-" + synchronous + ".sqlite";
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, (std::string("PRAGMA synchronous=") + synchronous).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO prefs(key, type, value) VALUES('bench.int', 'int', ?1) "
+                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                       -1, &st, nullptr);
+    timedWrites(state, [&](int i) {
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }, [] {});
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+void BM_RawSqliteFull(benchmark::State& state) { rawSqliteWrites(state, "FULL"); }
+BENCHMARK(BM_RawSqliteFull)->UseRealTime()->Arg(0)->Arg(2000)->Iterations(4000);
+
+void BM_RawSqliteNormal(benchmark::State& state) { rawSqliteWrites(state, "NORMAL"); }
+BENCHMARK(BM_RawSqliteNormal)->UseRealTime()->Arg(0)->Arg(2000)->Iterations(8000);
 
 // Setting the value a key already holds: no disk access.
 void BM_PrefsSetIntUnchanged(benchmark::State& state) {

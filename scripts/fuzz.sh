@@ -7,12 +7,12 @@
 # temporary directory with the crash artifacts is then kept and named.
 set -euo pipefail
 
-# name|sources (from the repository root)|extra link flags
+# name|sources (from the repository root)|extra link flags|more seed files (the shipped documents)
 # Add a target by adding a line here and a seed folder sdk/fuzz/corpus/<name>/.
 TARGETS=(
   "fuzz_base64|sdk/fuzz/fuzz_base64.cpp sdk/base64.cpp|"
   "fuzz_string_cipher_decrypt|sdk/fuzz/fuzz_string_cipher_decrypt.cpp sdk/base64.cpp sdk/rijndael256.cpp sdk/string_cipher.cpp|-lcrypto"
-  "fuzz_document_reader|sdk/fuzz/fuzz_document_reader.cpp sdk/document_reader.cpp sdk/document_reader_attributes.cpp sdk/document_reader_sections.cpp sdk/marqel_ads.cpp sdk/ad_ids.cpp sdk/a_game_utils.cpp sdk/utils_zeb_sdk.cpp sdk/ad_event.cpp sdk/native_inster_ad_order.cpp sdk/id_network.cpp sdk/ad_network.cpp platform/analytics/analytics_recorder.cpp platform/analytics/facebook_sdk.cpp platform/analytics/flurry.cpp platform/android/package_manager.cpp engine/io/log.cpp engine/io/files.cpp engine/io/prefs.cpp engine/io/player_settings.cpp engine/core/application.cpp engine/net/reachability.cpp|-lpugixml -lexpat -lsqlite3"
+  "fuzz_document_reader|sdk/fuzz/fuzz_document_reader.cpp sdk/document_reader.cpp sdk/document_reader_attributes.cpp sdk/document_reader_sections.cpp sdk/marqel_ads.cpp sdk/ad_ids.cpp sdk/a_game_utils.cpp sdk/utils_zeb_sdk.cpp sdk/ad_event.cpp sdk/native_inster_ad_order.cpp sdk/id_network.cpp sdk/ad_network.cpp platform/analytics/analytics_recorder.cpp platform/analytics/facebook_sdk.cpp platform/analytics/flurry.cpp platform/android/package_manager.cpp engine/io/log.cpp engine/io/files.cpp engine/io/prefs.cpp engine/io/wal_syncer.cpp engine/io/player_settings.cpp engine/core/application.cpp engine/net/reachability.cpp|-lpugixml -lexpat -lsqlite3 -lpthread|assets/config/UserDetails.xml assets/backend-src/account.xml assets/backend-src/global.xml"
 )
 
 CXX_FUZZ=${CXX_FUZZ:-clang++-14}
@@ -40,7 +40,7 @@ trap cleanup EXIT
 failed=()
 ran=0
 for entry in "${TARGETS[@]}"; do
-  IFS='|' read -r name sources libs <<<"$entry"
+  IFS='|' read -r name sources libs seeds <<<"$entry"
   if [[ $# -gt 0 && -z ${wanted[$name]:-} ]]; then continue; fi
   ran=$((ran + 1))
 
@@ -57,7 +57,13 @@ for entry in "${TARGETS[@]}"; do
   mkdir -p "$corpus" "$WORK/artifacts/$name"
   if [[ -d "$ROOT/sdk/fuzz/corpus/$name" ]]; then
     cp -R "$ROOT/sdk/fuzz/corpus/$name/." "$corpus/"
+  else
+    echo "fuzz.sh: no seeds for $name (sdk/fuzz/corpus/$name is missing)" >&2
+    exit 2
   fi
+  read -r -a seed_list <<<"${seeds:-}"
+  for seed in ${seed_list[@]+"${seed_list[@]}"}; do cp "$ROOT/$seed" "$corpus/shipped_$(basename "$seed")"; done
+  echo "== $name: $(find "$corpus" -type f | wc -l) seed files"
 
   echo "== $name: fuzzing for ${FUZZ_SECONDS}s"
   if ! "$WORK/$name" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \

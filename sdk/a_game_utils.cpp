@@ -1,5 +1,6 @@
 #include "sdk/a_game_utils.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "engine/core/application.h"
@@ -38,12 +39,31 @@ void AGameUtils::initAnalytics() { platform::Flurry::start(FLURRY_ID); }
 
 void AGameUtils::rateUsLink() { engine::Application::openURL(storeDetailsAddress(PACKAGE_NAME)); }
 
-std::string AGameUtils::storeDetailsAddress(const std::string& packageId) { return "market://details?id=" + packageId; }
-
-std::string AGameUtils::storeWebDetailsAddress(const std::string& packageId) {
-    return engine::PlayerSettings::get("store_web_details_url", "https://store.example.com/apps/details?id=") + packageId;
+std::string AGameUtils::queryValue(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
 }
 
-void AGameUtils::moreAppsLink() { engine::Application::openURL("market://search?q=pub:" + MORE_APPS_DN); }
+std::string AGameUtils::storeDetailsAddress(const std::string& packageId) {
+    return "market://details?id=" + queryValue(packageId);
+}
+
+std::string AGameUtils::storeWebDetailsAddress(const std::string& packageId) {
+    return engine::PlayerSettings::get("store_web_details_url", "https://store.example.com/apps/details?id=") +
+           queryValue(packageId);
+}
+
+void AGameUtils::moreAppsLink() { engine::Application::openURL("market://search?q=pub:" + queryValue(MORE_APPS_DN)); }
 
 }  // namespace ZebAdSdk

@@ -25,8 +25,11 @@ public:
 
     // Addresses of a promoted app's store page: in the store app, and on the web (the player
     // setting "store_web_details_url" is the address the package id is appended to).
+    // The id comes from a remote document: it is percent-encoded, so it stays one query value.
     static std::string storeDetailsAddress(const std::string& packageId);
     static std::string storeWebDetailsAddress(const std::string& packageId);
+    // `text` as a query value: every byte but letters, digits and "-._~" as %XX.
+    static std::string queryValue(const std::string& text);
 };
 
 }  // namespace ZebAdSdk

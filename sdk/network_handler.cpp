@@ -62,7 +62,7 @@ void NetworkHandler::SendRequest() {
         engine::Log::warning("Configuration fetch of " + url + " not sent: no receiver for its result");
         return;
     }
-    auto request = engine::WebRequest::get(url);
+    auto request = engine::WebRequest::get(url, kMaxDocumentBytes);
     UtilsZebSdk::Log("URL is: " + url);
     inFlight_ = true;
     const engine::RoutineHandle routine = delegate->startRoutine(WaitForRequest(shared_from_this(), request));
@@ -93,6 +93,9 @@ void NetworkHandler::deliver(const engine::WebRequest& request) {
     ZEBNetworkHandlerDelegate* delegate = networkDelegate.get();
     if (delegate == nullptr) return;
     if (request.failed()) {
+        if (request.error() == "response too large")
+            engine::Log::warning("Configuration document " + url + " refused: longer than " +
+                                 std::to_string(kMaxDocumentBytes) + " bytes");
         UtilsZebSdk::Log("WWW Error: " + request.error());
         delegate->NetworkCallFailure(request.error());
         return;

@@ -4,6 +4,7 @@
 // Create it with NetworkHandler::create(). The wait routine runs on the delegate and holds a
 // shared_ptr to its handler, so the caller may drop the handler at any time; if the delegate goes
 // away (or is deactivated) before the request completes, the result is dropped with a log line.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ class NetworkHandler : public std::enable_shared_from_this<NetworkHandler> {
     struct CreateKey {};
 
 public:
+    // A real configuration document is a few kilobytes: a longer body is refused while it arrives.
+    static constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
+
     static std::shared_ptr<NetworkHandler> create(engine::Ref<ZEBNetworkHandlerDelegate> delegate);
     NetworkHandler(CreateKey, engine::Ref<ZEBNetworkHandlerDelegate> delegate);
 

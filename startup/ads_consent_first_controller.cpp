@@ -11,6 +11,13 @@ namespace {
 void setShown(engine::Ref<engine::SceneObject>& o, bool shown) {
     if (o) o->setActive(shown);
 }
+
+// The unticked panel holds the tick and OK buttons: it is shown once its picture's load has
+// ended, loaded or not, so a missing or damaged picture never keeps a new player out.
+engine::Routine showUntickedPanel(std::string address, engine::Ref<engine::SceneObject> untick) {
+    co_await StreamingFile::loadPicture(address, untick);
+    if (Prefs::getInt("ConsentAd", 0) == 0) setShown(untick, true);
+}
 }  // namespace
 
 void AdsConsentFirstController::onStart() {
@@ -20,10 +27,7 @@ void AdsConsentFirstController::onStart() {
     }
     imagePath1 = StreamingFile::address(StreamingFile::gameId() + "ConsentS1.jpg");
     imagePath2 = StreamingFile::address(StreamingFile::gameId() + "ConsentS2.jpg");
-    engine::Ref<engine::SceneObject> untick = consentad_untickpanel;
-    startRoutine(StreamingFile::loadPicture(imagePath1, untick, [untick]() mutable {
-        if (Prefs::getInt("ConsentAd", 0) == 0) setShown(untick, true);
-    }));
+    startRoutine(showUntickedPanel(imagePath1, consentad_untickpanel));
     startRoutine(StreamingFile::loadPicture(imagePath2, consenttad_tickpanel));
 }
 

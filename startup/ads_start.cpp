@@ -61,7 +61,7 @@ void AdsStart::get_domainname() {
     show(AGameUtils::MORE_APPS_DN);
     engine::Application::openURL(
         PlayerSettings::get("store_web_developer_url", "https://store.example.com/apps/developer?id=") +
-        AGameUtils::MORE_APPS_DN);
+        AGameUtils::queryValue(AGameUtils::MORE_APPS_DN));
 }
 
 void AdsStart::get_siteurl() { show(MarqelAds::UR); }

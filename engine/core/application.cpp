@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 
@@ -62,9 +65,13 @@ void Application::openURL(const std::string& url) {
         Log::warning("Could not start " + opener);
         return;
     }
-    // Reap without blocking the frame: the opener returns at once.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener may take a while to hand the address on: a waiter of its own reaps it, so
+    // neither the frame waits nor a finished opener stays behind as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 const std::vector<std::string>& Application::openedURLs() { return opened(); }

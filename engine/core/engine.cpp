@@ -112,6 +112,7 @@ public:
         Scenes::applyPending();
         w.endOfFrameCleanup();
         runHooks(st.hooks.endFrame);
+        Prefs::save();
     }
 
     static void resetTime() {

@@ -7,7 +7,7 @@
 //      waiting for the next physics step
 //   5. update; routines and delayed calls that are due; lateUpdate; onGui
 //   6. render hooks, routines waiting for the end of the frame
-//   7. deferred destruction, scene loads and unloads, endFrame hooks
+//   7. deferred destruction, scene loads and unloads, endFrame hooks, settings flush
 #include <cstdint>
 #include <functional>
 #include <map>

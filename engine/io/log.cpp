@@ -11,6 +11,9 @@
 namespace engine {
 namespace {
 
+constexpr std::size_t kMaxLineBytes = Log::kMaxLineBytes;
+constexpr long kMaxFileBytes = Log::kMaxFileBytes;
+
 struct LogState {
     // Recursive so that a context provider (or a sink failure report) that logs cannot deadlock.
     std::recursive_mutex mutex;
@@ -18,6 +21,7 @@ struct LogState {
     bool console = true;
     std::FILE* file = nullptr;
     std::string filePath;
+    long fileBytes = 0;
     bool fileFailed = false;  // a write to the file failed; reported once on stderr
     bool capturing = false;
     std::vector<LogEntry> captured;
@@ -50,7 +54,37 @@ void writeConsole(LogLevel level, std::string_view message) {
     std::fflush(out);
 }
 
+// `message` cut to kMaxLineBytes on a UTF-8 character boundary, with the note of what was left out.
+std::string_view capped(std::string_view message, std::string& storage) {
+    if (message.size() <= kMaxLineBytes) return message;
+    std::size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+    storage.assign(message.substr(0, cut));
+    storage += " [" + std::to_string(message.size() - cut) + " more bytes left out]";
+    return storage;
+}
+
+std::FILE* openForAppend(LogState& s, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "ae");  // append, close-on-exec
+    if (!f) return nullptr;
+    std::fseek(f, 0, SEEK_END);
+    s.fileBytes = std::ftell(f);
+    return f;
+}
+
+// Moves the full file aside and starts a new one; on failure the old file stays in use.
+void rotate(LogState& s) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    const std::string older = s.filePath + ".1";
+    std::rename(s.filePath.c_str(), older.c_str());
+    s.file = openForAppend(s, s.filePath);
+    if (!s.file) std::fprintf(stderr, "Error: could not start a new log file %s: %s\n", s.filePath.c_str(), std::strerror(errno));
+}
+
 void writeFile(LogState& s, LogLevel level, std::string_view message, const LogContext& ctx) {
+    if (s.fileBytes >= kMaxFileBytes) rotate(s);
+    if (!s.file) return;
     char prefix[128];
     int n = std::snprintf(prefix, sizeof prefix, "[frame %ld t=%.3f u=%.3f] %c: ", ctx.frame, ctx.time,
                           ctx.unscaledTime, levelLetter(level));
@@ -59,6 +93,7 @@ void writeFile(LogState& s, LogLevel level, std::string_view message, const LogC
     bool ok = std::fwrite(prefix, 1, static_cast<size_t>(n), s.file) == static_cast<size_t>(n);
     ok = ok && std::fwrite(message.data(), 1, message.size(), s.file) == message.size();
     ok = ok && std::fputc('\n', s.file) != EOF;
+    s.fileBytes += n + static_cast<long>(message.size()) + 1;
     // Flushed per line: the line is in the kernel when write() returns, so a crash loses nothing.
     ok = std::fflush(s.file) == 0 && ok;
     if (!ok && !s.fileFailed) {
@@ -81,6 +116,8 @@ void Log::write(LogLevel level, std::string_view message) {
         std::lock_guard lock(s.mutex);
         // Nothing to do (and no context to compute) when every sink is off.
         if (!s.console && !s.file && !s.capturing && !s.listener) return;
+        std::string cut;
+        message = capped(message, cut);
         LogContext ctx;
         if (s.provider && tlsDepth == 0) {
             ++tlsDepth;
@@ -130,7 +167,7 @@ bool Log::openFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::FILE* f = std::fopen(path.c_str(), "ae");  // append, close-on-exec
+    std::FILE* f = openForAppend(s, path);
     if (!f) {
         int err = errno;
         lock.unlock();

@@ -1,5 +1,7 @@
 #pragma once
-// The debug log. Lines are passed through exactly as given; sinks add their own prefix.
+// The debug log. Lines are passed through exactly as given, up to kMaxLineBytes; sinks add their
+// own prefix.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,13 @@ struct LogContext {
 
 class Log {
 public:
+    // A line quoting a remote value could otherwise be as long as the value: past this many bytes
+    // the rest of the line is left out, with a note of how much.
+    static constexpr std::size_t kMaxLineBytes = 16 * 1024;
+    // The log file is moved to "<path>.1" (replacing an older one) when it reaches this size, so
+    // the two together never take much more than twice this.
+    static constexpr long kMaxFileBytes = 4L * 1024 * 1024;
+
     static void info(std::string_view message);
     static void warning(std::string_view message);
     static void error(std::string_view message);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -10,20 +11,30 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 #include "engine/io/log.h"
+#include "engine/io/wal_syncer.h"
 
 namespace engine {
 namespace {
 
-// Durability. In WAL mode a commit is in the kernel when the call returns with either setting, so a
-// killed process (SIGKILL, crash) loses nothing. FULL also fsyncs the WAL on every commit, so the
-// last writes survive a power cut too. bench/prefs_bench.cpp measures the cost of a durable write
-// (Release, ext4, 2026-12): FULL 0.11-0.16 ms median per setInt/setString (p99 ~0.2 ms, rare ~4 ms
-// stalls when the disk is busy), NORMAL ~0.014 ms. FULL stays well under 1 ms median, so FULL it is.
-constexpr const char* kSynchronousPragma = "PRAGMA synchronous=FULL";
+// Durability. In WAL mode a commit is in the kernel when the call returns, so a killed process
+// (SIGKILL, crash) loses nothing; NORMAL leaves the flush to the disk out of the write, and the
+// WalSyncer thread flushes the log once per frame (save()), so a power cut loses at most the
+// writes of the last frame. FULL would flush on every write on the calling thread: 0.1-0.2 ms
+// median, up to several ms (bench/prefs_bench.cpp, figures in docs/performance.md).
+constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
+// The WAL is moved into the file every 400 pages (about 1.6 MB) and its file is cut back to 2 MB
+// when it grows past that: the log stays bounded, and since it is rewritten in place, later writes
+// need no new disk space. A smaller interval puts the checkpoint's cost on too many writes (the
+// 99th percentile doubles at 200 pages); a full disk checkpoints and truncates it at once.
+constexpr const char* kWalBoundsPragmas = "PRAGMA wal_autocheckpoint=400; PRAGMA journal_size_limit=2097152";
+// Unsaved changes are written again every this many frames, and at close.
+constexpr int kRetryEverySaves = 30;
 constexpr int kBusyTimeoutMs = 2000;
 // SQLITE_STATIC without its C cast: the bound data outlives the statement step.
 const sqlite3_destructor_type kStatic = nullptr;
@@ -60,7 +71,7 @@ bool parseTypeTag(std::string_view tag, Prefs::Type& type) {
 
 struct Cached {
     Prefs::Entry entry;
-    bool persisted = false;  // the database holds exactly this value
+    bool present = true;  // false: deleted, and the deletion not yet saved
 };
 using Cache = std::map<std::string, Cached, std::less<>>;
 
@@ -94,9 +105,19 @@ struct Database {
 struct PrefsState {
     std::mutex mutex;
     Cache cache;
+    // Keys whose row in the file differs from the cache (a write or deletion the disk refused).
+    std::set<std::string, std::less<>> unsaved;
+    bool clearUnsaved = false;  // a deleteAll the disk refused
+    bool failing = false;       // the last attempt failed: reported once until one succeeds
+    int savesSinceRetry = 0;
+    bool committedSinceSave = false;
     Database database;
+    std::unique_ptr<WalSyncer> syncer;
     std::string path;
-    ~PrefsState() { database.close(); }
+    ~PrefsState() {
+        syncer.reset();
+        database.close();
+    }
 };
 
 PrefsState& state() {
@@ -125,17 +146,14 @@ struct OpenError {
     std::string what;
 };
 
-// Errors that say nothing about the file itself: keep it where it is.
-bool isTransient(int rc) {
+// Only these say the file itself is damaged (or not ours): every other error (a folder that
+// cannot be written, a busy or full disk, a missing permission) leaves the file where it is.
+bool isDamage(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-        case SQLITE_FULL:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_READONLY: return true;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR: return true;  // the statements do not fit the file's schema
         default: return false;
     }
 }
@@ -209,37 +227,49 @@ int loadRows(sqlite3* db, Cache& cache, OpenError& err) {
     return SQLITE_OK;
 }
 
+// ReadWrite creates the file when needed. ReadOnly reads a file (and its WAL) that cannot be
+// written. Immutable reads a file whose folder cannot be written, when SQLite cannot set up the
+// shared index it needs to read a WAL.
+enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+
 // Opens the database at `path`, sets it up and loads every row into `cache`.
-OpenResult tryOpen(const std::string& path, Database& out, Cache& cache, OpenError& err) {
+OpenResult tryOpen(const std::string& path, OpenMode mode, Database& out, Cache& cache, OpenError& err) {
     out = Database{};
     cache.clear();
     auto fail = [&](int rc, const std::string& what) {
         err = {rc, what + ": " + describe(out.db, rc)};
         out.close();
         cache.clear();
-        if (isTransient(rc) || !fileExists(path)) return OpenResult::Failed;
-        return OpenResult::Unusable;
+        return isDamage(rc) && fileExists(path) ? OpenResult::Unusable : OpenResult::Failed;
     };
 
-    int rc = sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = SQLITE_OK;
+    if (mode == OpenMode::Immutable) {
+        char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
+        rc = sqlite3_open_v2(uri, &out.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_free(uri);
+    } else {
+        const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+                                                     : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        rc = sqlite3_open_v2(path.c_str(), &out.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     if (rc != SQLITE_OK) return fail(rc, "opening");
     sqlite3_extended_result_codes(out.db, 1);
     sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
 
     const bool readOnly = sqlite3_db_readonly(out.db, "main") == 1;
     if (readOnly) {
-        Log::warning("Prefs: " + path + " is read-only; changes will not be saved");
         // Still reading it: the schema query below tells whether it is a database at all.
         std::string ignored;
         rc = pragmaText(out.db, "PRAGMA schema_version", ignored);
         if (rc != SQLITE_OK) return fail(rc, "reading");
     } else {
-        std::string mode;
-        rc = pragmaText(out.db, "PRAGMA journal_mode=WAL", mode);
+        std::string journal;
+        rc = pragmaText(out.db, "PRAGMA journal_mode=WAL", journal);
         if (rc != SQLITE_OK) return fail(rc, "setting the journal mode");
-        if (mode != "wal") Log::warning("Prefs: " + path + " could not use WAL mode (journal mode is " + mode + ")");
+        if (journal != "wal") Log::warning("Prefs: " + path + " could not use WAL mode (journal mode is " + journal + ")");
         rc = exec(out.db, kSynchronousPragma);
+        if (rc == SQLITE_OK) rc = exec(out.db, kWalBoundsPragmas);
         if (rc != SQLITE_OK) return fail(rc, "setting the synchronous mode");
         rc = exec(out.db, kCreateTable);
         if (rc != SQLITE_OK) return fail(rc, "creating the table");
@@ -262,7 +292,7 @@ OpenResult tryOpen(const std::string& path, Database& out, Cache& cache, OpenErr
     if (rc != SQLITE_OK) {
         out.close();
         cache.clear();
-        return isTransient(rc) ? OpenResult::Failed : OpenResult::Unusable;
+        return isDamage(rc) ? OpenResult::Unusable : OpenResult::Failed;
     }
 
     if (!readOnly) {
@@ -276,6 +306,24 @@ OpenResult tryOpen(const std::string& path, Database& out, Cache& cache, OpenErr
         }
     }
     return OpenResult::Ok;
+}
+
+bool canWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+// A store that cannot be written is still read: the player's progress shows, changes stay in
+// memory. A WAL file needs its shared index (-shm); when the folder cannot hold a new one, the
+// file is read as it is (immutable), which misses only what a killed run left in the WAL.
+OpenResult openExisting(const std::string& path, Database& out, Cache& cache, OpenError& err) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (!fileExists(path) || (canWrite(folder) && canWrite(path)))
+        return tryOpen(path, OpenMode::ReadWrite, out, cache, err);
+    Log::warning("Prefs: " + path + " is read-only; changes will not be saved");
+    OpenResult result = tryOpen(path, OpenMode::ReadOnly, out, cache, err);
+    if (result != OpenResult::Failed) return result;
+    if (fileExists(path + "-wal") && !fileExists(path + "-shm"))
+        Log::warning("Prefs: reading " + path + " without its WAL (" + err.what + ")");
+    return tryOpen(path, OpenMode::Immutable, out, cache, err);
 }
 
 // Renames the file (and its WAL) to "<path>.corrupt-<n>". Returns the new name, or "" on failure.
@@ -306,11 +354,6 @@ std::string moveAside(const std::string& path, std::string& why) {
     return aside;
 }
 
-void reportWriteFailure(sqlite3* db, int rc, const char* action, const std::string& key) {
-    Log::error(std::string("Prefs: could not ") + action + " \"" + key + "\" (" + describe(db, rc) +
-               "); the value is kept in memory only");
-}
-
 int runStatement(sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
@@ -318,27 +361,7 @@ int runStatement(sqlite3_stmt* st) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void store(Prefs::Entry entry) {
-    PrefsState& s = state();
-    std::lock_guard lock(s.mutex);
-    auto it = s.cache.find(entry.key);
-    // Nothing to write when the database already holds exactly this value.
-    if (it != s.cache.end() && it->second.persisted && sameValue(it->second.entry, entry)) return;
-    if (it == s.cache.end()) it = s.cache.emplace(entry.key, Cached{}).first;
-    Cached& cached = it->second;
-    cached.entry = std::move(entry);
-    cached.persisted = false;
-    const Prefs::Entry& e = cached.entry;
-
-    Database& d = s.database;
-    if (!d.isOpen()) {
-        cached.persisted = true;  // memory-only store: nothing to save
-        return;
-    }
-    if (!d.upsert) {
-        reportWriteFailure(d.db, SQLITE_READONLY, "save", e.key);
-        return;
-    }
+int bindAndRun(Database& d, const Prefs::Entry& e) {
     sqlite3_stmt* st = d.upsert;
     int rc = sqlite3_bind_text64(st, 1, e.key.data(), e.key.size(), kStatic, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 2, typeTag(e.type), -1, kStatic);
@@ -351,14 +374,142 @@ void store(Prefs::Entry entry) {
                 break;
         }
     }
-    if (rc == SQLITE_OK) {
-        rc = runStatement(st);
-    } else {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
+    if (rc == SQLITE_OK) return runStatement(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc;
+}
+
+int removeRow(Database& d, const std::string& key) {
+    int rc = sqlite3_bind_text64(d.remove, 1, key.data(), key.size(), kStatic, SQLITE_UTF8);
+    if (rc == SQLITE_OK) return runStatement(d.remove);
+    sqlite3_reset(d.remove);
+    return rc;
+}
+
+// Writes the change of one key: its row, or its deletion.
+int writeKey(PrefsState& s, const std::string& key) {
+    auto it = s.cache.find(key);
+    return it != s.cache.end() && it->second.present ? bindAndRun(s.database, it->second.entry)
+                                                     : removeRow(s.database, key);
+}
+
+// Forgets the unsaved marks (and the deleted entries) of keys now saved.
+void markSaved(PrefsState& s, const std::string& key) {
+    auto it = s.cache.find(key);
+    if (it != s.cache.end() && !it->second.present) s.cache.erase(it);
+    s.committedSinceSave = true;
+}
+
+// Writes every unsaved change: in one transaction, or key by key when that fails, so that a change
+// the disk refuses (a value too big for the space left) does not hold back the others.
+int writeUnsaved(PrefsState& s) {
+    Database& d = s.database;
+    if (s.clearUnsaved) {
+        const int rc = runStatement(d.removeAll);
+        if (rc != SQLITE_OK) return rc;
+        s.clearUnsaved = false;
+        s.committedSinceSave = true;
     }
-    if (rc == SQLITE_OK) cached.persisted = true;
-    else reportWriteFailure(d.db, rc, "save", e.key);
+    if (s.unsaved.size() > 1) {
+        int rc = exec(d.db, "BEGIN IMMEDIATE");
+        for (auto key = s.unsaved.begin(); rc == SQLITE_OK && key != s.unsaved.end(); ++key) rc = writeKey(s, *key);
+        if (rc == SQLITE_OK) rc = exec(d.db, "COMMIT");
+        if (rc == SQLITE_OK) {
+            for (const std::string& key : s.unsaved) markSaved(s, key);
+            s.unsaved.clear();
+            return SQLITE_OK;
+        }
+        if (!sqlite3_get_autocommit(d.db)) exec(d.db, "ROLLBACK");
+    }
+    int failure = SQLITE_OK;
+    for (auto key = s.unsaved.begin(); key != s.unsaved.end();) {
+        const int rc = writeKey(s, *key);
+        if (rc != SQLITE_OK) {
+            failure = rc;
+            ++key;
+            continue;
+        }
+        markSaved(s, *key);
+        key = s.unsaved.erase(key);
+    }
+    return failure;
+}
+
+std::string describeUnsaved(const PrefsState& s) {
+    std::string keys;
+    int listed = 0;
+    for (const std::string& key : s.unsaved) {
+        if (listed == 5) {
+            keys += ", ...";
+            break;
+        }
+        keys += (listed++ ? ", \"" : "\"") + key + "\"";
+    }
+    if (s.clearUnsaved) keys += listed ? ", and deleting all keys" : "deleting all keys";
+    return keys;
+}
+
+// Writes the unsaved changes. On a full disk the WAL is moved into the file and cut to nothing,
+// which gives back its space, and the write is tried once more.
+void saveUnsaved(PrefsState& s) {
+    Database& d = s.database;
+    if (!d.upsert) return;  // read-only: the warning at open said so
+    s.savesSinceRetry = 0;
+    const size_t before = s.unsaved.size() + (s.clearUnsaved ? 1 : 0);
+    int rc = writeUnsaved(s);
+    if ((rc & 0xff) == SQLITE_FULL) {
+        sqlite3_wal_checkpoint_v2(d.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        rc = writeUnsaved(s);
+    }
+    if (rc == SQLITE_OK) {
+        if (s.failing) Log::info("Prefs: saved " + std::to_string(before) + " changes that could not be written before");
+        s.failing = false;
+        return;
+    }
+    if (s.failing) return;  // one line per episode, not one per frame of a full disk
+    s.failing = true;
+    Log::error("Prefs: could not save " + describeUnsaved(s) + " (" + describe(d.db, rc) +
+               "); the values are kept in memory and written again later");
+}
+
+// Records a change of the cache and writes it. While the disk refuses writes, changes only queue
+// up for the retry every few frames: a full disk must not cost every write a failed attempt.
+void change(PrefsState& s, const std::string& key) {
+    if (!s.database.isOpen()) return;  // memory-only store: nothing to save
+    s.unsaved.insert(key);
+    if (!s.failing) saveUnsaved(s);
+}
+
+void store(Prefs::Entry entry) {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    auto it = s.cache.find(entry.key);
+    // Nothing to write when the database already holds exactly this value.
+    if (it != s.cache.end() && it->second.present && sameValue(it->second.entry, entry) &&
+        !s.unsaved.count(entry.key))
+        return;
+    if (it == s.cache.end()) it = s.cache.emplace(entry.key, Cached{}).first;
+    it->second = Cached{std::move(entry), true};
+    change(s, it->first);
+}
+
+void closeDatabase(PrefsState& s) {
+    if (s.database.isOpen() && (!s.unsaved.empty() || s.clearUnsaved)) {
+        s.failing = false;  // the last chance gets its own line
+        saveUnsaved(s);
+        if (s.database.upsert && (!s.unsaved.empty() || s.clearUnsaved))
+            Log::error("Prefs: closing with " + describeUnsaved(s) + " unsaved; those changes are lost");
+    }
+    s.syncer.reset();
+    s.database.close();
+    s.cache.clear();
+    s.unsaved.clear();
+    s.clearUnsaved = false;
+    s.failing = false;
+    s.savesSinceRetry = 0;
+    s.committedSinceSave = false;
+    s.path.clear();
 }
 
 }  // namespace
@@ -366,9 +517,7 @@ void store(Prefs::Entry entry) {
 bool Prefs::open(const std::string& databasePath) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    s.database.close();
-    s.cache.clear();
-    s.path.clear();
+    closeDatabase(s);
     if (databasePath.empty()) {
         Log::error("Prefs: no database path given; settings live in memory only");
         return false;
@@ -380,23 +529,24 @@ bool Prefs::open(const std::string& databasePath) {
     }
 
     OpenError err;
-    OpenResult result = tryOpen(databasePath, s.database, s.cache, err);
+    OpenResult result = openExisting(databasePath, s.database, s.cache, err);
     if (result == OpenResult::Unusable) {
         std::string why;
         std::string aside = moveAside(databasePath, why);
         if (aside.empty()) {
-            Log::error("Prefs: settings file " + databasePath + " is corrupt or unreadable (" + err.what +
+            Log::error("Prefs: settings file " + databasePath + " is damaged (" + err.what +
                        ") and could not be moved aside (" + why + "); settings live in memory only");
             return false;
         }
-        Log::error("Prefs: settings file " + databasePath + " is corrupt or unreadable (" + err.what +
-                   "); moved it aside to " + aside + " and starting empty");
-        result = tryOpen(databasePath, s.database, s.cache, err);
+        Log::error("Prefs: settings file " + databasePath + " is damaged (" + err.what + "); moved it aside to " +
+                   aside + " and starting empty");
+        result = tryOpen(databasePath, OpenMode::ReadWrite, s.database, s.cache, err);
     }
     if (result != OpenResult::Ok) {
         Log::error("Prefs: could not open " + databasePath + " (" + err.what + "); settings live in memory only");
         return false;
     }
+    if (s.database.upsert) s.syncer = std::make_unique<WalSyncer>(databasePath + "-wal");
     s.path = databasePath;
     return true;
 }
@@ -404,9 +554,7 @@ bool Prefs::open(const std::string& databasePath) {
 void Prefs::close() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    s.database.close();
-    s.cache.clear();
-    s.path.clear();
+    closeDatabase(s);
 }
 
 void Prefs::setInt(const std::string& key, int value) { store(Entry{key, Type::Int, value, 0.0f, {}}); }
@@ -417,73 +565,80 @@ void Prefs::setString(const std::string& key, const std::string& value) {
     store(Entry{key, Type::String, 0, 0.0f, value});
 }
 
+namespace {
+// The cached entry of `key`, or null when absent or deleted.
+const Prefs::Entry* find(PrefsState& s, std::string_view key) {
+    auto it = s.cache.find(key);
+    return it == s.cache.end() || !it->second.present ? nullptr : &it->second.entry;
+}
+}  // namespace
+
 int Prefs::getInt(const std::string& key, int defaultValue) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    auto it = s.cache.find(key);
-    if (it == s.cache.end() || it->second.entry.type != Type::Int) return defaultValue;
-    return it->second.entry.intValue;
+    const Entry* e = find(s, key);
+    return e && e->type == Type::Int ? e->intValue : defaultValue;
 }
 
 float Prefs::getFloat(const std::string& key, float defaultValue) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    auto it = s.cache.find(key);
-    if (it == s.cache.end() || it->second.entry.type != Type::Float) return defaultValue;
-    return it->second.entry.floatValue;
+    const Entry* e = find(s, key);
+    return e && e->type == Type::Float ? e->floatValue : defaultValue;
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& defaultValue) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    auto it = s.cache.find(key);
-    if (it == s.cache.end() || it->second.entry.type != Type::String) return defaultValue;
-    return it->second.entry.stringValue;
+    const Entry* e = find(s, key);
+    return e && e->type == Type::String ? e->stringValue : defaultValue;
 }
 
 bool Prefs::hasKey(const std::string& key) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    return s.cache.find(key) != s.cache.end();
+    return find(s, key) != nullptr;
 }
 
 void Prefs::deleteKey(const std::string& key) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    s.cache.erase(key);
-    Database& d = s.database;
-    if (!d.isOpen()) return;
-    if (!d.remove) {
-        reportWriteFailure(d.db, SQLITE_READONLY, "delete", key);
+    auto it = s.cache.find(key);
+    if (it == s.cache.end()) return;  // never stored (or an unknown type, left alone)
+    if (!s.database.isOpen()) {
+        s.cache.erase(it);
         return;
     }
-    int rc = sqlite3_bind_text64(d.remove, 1, key.data(), key.size(), kStatic, SQLITE_UTF8);
-    rc = rc == SQLITE_OK ? runStatement(d.remove) : rc;
-    if (rc != SQLITE_OK) {
-        sqlite3_reset(d.remove);
-        reportWriteFailure(d.db, rc, "delete", key);
-    }
+    it->second.present = false;
+    change(s, key);
 }
 
 void Prefs::deleteAll() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
     s.cache.clear();
-    Database& d = s.database;
-    if (!d.isOpen()) return;
-    int rc = d.removeAll ? runStatement(d.removeAll) : SQLITE_READONLY;
-    if (rc != SQLITE_OK)
-        Log::error("Prefs: could not delete all keys (" + describe(d.db, rc) + ")");
+    s.unsaved.clear();
+    if (!s.database.isOpen()) return;
+    s.clearUnsaved = true;
+    saveUnsaved(s);
 }
 
-void Prefs::save() {}
+void Prefs::save() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.database.isOpen()) return;
+    if ((!s.unsaved.empty() || s.clearUnsaved) && ++s.savesSinceRetry >= kRetryEverySaves) saveUnsaved(s);
+    if (s.committedSinceSave && s.syncer) s.syncer->request();
+    s.committedSinceSave = false;
+}
 
 std::vector<Prefs::Entry> Prefs::all() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
     std::vector<Entry> out;
     out.reserve(s.cache.size());
-    for (const auto& [key, cached] : s.cache) out.push_back(cached.entry);
+    for (const auto& [key, cached] : s.cache)
+        if (cached.present) out.push_back(cached.entry);
     return out;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The persistent key-value settings store, backed by SQLite in the persistent-data folder.
-// Every write is committed before the call returns. A read of a key stored with another
-// type returns the read's default.
+// Every write is committed to the kernel before the call returns (a killed process loses
+// nothing); save() at the end of each frame has the frame's writes flushed to the disk off the
+// calling thread. A change the disk refuses (full, failing) stays in memory and is written again
+// every few frames (save()) and at close. A read of a key stored with another type
+// returns the read's default.
 #include <string>
 #include <vector>
 
@@ -9,8 +12,10 @@ namespace engine {
 
 class Prefs {
 public:
-    // Opens (creating when needed) the store file. A corrupt or unreadable file is moved aside
-    // (renamed with a ".corrupt-<n>" suffix) with an error log line, and the store starts empty.
+    // Opens (creating when needed) the store file. A file that cannot be written (read-only, or in
+    // a read-only folder) is read, and changes stay in memory. A damaged file (SQLite reports
+    // corruption or a failed integrity check) is moved aside (renamed with a ".corrupt-<n>" suffix)
+    // with an error log line, and the store starts empty; any other failure leaves the file alone.
     // Without open() the store lives in memory only.
     static bool open(const std::string& databasePath);
     static void close();
@@ -24,7 +29,9 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
-    static void save();  // no-op: every write is already durable
+    // Called by the engine at the end of every frame: retries unsaved changes now and then, and
+    // asks for the frame's writes to be flushed to the disk.
+    static void save();
 
     enum class Type { Int, Float, String };
     struct Entry {

@@ -14,8 +14,9 @@ public:
     static constexpr std::size_t kMaxResponseBytes = 32u * 1024u * 1024u;
     static constexpr long kTimeoutSeconds = 60;
 
-    // Starts a GET at once; the result is visible after a later WebClient::poll().
-    static std::shared_ptr<WebRequest> get(const std::string& url);
+    // Starts a GET at once; the result is visible after a later WebClient::poll(). A body longer
+    // than maxBytes stops the transfer with an error.
+    static std::shared_ptr<WebRequest> get(const std::string& url, std::size_t maxBytes = kMaxResponseBytes);
 
     const std::string& url() const { return url_; }
     bool isDone() const { return done_; }
@@ -42,6 +43,7 @@ private:
     std::string error_;
     long responseCode_ = 0;
     std::vector<std::uint8_t> bytes_;
+    std::size_t maxBytes_ = kMaxResponseBytes;
     Impl* impl_ = nullptr;
 };
 

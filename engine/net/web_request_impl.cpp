@@ -108,7 +108,7 @@ bool WebRequest::Impl::createEasyHandle()
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
     // Rejects a declared length early; onBody enforces the cap on what actually arrives.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(owner.maxBytes_));
     return true;
 }
 
@@ -125,7 +125,7 @@ size_t WebRequest::Impl::onBody(char* data, size_t size, size_t count, void* sel
     auto* impl = static_cast<Impl*>(self);
     const size_t length = size * count;
     auto& bytes = impl->owner.bytes_;
-    if (length > kMaxResponseBytes - bytes.size()) {
+    if (length > impl->owner.maxBytes_ - bytes.size()) {
         impl->overSizeCap = true;
         return 0;  // aborts the transfer now rather than after the whole body arrived
     }
@@ -184,7 +184,7 @@ void WebRequest::Impl::finishDeferred()
     if (!LocalFileReader::exists(path) && path.find('%') != std::string::npos) {
         path = WebAddress::percentDecoded(path);
     }
-    LocalFileReader::Result read = LocalFileReader::read(path, kMaxResponseBytes);
+    LocalFileReader::Result read = LocalFileReader::read(path, owner.maxBytes_);
     owner.bytes_ = std::move(read.bytes);
     complete(std::move(read.error));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "sdk/a_game_utils.h"
@@ -144,3 +145,31 @@ TEST_F(BuildSettingsTest, ShippedPassPhraseWhenTheSettingIsMissing) {
 }
 
 }  // namespace
+
+// Package ids and the developer name come from remote documents: whatever they hold stays one
+// query value of the store's address.
+TEST_F(BuildSettingsTest, StoreAddressesEncodeTheirValues) {
+    boot();
+    struct Case {
+        std::string id;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {"com.maker.racer_2-x~", "com.maker.racer_2-x~"},
+        {"com.maker&id=evil", "com.maker%26id%3Devil"},
+        {"a b#c/d?e", "a%20b%23c%2Fd%3Fe"},
+        {"caf\xC3\xA9%", "caf%C3%A9%25"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(ZebAdSdk::AGameUtils::storeDetailsAddress(c.id), "market://details?id=" + c.encoded);
+        EXPECT_EQ(ZebAdSdk::AGameUtils::storeWebDetailsAddress(c.id),
+                  "https://store.example.com/apps/details?id=" + c.encoded);
+    }
+    ZebAdSdk::AGameUtils::MORE_APPS_DN = "Maker & Sons";
+    ZebAdSdk::AGameUtils::moreAppsLink();
+    ASSERT_FALSE(engine::Application::openedURLs().empty());
+    EXPECT_EQ(engine::Application::openedURLs().back(), "market://search?q=pub:Maker%20%26%20Sons");
+    ZebAdSdk::AGameUtils::MORE_APPS_DN.clear();
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "platform/analytics/analytics_recorder.h"
@@ -475,3 +477,30 @@ TEST_F(DocumentReaderTest, OrderStringWithAnEmptyPieceGivesAnEmptyName) {
 }
 
 }  // namespace
+
+namespace stunt::test {
+namespace {
+
+// A document's huge value reaches the log as one cut line per mention: two reads of a document
+// whose popup name is 900 KB grow the log file by a few tens of kilobytes, not by the document.
+TEST_F(ReaderTest, AHugeValueGrowsTheLogByACutLineOnly) {
+    engine::EngineConfig config;
+    const std::string logPath = dataDir() + "/data/player.log";
+    config.logFile = logPath;
+    boot(config);
+    Marqellocal::xmltype = ZebAdSdk::XML::Global;
+    const std::string huge(900 * 1024, 'n');
+    const std::string doc = documentOf(with(with(requiredAttributes(), "NativePopupCount", "1"), "NativeGameName0", huge));
+    for (int start = 0; start < 2; ++start) ZebAdSdk::MarqelAds::temp_parsingxml(doc);
+    engine::Log::closeFile();
+    const std::string prefix = "NativeGameNamePopupList[0] = ";
+    const std::size_t kept = engine::Log::kMaxLineBytes - prefix.size();
+    EXPECT_EQ(engine::Log::count(prefix + std::string(kept, 'n') + " [" + std::to_string(huge.size() - kept) +
+                                 " more bytes left out]"),
+              4)
+        << "each read fills the local and the global popup list";
+    EXPECT_LT(std::filesystem::file_size(logPath), 200u * 1024u);
+}
+
+}  // namespace
+}  // namespace stunt::test

@@ -37,6 +37,10 @@ TEST_F(NetworkHandlerTest, EachOutcomeReachesTheReceiverOnceAndClearsIt) {
     server.serveText("/ok.txt", "cipher-body");
     server.serveStatus("/missing.txt", 404, "gone");
     server.serveText("/parked.html", "<html><div class=\"site-info\">parked</div></html>");
+    // A real document is a few kilobytes; one past the cap is refused.
+    const std::string atCap(NetworkHandler::kMaxDocumentBytes, 'a');
+    server.serveText("/at-cap.txt", atCap);
+    server.serveText("/over-cap.txt", atCap + "b");
     struct Case {
         std::string name;
         std::string url;
@@ -48,6 +52,8 @@ TEST_F(NetworkHandlerTest, EachOutcomeReachesTheReceiverOnceAndClearsIt) {
         {"http error", server.url("/missing.txt"), {}, {""}},
         {"refused", refusedUrl(), {}, {""}},
         {"site-info page", server.url("/parked.html"), {}, {"No Ad File Found"}},
+        {"document of the largest size", server.url("/at-cap.txt"), {atCap}, {}},
+        {"document over the size cap", server.url("/over-cap.txt"), {}, {"response too large"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +71,8 @@ TEST_F(NetworkHandlerTest, EachOutcomeReachesTheReceiverOnceAndClearsIt) {
             }
         }
         EXPECT_FALSE(handler->networkDelegate) << "the receiver is cleared after delivery";
+        EXPECT_EQ(engine::Log::contains("Configuration document " + c.url + " refused: longer than 1048576 bytes"),
+                  c.url == server.url("/over-cap.txt"));
     }
 }
 

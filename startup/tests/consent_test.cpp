@@ -1,5 +1,6 @@
 // The consent scene (build index 0): the question on a first start, the hand-over to the splash,
 // the main menu's consent buttons and the privacy text that is loaded once per run.
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -78,6 +79,28 @@ TEST_F(ConsentTest, UntickingBringsTheFirstPanelBack) {
     EXPECT_FALSE(controller()->consenttad_tickpanel->activeSelf());
     EXPECT_EQ(activeIndex(), 0);
 }
+
+// Without its picture (missing, or bytes that are no picture) the first panel still shows with
+// its buttons, and the OK tap hands over to the splash.
+class ConsentWithoutPictureTest : public ConsentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConsentWithoutPictureTest, TheQuestionIsStillAsked) {
+    bootGame();
+    shipStreamingAssets();
+    if (GetParam()) std::filesystem::remove(streamingDir + "/RRSCConsentS1.jpg");
+    else writeStreaming("RRSCConsentS1.jpg", "\xFF\xD8\xFF not a whole JPEG");
+    engine::Scenes::loadNow(0);
+    ASSERT_TRUE(runUntil([] { return SceneObject::find("ConsentUntickPanel") != nullptr; }, 1.0))
+        << "the unticked panel shows without its picture";
+    EXPECT_EQ(controller()->consentad_untickpanel->getComponent<engine::Image>()->sprite, nullptr);
+    tapDuringNextFrame("ConsentUntickPanel/TickButton");
+    tapDuringNextFrame("ConsentTickPanel/OKButton");
+    EXPECT_EQ(Prefs::getInt("ConsentAd", -1), 1);
+    EXPECT_EQ(activeIndex(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picture, ConsentWithoutPictureTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Missing" : "Damaged"; });
 
 TEST_F(ConsentTest, AStartWithConsentOnRecordLoadsTheSplashAtOnce) {
     bootGame();

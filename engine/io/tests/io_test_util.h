@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the engine_io tests: a temporary folder per test and running code in a child process.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +72,11 @@ inline std::string readFile(const std::string& path) {
     return out;
 }
 
+inline bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 inline void writeFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
@@ -96,6 +103,39 @@ inline int runInChild(const std::function<int()>& body) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
     return status;
+}
+
+// Exit code of a child that could not set up its conditions: the test skips.
+constexpr int kChildCannotSetUp = 77;
+
+inline bool writeSmallFile(const char* path, const std::string& text) {
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    bool ok = std::fputs(text.c_str(), f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+// For a forked child only: a mount namespace of its own (through a user namespace when not
+// root) and a tmpfs of `bytes` over `folder`, gone when the child ends. False when the system
+// allows neither.
+inline bool mountScratchTmpfs(const std::string& folder, long bytes) {
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        if (!writeSmallFile("/proc/self/setgroups", "deny") ||
+            !writeSmallFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeSmallFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// Turns the tmpfs mounted by mountScratchTmpfs read-only (root cannot be kept out by modes).
+inline bool remountReadOnly(const std::string& folder) {
+    return mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 inline std::string describeStatus(int status) {

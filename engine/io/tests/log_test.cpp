@@ -180,3 +180,58 @@ TEST_F(LogTest, LinesFromOtherThreadsAreAllKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long lines are cut on a character boundary, in every sink, with the length that was left out.
+TEST_F(LogTest, LinesPastTheCapAreCutOnACharacterBoundary) {
+    const std::size_t cap = Log::kMaxLineBytes;
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string kept;  // the line's start that is kept
+    };
+    const Case cases[] = {
+        {"exactly the cap", std::string(cap, 'a'), std::string(cap, 'a')},
+        {"one byte over", std::string(cap + 1, 'b'), std::string(cap, 'b')},
+        {"a character across the cap", std::string(cap - 1, 'c') + euro + "tail", std::string(cap - 1, 'c')},
+        {"23 MB", std::string(23u << 20, 'd'), std::string(cap, 'd')},
+    };
+    const std::string path = dir_.file("player.log");
+    ASSERT_TRUE(Log::openFile(path));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clearCaptured();
+        Log::info(c.line);
+        ASSERT_EQ(Log::captured().size(), 1u);
+        const std::string& got = Log::captured()[0].message;
+        const std::string note = c.line.size() == c.kept.size()
+                                     ? ""
+                                     : " [" + std::to_string(c.line.size() - c.kept.size()) + " more bytes left out]";
+        EXPECT_EQ(got, c.kept + note);
+        const std::string file = iotest::readFile(path);
+        EXPECT_EQ(file.substr(file.rfind("] I: ") + 5), c.kept + note + "\n");
+    }
+}
+
+// The file is moved to ".1" at its size limit, over two runs (a file already full when opened
+// moves at the first line): the log never takes much more than twice the limit.
+TEST_F(LogTest, TheFileIsRotatedAtItsSizeLimit) {
+    const std::string path = dir_.file("player.log");
+    const std::string line(Log::kMaxLineBytes, 'x');
+    const long linesPerFile = Log::kMaxFileBytes / static_cast<long>(line.size()) + 1;
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(Log::openFile(path));
+        for (long i = 0; i < linesPerFile + 3; ++i) Log::info(line);
+        Log::info("last line of start " + std::to_string(start));
+        Log::closeFile();
+        const auto size = [](const std::string& p) { return static_cast<long>(std::filesystem::file_size(p)); };
+        EXPECT_LE(size(path), Log::kMaxFileBytes + 2 * static_cast<long>(line.size()));
+        EXPECT_LE(size(path + ".1"), Log::kMaxFileBytes + 2 * static_cast<long>(line.size()));
+        EXPECT_NE(iotest::readFile(path).find("last line of start " + std::to_string(start)), std::string::npos);
+        EXPECT_EQ(dir_.list(), (std::vector<std::string>{"player.log", "player.log.1"}));
+    }
+}
+
+}  // namespace

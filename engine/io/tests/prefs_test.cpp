@@ -8,6 +8,8 @@
 #include <csignal>
 #include <climits>
 #include <limits>
+#include <map>
+#include <random>
 
 #include "engine/io/tests/io_test_util.h"
 
@@ -233,40 +235,58 @@ TEST_F(PrefsTest, WritesSurviveSigkillRightAfterTheCall) {
     EXPECT_EQ(iotest::capturedCount(LogLevel::Error), 0);
 }
 
-// Killed by another process at a moment it does not choose: every acknowledged write is there.
+// Killed by another process at a moment it does not choose, over many runs: every write that had
+// returned is in the file. Frames of a few writes each end with save(), as the engine's do.
+// scripts/prefs-kill-test.sh runs this 100 times (PREFS_KILL_RUNS); ctest runs a few.
 TEST_F(PrefsTest, AcknowledgedWritesSurviveSigkillFromOutside) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(stdout);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        if (!Prefs::open(path_)) _exit(1);
-        for (int i = 1;; ++i) {
-            Prefs::setInt("counter", i);
-            Prefs::setString("counter.text", std::to_string(i));
-            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(2);
+    const char* runsText = std::getenv("PREFS_KILL_RUNS");
+    const int runs = runsText ? std::max(1, std::atoi(runsText)) : 8;
+    std::mt19937 random(20261224);
+    int lost = 0;
+    long acknowledged = 0;
+    for (int run = 0; run < runs; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(stdout);
+        const unsigned frameSeed = static_cast<unsigned>(random());
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            if (!Prefs::open(path_)) _exit(1);
+            std::mt19937 frames(frameSeed);
+            const int start = Prefs::getInt("counter");
+            for (int i = start + 1;; ++i) {
+                Prefs::setInt("counter", i);
+                Prefs::setString("counter.text", std::to_string(i));
+                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(2);
+                if (frames() % 4 == 0) Prefs::save();
+            }
         }
+        close(fds[1]);
+        const int acks = 1 + static_cast<int>(random() % 400);
+        int last = 0;
+        for (int got = 0; got < acks; ++got) {
+            int v = 0;
+            ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v));
+            last = v;
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << iotest::describeStatus(status);
+        ASSERT_TRUE(Prefs::open(path_));
+        const int counter = Prefs::getInt("counter");
+        // The two keys are written one after the other: the text is the counter or one behind.
+        const int text = std::stoi(Prefs::getString("counter.text", "0"));
+        EXPECT_TRUE(text == counter || text == counter - 1) << counter << " vs " << text;
+        if (counter < last) ++lost;
+        acknowledged += acks;
+        Prefs::close();
     }
-    close(fds[1]);
-    int last = 0;
-    for (int got = 0; got < 40; ++got) {
-        int v = 0;
-        ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v));
-        last = v;
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << iotest::describeStatus(status);
-    ASSERT_TRUE(Prefs::open(path_));
-    int counter = Prefs::getInt("counter");
-    EXPECT_GE(counter, last);
-    // The two keys are written one after the other: the text is the counter or one behind.
-    int text = std::stoi(Prefs::getString("counter.text", "0"));
-    EXPECT_TRUE(text == counter || text == counter - 1) << counter << " vs " << text;
+    EXPECT_EQ(lost, 0) << "runs that lost an acknowledged write, of " << runs;
+    std::printf("%d kills, %ld acknowledged writes checked, %d runs lost one\n", runs, acknowledged, lost);
 }
 
 void expectMovedAside(const std::string& path, const std::string& aside, const std::string& original) {
@@ -358,34 +378,184 @@ TEST_F(PrefsTest, UnopenablePathFallsBackToMemory) {
     EXPECT_EQ(Prefs::getInt("k"), 5);
 }
 
-// A write the disk refuses (here: the file-size limit, as when the disk is full) logs an error
-// and keeps the value in memory; the file keeps the last value that was written.
-TEST_F(PrefsTest, FailedWriteLogsAndKeepsTheMemoryValue) {
+// Every row of the file as "type:value", read with a connection of its own (the WAL included).
+std::map<std::string, std::string> rowsInFile(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                auto text = [&](int c) {
+                    const unsigned char* t = sqlite3_column_text(st, c);
+                    return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                };
+                rows[text(0)] = text(1) + ":" + text(2);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Fills the folder's file system with one file; returns its path.
+std::string fillDisk(const std::string& folder) {
+    std::string filler = folder + "/filler";
+    std::FILE* f = std::fopen(filler.c_str(), "wb");
+    if (!f) return filler;
+    std::string block(4096, 'f');
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+    }
+    for (size_t n = 512; n > 0; n /= 2)  // the last partial block
+        while (std::fwrite(block.data(), 1, n, f) == n) {
+        }
+    std::fclose(f);
+    return filler;
+}
+
+// A disk that fills up, then has space again: every change made meanwhile reaches the file, at the
+// next chance (a later frame) or at close. A full tmpfs when the system lets the test mount one,
+// and a file-size limit (no file may grow) everywhere.
+enum class FullBy { Tmpfs, FileSizeLimit };
+enum class SavedBy { LaterFrames, Close };
+
+int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
+    if (by == FullBy::Tmpfs && !iotest::mountScratchTmpfs(folder, 320 * 1024)) return iotest::kChildCannotSetUp;
+    const std::string path = folder + "/prefs.sqlite";
+    if (!Prefs::open(path)) return 1;
+    Prefs::setInt("Controls", 0);
+    Prefs::setInt("TotalCoins", 100);
+    Prefs::setString("old", "gone soon");
+    Prefs::save();
+
+    std::string filler;
+    signal(SIGXFSZ, SIG_IGN);
+    if (by == FullBy::Tmpfs) {
+        filler = fillDisk(folder);
+    } else {
+        rlimit limit{0, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return iotest::kChildCannotSetUp;
+    }
+    Log::clearCaptured();
+    Prefs::setInt("Controls", 3);
+    for (int i = 1; i <= 300; ++i) {
+        Prefs::setInt("TotalCoins", 100 + i);
+        if (i % 3 == 0) Prefs::save();
+    }
+    Prefs::setInt("WellcomeReward", 1);
+    const std::string big(96 * 1024, 'n');
+    Prefs::setString("name", big);
+    Prefs::deleteKey("old");
+    for (int frame = 0; frame < 100; ++frame) Prefs::save();
+    if (Prefs::getInt("Controls") != 3 || Prefs::getInt("TotalCoins") != 400 || Prefs::hasKey("old")) return 2;
+    if (iotest::capturedCount(LogLevel::Error) != 1 || !iotest::capturedContains(LogLevel::Error, "kept in memory"))
+        return 3;
+
+    if (by == FullBy::Tmpfs) {
+        if (std::remove(filler.c_str()) != 0) return 4;
+    } else {
+        rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+    }
+    if (savedBy == SavedBy::LaterFrames) {
+        for (int frame = 0; frame < 30; ++frame) Prefs::save();
+        if (!iotest::capturedContains(LogLevel::Info, "could not be written before")) return 5;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Controls", "int:3"}, {"TotalCoins", "int:400"}, {"WellcomeReward", "int:1"}, {"name", "string:" + big}};
+    if (savedBy == SavedBy::LaterFrames && rowsInFile(path) != expected) return 6;
+    Prefs::close();
+    if (iotest::capturedContains(LogLevel::Error, "lost")) return 7;
+    if (rowsInFile(path) != expected) return 8;
+    return 0;
+}
+
+TEST_F(PrefsTest, ChangesMadeWhileTheDiskIsFullAreSavedOnceItHasSpace) {
+    int skipped = 0;
+    for (FullBy by : {FullBy::Tmpfs, FullBy::FileSizeLimit}) {
+        for (SavedBy savedBy : {SavedBy::LaterFrames, SavedBy::Close}) {
+            SCOPED_TRACE(std::string(by == FullBy::Tmpfs ? "full tmpfs" : "file-size limit") +
+                         (savedBy == SavedBy::Close ? ", saved at close" : ", saved by later frames"));
+            iotest::TempDir dir;
+            int status = iotest::runInChild([&] { return fullDiskThenFreed(dir.path(), by, savedBy); });
+            if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) {
+                ++skipped;
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
+        }
+    }
+    if (skipped == 4) GTEST_SKIP() << "neither a tmpfs nor a file-size limit could be set up";
+}
+
+// A value too big for the space left does not hold back the changes that fit: they are saved at
+// the next retry, and the big one once there is room.
+TEST_F(PrefsTest, AValueTooBigForTheDiskDoesNotHoldBackTheOthers) {
     int status = iotest::runInChild([&] {
         if (!Prefs::open(path_)) return 1;
         Prefs::setString("save", "old");
+        Prefs::save();
         signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{256 * 1024, 256 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-        Log::clearCaptured();
-        std::string big(2 * 1024 * 1024, 'n');
+        rlimit limit{256 * 1024, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return iotest::kChildCannotSetUp;
+        const std::string big(2 * 1024 * 1024, 'n');
         Prefs::setString("save", big);
-        if (!iotest::capturedContains(LogLevel::Error, "\"save\"")) return 3;
-        if (Prefs::getString("save") != big) return 4;
-        // Setting the same value again retries the write (it was never saved).
-        Log::clearCaptured();
-        Prefs::setString("save", big);
-        if (!iotest::capturedContains(LogLevel::Error, "\"save\"")) return 5;
-        // A small write afterwards still goes through.
-        Log::clearCaptured();
-        Prefs::setInt("small", 9);
-        if (iotest::capturedCount(LogLevel::Error) != 0) return 6;
+        Prefs::setInt("Controls", 3);
+        Prefs::setInt("TotalCoins", 750);
+        for (int frame = 0; frame < 30; ++frame) Prefs::save();
+        if (rowsInFile(path_) != std::map<std::string, std::string>{
+                                     {"Controls", "int:3"}, {"TotalCoins", "int:750"}, {"save", "string:old"}})
+            return 2;
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        Prefs::close();
+        return rowsInFile(path_).at("save") == "string:" + big ? 0 : 4;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) GTEST_SKIP() << "no file-size limit";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
+}
+
+// An intact store in a folder that cannot be written is read, never moved aside: cleanly closed
+// (no WAL, so SQLite cannot create the index it needs to read one) or left by a killed run (WAL
+// and index present).
+int readOnlyFolder(const std::string& folder, bool killed) {
+    if (!iotest::mountScratchTmpfs(folder, 1024 * 1024)) return iotest::kChildCannotSetUp;
+    const std::string path = folder + "/prefs.sqlite";
+    int status = iotest::runInChild([&] {
+        if (!Prefs::open(path)) return 1;
+        Prefs::setInt("ConsentAd", 1);
+        Prefs::setString("name", "driver");
+        if (killed) raise(SIGKILL);
+        Prefs::close();
         return 0;
     });
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
-    ASSERT_TRUE(Prefs::open(path_));
-    EXPECT_EQ(Prefs::getString("save"), "old");
-    EXPECT_EQ(Prefs::getInt("small"), 9);
+    if (!(killed ? WIFSIGNALED(status) : WIFEXITED(status) && WEXITSTATUS(status) == 0)) return 2;
+    if (iotest::fileExists(path + "-wal") != killed) return 3;
+    if (!iotest::remountReadOnly(folder)) return iotest::kChildCannotSetUp;
+    const std::vector<std::string> before = iotest::TempDir::listOf(folder);
+    Log::clearCaptured();
+    if (!Prefs::open(path)) return 4;
+    if (Prefs::getInt("ConsentAd") != 1 || Prefs::getString("name") != "driver") return 5;
+    if (iotest::capturedCount(LogLevel::Error) != 0) return 6;
+    if (!iotest::capturedContains(LogLevel::Warning, "read-only")) return 7;
+    Prefs::setInt("ConsentAd", 2);  // kept in memory
+    if (Prefs::getInt("ConsentAd") != 2) return 8;
+    Prefs::close();
+    if (iotest::TempDir::listOf(folder) != before) return 9;
+    return 0;
+}
+
+TEST_F(PrefsTest, IntactStoreInAReadOnlyFolderIsRead) {
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "left by a killed run" : "closed cleanly");
+        iotest::TempDir dir;
+        int status = iotest::runInChild([&] { return readOnlyFolder(dir.path(), killed); });
+        if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp)
+            GTEST_SKIP() << "no tmpfs could be mounted";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
+    }
 }
 
 }  // namespace
