@@ -54,6 +54,9 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
         auto* link1 = static_cast<const BodyLink*>(manifold->getBody1()->getUserPointer());
         if (!link0 || !link1) continue;
         const bool trigger = link0->trigger || link1->trigger;
+        auto& current = trigger ? currentTriggers_ : currentContacts_;
+        // The points of a manifold mostly belong to one pair: look it up once.
+        Key knownCurrent{nullptr, nullptr};
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             Collider* c0 = link0->colliderAt(pt.m_index0);
@@ -61,8 +64,8 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
             if (!c0 || !c1 || c0 == c1) continue;
             const bool swap = std::less<const Collider*>()(c1, c0);
             Key key = swap ? Key{c1, c0} : Key{c0, c1};
-            auto& current = trigger ? currentTriggers_ : currentContacts_;
-            if (current.count(key)) {
+            if (key == knownCurrent || current.count(key)) {
+                knownCurrent = key;
                 if (!trigger) {
                     // Add further points of a contact found earlier in this step's substep.
                     for (NewContact& nc : newContacts_)
@@ -81,6 +84,7 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
             const float enterDistance = trigger ? 0.0f : kTouchDistance;
             if (!continuing && pt.getDistance() > enterDistance) continue;
             current[key] = Pair{Ref<Collider>(const_cast<Collider*>(key.first)), Ref<Collider>(const_cast<Collider*>(key.second))};
+            knownCurrent = key;
             if (trigger || continuing) continue;
             // A new solid contact, seen from key.first.
             const bool aIs0 = key.first == c0;
