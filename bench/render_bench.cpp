@@ -108,6 +108,7 @@ void runFrames(benchmark::State& state) {
     s.renderer->render(1280, 720);  // fills the caches and the glyph atlas
     gl::api().Finish();
     for (auto _ : state) {
+        s.renderer->requestRedraw();  // the same scene each time: drawn anyway
         s.renderer->render(1280, 720);
         state.PauseTiming();
         gl::api().Finish();  // the driver's own work stays out of the figure
