@@ -101,8 +101,8 @@ void BM_PhysicsStep200Asleep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep200Asleep)->Unit(benchmark::kMicrosecond);
 
 // The same scene in Bullet alone: the same world, solver and shapes (margins, continuous
-// collision, damping), triggers as static objects without contact response, the same two
-// substeps of 0.01 s per step.
+// collision, damping, friction), triggers as static objects without contact response, the same
+// two substeps of 0.01 s per step.
 struct PlainBullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -115,6 +115,8 @@ struct PlainBullet {
     btBoxShape triggerShape{btVector3(kTriggerSize.x, kTriggerSize.y, kTriggerSize.z) * 0.5f};
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    // Bullet multiplies the two frictions of a contact; ours averages them (0.6 by default).
+    static constexpr float kFriction = 0.7745967f;  // sqrt(0.6)
 
     explicit PlainBullet(int boxes) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -144,6 +146,7 @@ struct PlainBullet {
             const Vec3 p = boxPosition(i, boxes);
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, inertia);
             info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            info.m_friction = kFriction;
             auto body = std::make_unique<btRigidBody>(info);
             body->setDamping(0.0f, 1.0f - std::exp(-0.05f));
             body->setCcdMotionThreshold(0.5f * 0.2f);
@@ -164,6 +167,7 @@ struct PlainBullet {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | flags);
+        o->setFriction(kFriction);
         o->getWorldTransform().setOrigin(position);
         world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);

@@ -111,11 +111,6 @@ void World::prepare(PhaseList& list) {
     }
 }
 
-std::size_t World::tickingCount(Phase phase) const {
-    const PhaseList& list = phases_[static_cast<std::size_t>(phase)];
-    return list.entries.size() - list.holes + list.pending.size();
-}
-
 void World::dispatch(Phase phase) {
     PhaseList& list = phases_[static_cast<std::size_t>(phase)];
     if (list.cursors.empty()) prepare(list);

@@ -35,7 +35,6 @@ public:
     // Brings the component's list entries up to date after its started, enabled or ticks state
     // changed.
     void updateTicking(Component& c);
-    std::size_t tickingCount(Phase phase) const;
 
     // Objects and components made inside a batch (a scene or template build) are created and
     // enabled together when the outermost batch ends.
