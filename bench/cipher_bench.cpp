@@ -1,5 +1,6 @@
-// Rijndael-256-CBC decryption throughput against libmcrypt on identical data, and
-// the cost of decrypting a typical document including the key derivation.
+// Rijndael-256-CBC decryption throughput of each implementation path against
+// libmcrypt and a plain copy on identical data, and the cost of decrypting a
+// typical document including the key derivation.
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 
@@ -72,8 +73,8 @@ private:
     MCRYPT module_;
 };
 
-void DecryptOurs(const Fixture& data) {
-    const Rijndael256 cipher(data.key);
+void DecryptOurs(const Fixture& data, Rijndael256::Path path = Rijndael256::BestPath()) {
+    const Rijndael256 cipher(data.key, path);
     auto plain = cipher.DecryptCbc(data.cipherText, data.iv);
     benchmark::DoNotOptimize(plain);
 }
@@ -102,30 +103,46 @@ void BM_Rijndael256CbcDecrypt_Mcrypt(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.cipherText.size()));
 }
 
-// Alternates both implementations within each iteration so they see the same
-// machine state; "ours_speedup" is mcrypt's time divided by ours.
-void BM_Rijndael256CbcDecrypt_OursVsMcrypt(benchmark::State& state) {
+// Alternates one path of ours, libmcrypt and a copy of the cipher text into a new
+// vector (what DecryptCbc's output costs at least) within each iteration, so all
+// three see the same machine state. "speedup" is libmcrypt's time over ours,
+// "copy_ratio" ours over the copy's. The argument is the Rijndael256::Path.
+void BM_Rijndael256CbcDecrypt_PathVsMcrypt(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    const auto path = static_cast<Rijndael256::Path>(state.range(0));
+    state.SetLabel(Rijndael256::PathName(path));
+    if (!Rijndael256::Supports(path)) {
+        state.SkipWithError("this CPU has no such instructions");
+        return;
+    }
     const Fixture& data = Data();
     McryptDecryptor mcrypt;
     std::vector<std::uint8_t> buffer;
     Clock::duration ours{};
     Clock::duration theirs{};
+    Clock::duration copy{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        DecryptOurs(data);
-        const auto middle = Clock::now();
+        DecryptOurs(data, path);
+        const auto afterOurs = Clock::now();
         DecryptMcrypt(data, mcrypt, buffer);
+        const auto afterMcrypt = Clock::now();
+        std::vector<std::uint8_t> copied(data.cipherText);
+        benchmark::DoNotOptimize(copied.data());
         const auto end = Clock::now();
-        ours += middle - start;
-        theirs += end - middle;
+        ours += afterOurs - start;
+        theirs += afterMcrypt - afterOurs;
+        copy += end - afterMcrypt;
     }
     const double mib = static_cast<double>(state.iterations()) * static_cast<double>(data.cipherText.size()) / kMiB;
     const double oursSeconds = std::chrono::duration<double>(ours).count();
     const double theirsSeconds = std::chrono::duration<double>(theirs).count();
+    const double copySeconds = std::chrono::duration<double>(copy).count();
     state.counters["ours_MiB_per_s"] = mib / oursSeconds;
     state.counters["mcrypt_MiB_per_s"] = mib / theirsSeconds;
-    state.counters["ours_speedup"] = theirsSeconds / oursSeconds;
+    state.counters["copy_MiB_per_s"] = mib / copySeconds;
+    state.counters["speedup"] = theirsSeconds / oursSeconds;
+    state.counters["copy_ratio"] = oursSeconds / copySeconds;
 }
 
 void BM_StringCipherDecrypt_16KiBDocument(benchmark::State& state) {
@@ -147,7 +164,11 @@ void BM_StringCipherDecrypt_16KiBDocument(benchmark::State& state) {
 
 BENCHMARK(BM_Rijndael256CbcDecrypt_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rijndael256CbcDecrypt_Mcrypt)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rijndael256CbcDecrypt_OursVsMcrypt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rijndael256CbcDecrypt_PathVsMcrypt)
+    ->Arg(static_cast<int>(Rijndael256::Path::kPortable))
+    ->Arg(static_cast<int>(Rijndael256::Path::kAesNi))
+    ->Arg(static_cast<int>(Rijndael256::Path::kVaes))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringCipherDecrypt_16KiBDocument)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

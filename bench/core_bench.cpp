@@ -54,6 +54,26 @@ void BM_FrameDispatch10k(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDispatch10k)->Unit(benchmark::kMicrosecond);
 
+// One frame over 1,000 active components beside a varying number of inactive ones: half of
+// them under an inactive parent (a hidden course), half disabled. The frame should cost the
+// same whatever the argument.
+void BM_FrameDispatch1kActiveBesideInactive(benchmark::State& state) {
+    BenchEngine e;
+    for (int i = 0; i < 1000; ++i) SceneObject::create("o")->addComponent<Ticker>();
+    SceneObject* hidden = SceneObject::create("hidden");
+    hidden->setActive(false);
+    const auto inactive = static_cast<int>(state.range(0));
+    for (int i = 0; i < inactive; ++i) {
+        if (i % 2 == 0) SceneObject::create("h", hidden)->addComponent<Ticker>();
+        else SceneObject::create("d")->addComponent<Ticker>()->setEnabled(false);
+    }
+    e.frame();
+    for (auto _ : state) e.frame();
+    state.counters["ns_per_active"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameDispatch1kActiveBesideInactive)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // One frame in which 10,000 routines each resume once.
 void BM_Resume10kRoutines(benchmark::State& state) {
     BenchEngine e;

@@ -108,6 +108,7 @@ void runFrames(benchmark::State& state) {
     s.renderer->render(1280, 720);  // fills the caches and the glyph atlas
     gl::api().Finish();
     for (auto _ : state) {
+        s.renderer->requestRedraw();  // the same scene each time: drawn anyway
         s.renderer->render(1280, 720);
         state.PauseTiming();
         gl::api().Finish();  // the driver's own work stays out of the figure
@@ -148,6 +149,26 @@ void BM_Prepare2000RenderersAnd200Widgets(benchmark::State& state) {
     prepareFrames(state);
 }
 BENCHMARK(BM_Prepare2000RenderersAnd200Widgets)->Unit(benchmark::kMillisecond);
+
+// The same frame when nothing in it changed: gathered and compared with the last drawn one, not
+// drawn. What an idle screen costs per frame, at a size far above any idle screen's.
+void BM_UnchangedFrame2000RenderersAnd200Widgets(benchmark::State& state) {
+    if (!stage().ready) {
+        state.SkipWithError("no display or GL 3.3 core context: run under xvfb-run");
+        return;
+    }
+    stage().load(buildCrowd);
+    Stage& s = stage();
+    s.renderer->render(1280, 720);
+    gl::api().Finish();
+    const long drawn = s.renderer->framesDrawn();
+    for (auto _ : state) {
+        s.renderer->beginFrame();
+        s.renderer->render(1280, 720);
+    }
+    state.counters["frames_drawn"] = static_cast<double>(s.renderer->framesDrawn() - drawn);
+}
+BENCHMARK(BM_UnchangedFrame2000RenderersAnd200Widgets)->Unit(benchmark::kMillisecond);
 
 void BM_Labels200x20Chars(benchmark::State& state) {
     if (!stage().ready) {

@@ -9,6 +9,8 @@ endforeach()
 list(REMOVE_ITEM GAME_SOURCES
   ${PROJECT_SOURCE_DIR}/sdk/base64.cpp
   ${PROJECT_SOURCE_DIR}/sdk/rijndael256.cpp
+  ${PROJECT_SOURCE_DIR}/sdk/rijndael256_aesni.cpp
+  ${PROJECT_SOURCE_DIR}/sdk/rijndael256_vaes.cpp
   ${PROJECT_SOURCE_DIR}/sdk/string_cipher.cpp)
 find_package(pugixml REQUIRED)
 find_package(EXPAT REQUIRED)  # the well-formedness check of the configuration documents

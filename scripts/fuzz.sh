@@ -11,7 +11,7 @@ set -euo pipefail
 # Add a target by adding a line here and a seed folder sdk/fuzz/corpus/<name>/.
 TARGETS=(
   "fuzz_base64|sdk/fuzz/fuzz_base64.cpp sdk/base64.cpp|"
-  "fuzz_string_cipher_decrypt|sdk/fuzz/fuzz_string_cipher_decrypt.cpp sdk/base64.cpp sdk/rijndael256.cpp sdk/string_cipher.cpp|-lcrypto"
+  "fuzz_string_cipher_decrypt|sdk/fuzz/fuzz_string_cipher_decrypt.cpp sdk/base64.cpp sdk/rijndael256.cpp sdk/rijndael256_aesni.cpp sdk/rijndael256_vaes.cpp sdk/string_cipher.cpp|-lcrypto"
   "fuzz_document_reader|sdk/fuzz/fuzz_document_reader.cpp sdk/document_reader.cpp sdk/document_reader_attributes.cpp sdk/document_reader_sections.cpp sdk/marqel_ads.cpp sdk/ad_ids.cpp sdk/a_game_utils.cpp sdk/utils_zeb_sdk.cpp sdk/ad_event.cpp sdk/native_inster_ad_order.cpp sdk/id_network.cpp sdk/ad_network.cpp platform/analytics/analytics_recorder.cpp platform/analytics/facebook_sdk.cpp platform/analytics/flurry.cpp platform/android/package_manager.cpp engine/io/log.cpp engine/io/files.cpp engine/io/prefs.cpp engine/io/wal_syncer.cpp engine/io/player_settings.cpp engine/core/application.cpp engine/net/reachability.cpp|-lpugixml -lexpat -lsqlite3 -lpthread|assets/config/UserDetails.xml assets/backend-src/account.xml assets/backend-src/global.xml"
 )
 

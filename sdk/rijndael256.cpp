@@ -2,8 +2,17 @@
 
 #include <openssl/crypto.h>
 
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
+
+#include "sdk/rijndael256_aes.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define STUNT_RIJNDAEL_AES 1
+#include <cpuid.h>
+#endif
 
 namespace ZebAdSdk {
 namespace {
@@ -123,9 +132,94 @@ void StoreBigEndian(std::uint32_t w, std::uint8_t* p) {
     p[3] = static_cast<std::uint8_t>(w);
 }
 
+struct CpuFeatures {
+    bool aesNi = false;
+    bool vaes = false;
+};
+
+CpuFeatures DetectCpu() {
+    CpuFeatures features;
+#if defined(STUNT_RIJNDAEL_AES)
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) {
+        return features;
+    }
+    features.aesNi = (c & bit_AES) != 0 && (c & bit_SSE4_1) != 0;
+    if (!features.aesNi || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) {
+        return features;
+    }
+    // 256-bit registers need the operating system to save them too.
+    unsigned xcr0 = 0;
+    unsigned xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    if ((xcr0 & 0x6) != 0x6 || __get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) {
+        return features;
+    }
+    features.vaes = (b & bit_AVX2) != 0 && (c & bit_VAES) != 0;
+#endif
+    return features;
+}
+
+const CpuFeatures& Cpu() {
+    static const CpuFeatures features = DetectCpu();
+    return features;
+}
+
+const std::uint8_t* Bytes(const std::uint32_t* words) {
+    return reinterpret_cast<const std::uint8_t*>(words);
+}
+
 }  // namespace
 
-Rijndael256::Rijndael256(KeyView key) {
+bool Rijndael256::Supports(Path path) {
+    switch (path) {
+        case Path::kPortable:
+            return true;
+        case Path::kAesNi:
+            return Cpu().aesNi;
+        case Path::kVaes:
+            return Cpu().vaes;
+    }
+    return false;
+}
+
+Rijndael256::Path Rijndael256::BestPath() {
+    for (Path path : {Path::kVaes, Path::kAesNi}) {
+        if (Supports(path)) {
+            return path;
+        }
+    }
+    return Path::kPortable;
+}
+
+const char* Rijndael256::PathName(Path path) {
+    switch (path) {
+        case Path::kPortable:
+            return "portable";
+        case Path::kAesNi:
+            return "aes-ni";
+        case Path::kVaes:
+            return "vaes";
+    }
+    return "unknown";
+}
+
+Rijndael256::Rijndael256(KeyView key) : Rijndael256(key, BestPath()) {}
+
+Rijndael256::Rijndael256(KeyView key, Path path) : path_(path) {
+    if (!Supports(path)) {
+        throw std::invalid_argument(std::string("Rijndael256: this CPU has no ") + PathName(path) + " instructions");
+    }
+#if defined(STUNT_RIJNDAEL_AES)
+    if (path != Path::kPortable) {
+        rijndael256_aes::ExpandKeys(key.data(), reinterpret_cast<std::uint8_t*>(encryptKeys_.data()),
+                                    reinterpret_cast<std::uint8_t*>(decryptKeys_.data()));
+        return;
+    }
+#endif
     constexpr std::size_t kKeyWords = kKeySize / 4;
     for (std::size_t i = 0; i < kKeyWords; ++i) {
         encryptKeys_[i] = LoadBigEndian(key.data() + 4 * i);
@@ -219,26 +313,68 @@ void Rijndael256::DecryptState(State& state) const {
     state = DecryptFinalRound(s, rk + kColumns, ColumnIndices{});
 }
 
-void Rijndael256::EncryptBlock(BlockView in, std::span<std::uint8_t, kBlockSize> out) const {
-    State s{};
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        s[j] = LoadBigEndian(in.data() + 4 * j);
+void Rijndael256::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                                const std::uint8_t* iv) const {
+#if defined(STUNT_RIJNDAEL_AES)
+    if (path_ != Path::kPortable) {
+        // Each block needs the one before: wider registers would not help.
+        rijndael256_aes::EncryptCbc(Bytes(encryptKeys_.data()), in, out, blocks, iv);
+        return;
     }
-    EncryptState(s);
+#endif
+    State chain{};
     for (std::size_t j = 0; j < kColumns; ++j) {
-        StoreBigEndian(s[j], out.data() + 4 * j);
+        chain[j] = LoadBigEndian(iv + 4 * j);
+    }
+    for (std::size_t offset = 0; offset < blocks * kBlockSize; offset += kBlockSize) {
+        for (std::size_t j = 0; j < kColumns; ++j) {
+            chain[j] ^= LoadBigEndian(in + offset + 4 * j);
+        }
+        EncryptState(chain);
+        for (std::size_t j = 0; j < kColumns; ++j) {
+            StoreBigEndian(chain[j], out + offset + 4 * j);
+        }
     }
 }
 
+void Rijndael256::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                                const std::uint8_t* iv) const {
+#if defined(STUNT_RIJNDAEL_AES)
+    if (path_ == Path::kVaes) {
+        rijndael256_aes::DecryptCbcVaes(Bytes(decryptKeys_.data()), in, out, blocks, iv);
+        return;
+    }
+    if (path_ == Path::kAesNi) {
+        rijndael256_aes::DecryptCbcAesNi(Bytes(decryptKeys_.data()), in, out, blocks, iv);
+        return;
+    }
+#endif
+    State previous{};
+    for (std::size_t j = 0; j < kColumns; ++j) {
+        previous[j] = LoadBigEndian(iv + 4 * j);
+    }
+    for (std::size_t offset = 0; offset < blocks * kBlockSize; offset += kBlockSize) {
+        State s{};
+        for (std::size_t j = 0; j < kColumns; ++j) {
+            s[j] = LoadBigEndian(in + offset + 4 * j);
+        }
+        const State current = s;
+        DecryptState(s);
+        for (std::size_t j = 0; j < kColumns; ++j) {
+            StoreBigEndian(s[j] ^ previous[j], out + offset + 4 * j);
+        }
+        previous = current;
+    }
+}
+
+void Rijndael256::EncryptBlock(BlockView in, std::span<std::uint8_t, kBlockSize> out) const {
+    constexpr std::array<std::uint8_t, kBlockSize> kNoChain{};
+    EncryptBlocks(in.data(), out.data(), 1, kNoChain.data());
+}
+
 void Rijndael256::DecryptBlock(BlockView in, std::span<std::uint8_t, kBlockSize> out) const {
-    State s{};
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        s[j] = LoadBigEndian(in.data() + 4 * j);
-    }
-    DecryptState(s);
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        StoreBigEndian(s[j], out.data() + 4 * j);
-    }
+    constexpr std::array<std::uint8_t, kBlockSize> kNoChain{};
+    DecryptBlocks(in.data(), out.data(), 1, kNoChain.data());
 }
 
 std::vector<std::uint8_t> Rijndael256::EncryptCbc(std::span<const std::uint8_t> plain,
@@ -246,21 +382,7 @@ std::vector<std::uint8_t> Rijndael256::EncryptCbc(std::span<const std::uint8_t> 
     const std::size_t padLength = kBlockSize - plain.size() % kBlockSize;
     std::vector<std::uint8_t> out(plain.begin(), plain.end());
     out.insert(out.end(), padLength, static_cast<std::uint8_t>(padLength));
-
-    State chain{};
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        chain[j] = LoadBigEndian(iv.data() + 4 * j);
-    }
-    for (std::size_t offset = 0; offset < out.size(); offset += kBlockSize) {
-        std::uint8_t* block = out.data() + offset;
-        for (std::size_t j = 0; j < kColumns; ++j) {
-            chain[j] ^= LoadBigEndian(block + 4 * j);
-        }
-        EncryptState(chain);
-        for (std::size_t j = 0; j < kColumns; ++j) {
-            StoreBigEndian(chain[j], block + 4 * j);
-        }
-    }
+    EncryptBlocks(out.data(), out.data(), out.size() / kBlockSize, iv.data());
     return out;
 }
 
@@ -270,22 +392,7 @@ std::optional<std::vector<std::uint8_t>> Rijndael256::DecryptCbc(std::span<const
         return std::nullopt;
     }
     std::vector<std::uint8_t> out(cipher.size());
-    State previous{};
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        previous[j] = LoadBigEndian(iv.data() + 4 * j);
-    }
-    for (std::size_t offset = 0; offset < cipher.size(); offset += kBlockSize) {
-        State s{};
-        for (std::size_t j = 0; j < kColumns; ++j) {
-            s[j] = LoadBigEndian(cipher.data() + offset + 4 * j);
-        }
-        const State current = s;
-        DecryptState(s);
-        for (std::size_t j = 0; j < kColumns; ++j) {
-            StoreBigEndian(s[j] ^ previous[j], out.data() + offset + 4 * j);
-        }
-        previous = current;
-    }
+    DecryptBlocks(cipher.data(), out.data(), cipher.size() / kBlockSize, iv.data());
 
     // Examine all of the last block whatever the pad length, so the check takes
     // the same time for every wrong key.

@@ -12,6 +12,11 @@ Transform& Component::transform() const { return object_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && enabledCalled_; }
 
+void Component::setTicks(unsigned mask) {
+    ticks_ = mask;
+    World::get().updateTicking(*this);
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

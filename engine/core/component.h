@@ -83,7 +83,7 @@ protected:
     virtual void onDestroy() {}
 
     // Restricts the per-frame ticks this component receives (a mask of Tick values).
-    void setTicks(unsigned mask) { ticks_ = mask; }
+    void setTicks(unsigned mask);
 
 private:
     friend class SceneObject;
@@ -95,8 +95,11 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool pendingStart_ = false;
     bool destroyRequested_ = false;
+    bool registered_ = false;
     unsigned ticks_ = kTickAll;
+    unsigned ticking_ = 0;  // phases whose dispatch list holds this component
     std::size_t registryIndex_ = 0;
+    std::uint64_t sequence_ = 0;  // creation order
     std::vector<std::weak_ptr<RoutineState>> routines_;
 };
 

@@ -96,6 +96,30 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
     return const_cast<SceneObject*>(cur);
 }
 
+void SceneObject::setLayer(int layer) {
+    layer_ = layer;
+    for (SceneObjectWatcher* w : watchers_) w->sceneObjectChanged(SceneObjectChange::Layer);
+}
+
+void SceneObject::addWatcher(SceneObjectWatcher& watcher) {
+    watchers_.push_back(&watcher);
+    addWatchedBelow(1);
+}
+
+void SceneObject::removeWatcher(SceneObjectWatcher& watcher) {
+    if (std::erase(watchers_, &watcher) > 0) addWatchedBelow(-1);
+}
+
+void SceneObject::addWatchedBelow(int count) {
+    for (SceneObject* o = this; o; o = o->parent_) o->watchedBelow_ += count;
+}
+
+void SceneObject::notifyMoved() {
+    if (watchedBelow_ == 0) return;
+    for (SceneObjectWatcher* w : watchers_) w->sceneObjectChanged(SceneObjectChange::Pose);
+    for (auto& child : children_) child->notifyMoved();
+}
+
 void SceneObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
     for (auto& ch : children_) ch->setSceneRecursive(scene);
@@ -115,7 +139,10 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
     if (it == from.end()) return;
     owned = std::move(*it);
     from.erase(it);
+    const int watched = watchedBelow_;
+    if (parent_) parent_->addWatchedBelow(-watched);
     parent_ = newParent;
+    if (parent_) parent_->addWatchedBelow(watched);
     if (newParent) {
         setSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(owned));
@@ -125,7 +152,7 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
         setSceneRecursive(target);
         target->roots_.push_back(std::move(owned));
     }
-    SceneChanges::bump();
+    notifyMoved();
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

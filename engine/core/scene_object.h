@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/core/scene_changes.h"
+#include "engine/core/scene_object_watcher.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -31,10 +31,7 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) {
-        layer_ = layer;
-        SceneChanges::bump();
-    }
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -68,6 +65,10 @@ public:
     template <class T> T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Watchers hear of this object's pose and layer changes until removed (see SceneObjectWatcher).
+    void addWatcher(SceneObjectWatcher& watcher);
+    void removeWatcher(SceneObjectWatcher& watcher);
+
     // Deferred to the end of the frame; children go with it.
     static void destroy(SceneObject* object);
     static void destroy(Component* component);
@@ -91,6 +92,8 @@ private:
     void attach(std::unique_ptr<Component> component);
     void updateActiveInHierarchy();
     void setSceneRecursive(Scene* scene);
+    void notifyMoved();  // this object's watchers and its descendants'
+    void addWatchedBelow(int count);  // on this object and its ancestors
     template <class F> void visit(F& f, bool includeInactive);
     static void forEachRoot(const std::function<void(SceneObject&)>& f);
 
@@ -105,6 +108,8 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<SceneObjectWatcher*> watchers_;
+    int watchedBelow_ = 0;  // watchers on this object and its descendants: moves skip unwatched branches
 };
 
 template <class T>

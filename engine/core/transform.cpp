@@ -37,7 +37,6 @@ void Transform::setSiblingIndex(int index) {
     auto owned = std::move(list[static_cast<std::size_t>(cur)]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(owned));
-    SceneChanges::bump();
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
@@ -48,6 +47,8 @@ bool Transform::isChildOf(const Transform& other) const {
     }
     return false;
 }
+
+void Transform::moved() { owner_.notifyMoved(); }
 
 Vec3 Transform::position() const {
     Vec3 p = localPosition_;
@@ -73,13 +74,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
-    SceneChanges::bump();
+    moved();
 }
 
 void Transform::setRotation(Quat world) {
     Transform* p = parent();
     localRotation_ = (p ? p->rotation().conjugate() * world : world).normalized();
-    SceneChanges::bump();
+    moved();
 }
 
 Mat4 Transform::localToWorld() const {

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/core/math.h"
-#include "engine/core/scene_changes.h"
 
 namespace engine {
 
@@ -28,17 +27,17 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        SceneChanges::bump();
+        moved();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = q.normalized();
-        SceneChanges::bump();
+        moved();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        SceneChanges::bump();
+        moved();
     }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
@@ -66,6 +65,8 @@ public:
     void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
 private:
+    void moved();  // tells the watchers of this object and its descendants
+
     SceneObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -22,29 +22,108 @@ World& World::get() {
 
 void World::registerComponent(Component& c) {
     c.registryIndex_ = components_.size();
+    c.sequence_ = nextSequence_++;
     components_.push_back(&c);
+    c.registered_ = true;
 }
 
 void World::unregisterComponent(Component& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    updateTicking(c);
     if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c) {
         components_[c.registryIndex_] = nullptr;
         ++holes_;
     }
 }
 
-void World::dispatch(Phase phase) {
-    unsigned bit = 0;
-    switch (phase) {
-        case Phase::FixedUpdate: bit = kTickFixedUpdate; break;
-        case Phase::Update: bit = kTickUpdate; break;
-        case Phase::LateUpdate: bit = kTickLateUpdate; break;
-        case Phase::Gui: bit = kTickGui; break;
+namespace {
+constexpr unsigned phaseBit(std::size_t phase) { return 1u << phase; }
+static_assert(phaseBit(static_cast<std::size_t>(Phase::FixedUpdate)) == kTickFixedUpdate &&
+              phaseBit(static_cast<std::size_t>(Phase::Update)) == kTickUpdate &&
+              phaseBit(static_cast<std::size_t>(Phase::LateUpdate)) == kTickLateUpdate &&
+              phaseBit(static_cast<std::size_t>(Phase::Gui)) == kTickGui);
+}  // namespace
+
+void World::updateTicking(Component& c) {
+    const bool live = c.registered_ && c.started_ && c.enabledCalled_;
+    if (!live && c.ticking_ == 0) return;
+    for (std::size_t p = 0; p < phases_.size(); ++p) {
+        const unsigned bit = phaseBit(p);
+        const bool wanted = live && (c.ticks_ & bit) != 0;
+        if (wanted == ((c.ticking_ & bit) != 0)) continue;
+        if (wanted) {
+            c.ticking_ |= bit;
+            addTicking(phases_[p], c);
+        } else {
+            c.ticking_ &= ~bit;
+            removeTicking(phases_[p], c);
+        }
     }
-    // Components registered during the loop are not started yet, so a fixed bound is enough.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !(c->ticks_ & bit) || !c->started_ || !c->enabledCalled_) continue;
+}
+
+std::vector<World::Ticking>::iterator World::findEntry(PhaseList& list, std::uint64_t sequence) {
+    return std::lower_bound(list.entries.begin(), list.entries.end(), sequence,
+                            [](const Ticking& t, std::uint64_t s) { return t.sequence < s; });
+}
+
+void World::addTicking(PhaseList& list, Component& c) {
+    auto it = findEntry(list, c.sequence_);
+    if (it != list.entries.end() && it->sequence == c.sequence_) {  // its old place, not compacted yet
+        it->component = &c;
+        --list.holes;
+    } else if (!list.cursors.empty()) {
+        // During a pass it still runs in that pass when it comes after the current one, as it
+        // would have in creation order.
+        const auto at = static_cast<std::size_t>(it - list.entries.begin());
+        list.entries.insert(it, Ticking{&c, c.sequence_});
+        for (std::size_t* cursor : list.cursors) {
+            if (at <= *cursor) ++*cursor;
+        }
+    } else {
+        list.pending.push_back(Ticking{&c, c.sequence_});
+    }
+}
+
+void World::removeTicking(PhaseList& list, Component& c) {
+    auto it = findEntry(list, c.sequence_);
+    if (it != list.entries.end() && it->sequence == c.sequence_ && it->component) {
+        it->component = nullptr;
+        ++list.holes;
+        return;
+    }
+    std::erase_if(list.pending, [&](const Ticking& t) { return t.component == &c; });
+}
+
+void World::prepare(PhaseList& list) {
+    auto bySequence = [](const Ticking& a, const Ticking& b) { return a.sequence < b.sequence; };
+    if (!list.pending.empty()) {
+        std::sort(list.pending.begin(), list.pending.end(), bySequence);
+        std::erase_if(list.entries, [](const Ticking& t) { return t.component == nullptr; });
+        const auto kept = static_cast<std::ptrdiff_t>(list.entries.size());
+        list.entries.insert(list.entries.end(), list.pending.begin(), list.pending.end());
+        std::inplace_merge(list.entries.begin(), list.entries.begin() + kept, list.entries.end(), bySequence);
+        list.pending.clear();
+        list.holes = 0;
+    } else if (list.holes > 64 && list.holes * 4 > list.entries.size()) {
+        std::erase_if(list.entries, [](const Ticking& t) { return t.component == nullptr; });
+        list.holes = 0;
+    }
+}
+
+void World::dispatch(Phase phase) {
+    PhaseList& list = phases_[static_cast<std::size_t>(phase)];
+    if (list.cursors.empty()) prepare(list);
+    // Entries inserted during the pass move the cursors with them; removed ones read null.
+    std::size_t cursor = 0;
+    list.cursors.push_back(&cursor);
+    struct Pop {
+        std::vector<std::size_t*>& cursors;
+        ~Pop() { cursors.pop_back(); }
+    } pop{list.cursors};
+    for (; cursor < list.entries.size(); ++cursor) {
+        Component* c = list.entries[cursor].component;
+        if (!c) continue;
         switch (phase) {
             case Phase::FixedUpdate: c->fixedUpdate(); break;
             case Phase::Update: c->update(); break;
@@ -80,6 +159,7 @@ void World::activate(Component& c) {
     }
     if (c.enabled_ && !c.enabledCalled_ && c.object().activeInHierarchy() && !c.destroyRequested_) {
         c.enabledCalled_ = true;
+        updateTicking(c);
         c.onEnable();
         if (!self) return;
         if (!c.started_ && !c.pendingStart_) {
@@ -92,6 +172,7 @@ void World::activate(Component& c) {
 void World::deactivate(Component& c) {
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        updateTicking(c);
         c.onDisable();
     }
 }
@@ -105,6 +186,7 @@ void World::runPendingStarts() {
         c->pendingStart_ = false;
         if (c->started_ || !c->enabledCalled_) continue;  // re-queued by its next onEnable
         c->started_ = true;
+        updateTicking(*c);
         c->onStart();
     }
 }

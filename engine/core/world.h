@@ -1,6 +1,7 @@
 #pragma once
 // Engine-internal bookkeeping behind scene objects and components: the component registry, the
 // lifecycle queues, deferred destruction, routines and delayed calls. Not for game code.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,8 +26,15 @@ public:
     // Registry, in creation order; holes are compacted at the end of the frame.
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
-    void dispatch(Phase phase);
     std::size_t registeredCount() const { return components_.size() - holes_; }
+
+    // Calls the phase's hook on every started, enabled component whose ticks name the phase, in
+    // creation order. Each phase keeps its own list of those, so a frame costs what the active
+    // components cost, however many sit disabled or on inactive objects.
+    void dispatch(Phase phase);
+    // Brings the component's list entries up to date after its started, enabled or ticks state
+    // changed.
+    void updateTicking(Component& c);
 
     // Objects and components made inside a batch (a scene or template build) are created and
     // enabled together when the outermost batch ends.
@@ -70,8 +78,25 @@ private:
     void destroySubtreeCallbacks(SceneObject& o);
     void teardown(Component& c);  // routines stopped, onDisable, onDestroy, out of the registry
 
+    struct Ticking {
+        Component* component;  // null once removed, until the list is compacted
+        std::uint64_t sequence;
+    };
+    struct PhaseList {
+        std::vector<Ticking> entries;  // by sequence, i.e. creation order
+        std::vector<Ticking> pending;  // added outside the phase's pass; merged before the next one
+        std::size_t holes = 0;
+        std::vector<std::size_t*> cursors;  // of the passes under way (a hook may run a frame)
+    };
+    static std::vector<Ticking>::iterator findEntry(PhaseList& list, std::uint64_t sequence);
+    void addTicking(PhaseList& list, Component& c);
+    void removeTicking(PhaseList& list, Component& c);
+    static void prepare(PhaseList& list);
+
     std::vector<Component*> components_;
     std::size_t holes_ = 0;
+    std::uint64_t nextSequence_ = 0;
+    std::array<PhaseList, 4> phases_;
     int batchDepth_ = 0;
     Scene* buildTarget_ = nullptr;
     std::vector<Ref<Component>> batch_;

@@ -54,50 +54,56 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
         auto* link1 = static_cast<const BodyLink*>(manifold->getBody1()->getUserPointer());
         if (!link0 || !link1) continue;
         const bool trigger = link0->trigger || link1->trigger;
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& pt = manifold->getContactPoint(p);
-            Collider* c0 = link0->colliderAt(pt.m_index0);
-            Collider* c1 = link1->colliderAt(pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool swap = std::less<const Collider*>()(c1, c0);
-            Key key = swap ? Key{c1, c0} : Key{c0, c1};
-            auto& current = trigger ? currentTriggers_ : currentContacts_;
-            if (current.count(key)) {
-                if (!trigger) {
-                    // Add further points of a contact found earlier in this step's substep.
-                    for (NewContact& nc : newContacts_)
-                        if (nc.a.get() == key.first && nc.b.get() == key.second && nc.seenByA.contacts.size() < 8) {
-                            const bool aIs0 = key.first == c0;
-                            btVector3 normal = aIs0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-                            nc.seenByA.contacts.push_back({fromBt(aIs0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()),
-                                                           fromBt(normal), pt.getDistance()});
-                            nc.seenByA.impulse += fromBt(normal * pt.getAppliedImpulse());
-                        }
+        auto scan = [&](auto& current, const auto& previous) {
+            // The points of a manifold mostly belong to one pair: look it up once.
+            Key knownCurrent{nullptr, nullptr};
+            for (int p = 0; p < points; ++p) {
+                const btManifoldPoint& pt = manifold->getContactPoint(p);
+                Collider* c0 = link0->colliderAt(pt.m_index0);
+                Collider* c1 = link1->colliderAt(pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                const bool swap = std::less<const Collider*>()(c1, c0);
+                Key key = swap ? Key{c1, c0} : Key{c0, c1};
+                if (key == knownCurrent || current.count(key)) {
+                    knownCurrent = key;
+                    if (!trigger) {
+                        // Add further points of a contact found earlier in this step's substep.
+                        for (NewContact& nc : newContacts_)
+                            if (nc.a.get() == key.first && nc.b.get() == key.second && nc.seenByA.contacts.size() < 8) {
+                                const bool aIs0 = key.first == c0;
+                                btVector3 normal = aIs0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+                                nc.seenByA.contacts.push_back({fromBt(aIs0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()),
+                                                               fromBt(normal), pt.getDistance()});
+                                nc.seenByA.impulse += fromBt(normal * pt.getAppliedImpulse());
+                            }
+                    }
+                    continue;
                 }
-                continue;
+                const bool continuing = previous.count(key) > 0;
+                const float enterDistance = trigger ? 0.0f : kTouchDistance;
+                if (!continuing && pt.getDistance() > enterDistance) continue;
+                current[key] = Pair{Ref<Collider>(const_cast<Collider*>(key.first)), Ref<Collider>(const_cast<Collider*>(key.second))};
+                knownCurrent = key;
+                if (trigger || continuing) continue;
+                // A new solid contact, seen from key.first.
+                const bool aIs0 = key.first == c0;
+                const BodyLink* linkA = aIs0 ? link0 : link1;
+                const BodyLink* linkB = aIs0 ? link1 : link0;
+                NewContact nc;
+                nc.a = current[key].a;
+                nc.b = current[key].b;
+                nc.bodyA = linkA->rigidbody;
+                nc.bodyB = linkB->rigidbody;
+                btVector3 normal = aIs0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+                nc.seenByA.contacts.push_back(
+                    {fromBt(aIs0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()), fromBt(normal), pt.getDistance()});
+                nc.seenByA.impulse = fromBt(normal * pt.getAppliedImpulse());
+                nc.seenByA.relativeVelocity = linkB->velocityBeforeSubstep - linkA->velocityBeforeSubstep;
+                newContacts_.push_back(std::move(nc));
             }
-            const auto& previous = trigger ? previousTriggers_ : previousContacts_;
-            const bool continuing = previous.count(key) > 0;
-            const float enterDistance = trigger ? 0.0f : kTouchDistance;
-            if (!continuing && pt.getDistance() > enterDistance) continue;
-            current[key] = Pair{Ref<Collider>(const_cast<Collider*>(key.first)), Ref<Collider>(const_cast<Collider*>(key.second))};
-            if (trigger || continuing) continue;
-            // A new solid contact, seen from key.first.
-            const bool aIs0 = key.first == c0;
-            const BodyLink* linkA = aIs0 ? link0 : link1;
-            const BodyLink* linkB = aIs0 ? link1 : link0;
-            NewContact nc;
-            nc.a = current[key].a;
-            nc.b = current[key].b;
-            nc.bodyA = linkA->rigidbody;
-            nc.bodyB = linkB->rigidbody;
-            btVector3 normal = aIs0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            nc.seenByA.contacts.push_back(
-                {fromBt(aIs0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()), fromBt(normal), pt.getDistance()});
-            nc.seenByA.impulse = fromBt(normal * pt.getAppliedImpulse());
-            nc.seenByA.relativeVelocity = linkB->velocityBeforeSubstep - linkA->velocityBeforeSubstep;
-            newContacts_.push_back(std::move(nc));
-        }
+        };
+        if (trigger) scan(currentTriggers_, previousTriggers_);
+        else scan(currentContacts_, previousContacts_);
     }
 }
 
@@ -112,7 +118,7 @@ void ContactTracker::endStep() {
     for (const auto& [key, pair] : previousTriggers_)
         if (!currentTriggers_.count(key)) triggerEvents.push_back({pair, false});
     previousTriggers_ = std::move(currentTriggers_);
-    previousContacts_ = std::move(currentContacts_);
+    previousContacts_.swap(currentContacts_);
     currentTriggers_.clear();
     currentContacts_.clear();
     std::vector<NewContact> contacts = std::move(newContacts_);
@@ -154,7 +160,7 @@ void ContactTracker::endStep() {
 }
 
 void ContactTracker::forget(const Collider* collider) {
-    auto drop = [&](std::map<Key, Pair>& pairs) {
+    auto drop = [&](auto& pairs) {
         for (auto it = pairs.begin(); it != pairs.end();)
             it = (it->first.first == collider || it->first.second == collider) ? pairs.erase(it) : std::next(it);
     };

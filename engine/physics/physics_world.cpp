@@ -1,7 +1,5 @@
 #include "engine/physics/physics_world.h"
 
-#include "engine/core/scene_changes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -65,6 +63,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
         if (!la->rigidbody && !lb->rigidbody) return false;
     }
     return layersCollide(la->layer, lb->layer);
+}
+
+void ColliderState::sceneObjectChanged(SceneObjectChange change) {
+    if (moved || !registered) return;
+    // Parts of a body move with it, and a trigger on a body follows it; a rebuild re-syncs all.
+    if (change == SceneObjectChange::Pose && (!object || attachedTo)) return;
+    moved = true;
+    PhysicsWorld::instance().state().moved.push_back(owner);
 }
 
 WorldState::WorldState() {
@@ -133,9 +139,13 @@ void PhysicsWorld::ensureHook() {
 
 void PhysicsWorld::add(Collider& c) {
     ensureHook();
-    if (c.state_->registered) return;
-    c.state_->registered = true;
+    detail::ColliderState& st = *c.state_;
+    if (st.registered) return;
+    st.registered = true;
+    st.owner = &c;
+    st.sequence = s_->nextColliderSequence++;
     s_->colliders.push_back(&c);
+    c.object().addWatcher(st);
     markDirty(c);
 }
 
@@ -146,6 +156,11 @@ void PhysicsWorld::remove(Collider& c) {
     if (st.attachedTo && st.attachedTo->state_) markDirty(*st.attachedTo);
     st.attachedTo = nullptr;
     st.registered = false;
+    c.object().removeWatcher(st);
+    if (st.moved) {
+        st.moved = false;
+        std::erase(s_->moved, &c);
+    }
     std::erase(s_->colliders, &c);
     s_->contacts.forget(&c);
 }
@@ -222,11 +237,24 @@ void PhysicsWorld::prepare() {
         s_->forceSync = true;
     }
     // Queries come many times per step (every wheel force asks for the centre of mass): re-sync
-    // the static and trigger colliders only when some transform or layer changed since.
-    if (SceneChanges::epoch() == s_->syncedEpoch && !s_->forceSync) return;
-    for (Collider* c : s_->colliders) syncCollider(*c);
-    s_->syncedEpoch = SceneChanges::epoch();
-    s_->forceSync = false;
+    // only the colliders whose object moved or changed layer since, in registration order as a
+    // full sync would (the broadphase finds new pairs in that order).
+    if (s_->forceSync) {
+        for (Collider* c : s_->moved) c->state_->moved = false;
+        s_->moved.clear();
+        for (Collider* c : s_->colliders) syncCollider(*c);
+        s_->forceSync = false;
+        return;
+    }
+    if (s_->moved.empty()) return;
+    std::vector<Collider*> moved;
+    moved.swap(s_->moved);
+    std::sort(moved.begin(), moved.end(),
+              [](const Collider* a, const Collider* b) { return a->state_->sequence < b->state_->sequence; });
+    for (Collider* c : moved) {
+        c->state_->moved = false;
+        syncCollider(*c);
+    }
 }
 
 void PhysicsWorld::rebuildCollider(Collider& c) {

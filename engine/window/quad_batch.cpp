@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/window/frame_signature.h"
+
 namespace engine::gl {
 
 namespace {
@@ -120,6 +122,16 @@ int QuadBatch::flush(GLuint glyphAtlas) {
     vertices_.clear();
     runs_.clear();
     return calls;
+}
+
+void QuadBatch::sign(FrameSignature& signature) const {
+    signature.add(width_);
+    signature.add(height_);
+    signature.addBytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    for (const Run& run : runs_) {
+        signature.add(run.texture);
+        signature.add(run.quads);
+    }
 }
 
 }  // namespace engine::gl

@@ -8,6 +8,10 @@
 #include "engine/window/gl_api.h"
 #include "engine/window/shader_program.h"
 
+namespace engine {
+class FrameSignature;
+}
+
 namespace engine::gl {
 
 class QuadBatch {
@@ -26,6 +30,8 @@ public:
     // Sends everything added since begin(); returns the number of draw calls.
     int flush(GLuint glyphAtlas);
     std::size_t quadCount() const { return vertices_.size() / 4; }
+    // Adds what flush() would draw to `signature`.
+    void sign(FrameSignature& signature) const;
 
 private:
     struct Vertex {

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/window/frame_signature.h"
 #include "engine/window/motion_smoother.h"
 #include "engine/window/scene_shaders.h"
 
@@ -62,6 +63,45 @@ void SceneRenderer::prepare(const MotionSmoother& motion) {
         g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
     }
     if (bytes) g.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void SceneRenderer::sign(FrameSignature& signature) const {
+    for (Camera* camera : Camera::allByDepth()) {
+        signature.add(camera->fieldOfView);
+        signature.add(camera->nearClip);
+        signature.add(camera->farClip);
+        signature.add(camera->clear);
+        signature.add(camera->clearColor);
+        signature.add(camera->depth);
+        signature.add(camera->viewport);
+        signature.add(camera->worldToCamera());
+    }
+    if (const Light* sun = Light::mainDirectional()) {
+        signature.add(sun->direction());
+        signature.add(sun->color);
+        signature.add(sun->intensity);
+    }
+    signature.add(RenderSettings::ambientLight);
+    signature.add(RenderSettings::fog);
+    signature.add(RenderSettings::fogColor);
+    signature.add(RenderSettings::fogStart);
+    signature.add(RenderSettings::fogEnd);
+    if (const SkyMaterial* sky = RenderSettings::sky.get()) signature.add(*sky);
+    for (const Item& item : items_) {
+        signature.add(item.mesh);
+        signature.add(item.mesh->revision());
+    }
+    for (const Batch& b : batches_) {
+        const Material& m = *b.material;
+        signature.add(b.material);
+        signature.add(m.color);
+        signature.add(m.emissive);
+        signature.add(m.unlit);
+        signature.add(m.texture.get());
+        if (m.texture) signature.add(m.texture->revision());
+        signature.add(b.count);
+    }
+    signature.addBytes(instances_.data(), instances_.size() * sizeof(Mat4));
 }
 
 void SceneRenderer::render(int width, int height, const MotionSmoother& motion) {

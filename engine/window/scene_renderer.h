@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class FrameSignature;
 class Material;
 class Mesh;
 class MotionSmoother;
@@ -29,6 +30,9 @@ public:
     // The two halves of render(): batching and the instance upload, then the draw calls.
     void prepare(const MotionSmoother& motion);
     void submit(int width, int height);
+    // Adds what submit() would draw, after prepare(), to `signature`: cameras, light, fog and
+    // sky, every batch with its material and mesh revision, every instance matrix.
+    void sign(FrameSignature& signature) const;
     int drawCalls() const { return drawCalls_; }
     int batchCount() const { return static_cast<int>(batches_.size()); }
 

@@ -107,7 +107,9 @@ bool WindowedPlayer::open(const WindowOptions& options) {
     });
     hooks.physicsStep.push_back(PoseCapture{live, &r->motion()});
     hooks.render.push_back([live, r, this] {
-        if (*live) r->render(width_, height_);
+        if (!*live) return;
+        if (screenshotDue()) r->requestRedraw();  // the back buffer must hold this frame
+        r->render(width_, height_);
     });
     lastFrameStart_ = wallSeconds();
     return true;
@@ -131,6 +133,8 @@ void WindowedPlayer::handleEvents() {
             Application::quit();
         } else if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSizes();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                renderer_->requestRedraw();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::releaseAll();
         } else {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
@@ -154,7 +158,7 @@ bool WindowedPlayer::step() {
     renderer_->beginFrame();
     Engine::runFrame();
     takeDueScreenshots();
-    window_->swap();
+    if (renderer_->drewFrame()) window_->swap();  // an unchanged frame leaves the shown one
     // Without vsync (or where swaps do not wait, as under a virtual display) pace to 60 fps;
     // deterministic manual-clock runs go as fast as they can.
     if (!(manualClock_ && options_.fixedDt > 0)) {
@@ -164,9 +168,13 @@ bool WindowedPlayer::step() {
     return !Application::quitRequested();
 }
 
+bool WindowedPlayer::screenshotDue() const {
+    return nextShot_ < options_.screenshots.size() && Time::time() + 1e-9 >= options_.screenshots[nextShot_].time;
+}
+
 void WindowedPlayer::takeDueScreenshots() {
     const auto& shots = options_.screenshots;
-    while (nextShot_ < shots.size() && Time::time() + 1e-9 >= shots[nextShot_].time) {
+    while (screenshotDue()) {
         const ScreenshotRequest& s = shots[nextShot_++];
         if (Screenshot::save(s.file, width_, height_))
             Log::info("Screenshot at t=" + std::to_string(Time::time()) + " (frame " + std::to_string(Time::frameCount()) + "): " + s.file);

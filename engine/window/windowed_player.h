@@ -42,6 +42,7 @@ public:
 
 private:
     void handleEvents();
+    bool screenshotDue() const;
     void takeDueScreenshots();
     void updateSizes();
 

@@ -33,8 +33,27 @@ std::array<std::uint8_t, N> ToArray(const Bytes& bytes) {
 
 const Block kKey = ToArray<32>(FromHex("2b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfe"));
 
-TEST(Rijndael256Test, KnownAnswerBlockBothWays) {
-    const Rijndael256 cipher(kKey);
+// Every case runs on each implementation path this CPU has.
+class Rijndael256Test : public testing::TestWithParam<Rijndael256::Path> {
+protected:
+    void SetUp() override {
+        if (!Rijndael256::Supports(GetParam())) {
+            GTEST_SKIP() << "this CPU has no " << Rijndael256::PathName(GetParam()) << " instructions";
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, Rijndael256Test,
+                         testing::Values(Rijndael256::Path::kPortable, Rijndael256::Path::kAesNi,
+                                         Rijndael256::Path::kVaes),
+                         [](const testing::TestParamInfo<Rijndael256::Path>& param) {
+                             std::string name = Rijndael256::PathName(param.param);
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST_P(Rijndael256Test, KnownAnswerBlockBothWays) {
+    const Rijndael256 cipher(kKey, GetParam());
     const Block plain = ToArray<32>(FromHex("3243f6a8885a308d313198a2e03707344a4093822299f31d0082efa98ec4e6c8"));
     const Block expected = ToArray<32>(FromHex("a49406115dfb30a40418aafa4869b7c6a886ff31602a7dd19c889dc64f7e4e7a"));
 
@@ -47,8 +66,8 @@ TEST(Rijndael256Test, KnownAnswerBlockBothWays) {
     EXPECT_EQ(decrypted, plain);
 }
 
-TEST(Rijndael256Test, CbcPadsToNextWholeBlockAndRoundTrips) {
-    const Rijndael256 cipher(kKey);
+TEST_P(Rijndael256Test, CbcPadsToNextWholeBlockAndRoundTrips) {
+    const Rijndael256 cipher(kKey, GetParam());
     const Block iv{};
     for (std::size_t length : {0U, 1U, 31U, 32U, 33U, 64U}) {
         SCOPED_TRACE(length);
@@ -61,8 +80,8 @@ TEST(Rijndael256Test, CbcPadsToNextWholeBlockAndRoundTrips) {
 
 // Build cipher texts whose last decrypted block is chosen freely: encrypt a raw
 // block (no padding) by hand with the IV trick, then check DecryptCbc's verdict.
-TEST(Rijndael256Test, CbcRejectsMalformedPaddingAndPartialBlocks) {
-    const Rijndael256 cipher(kKey);
+TEST_P(Rijndael256Test, CbcRejectsMalformedPaddingAndPartialBlocks) {
+    const Rijndael256 cipher(kKey, GetParam());
     const Block zeroIv{};
     auto encryptRaw = [&](Block lastPlain) {
         Block out{};
@@ -141,7 +160,7 @@ private:
     MCRYPT module_;
 };
 
-TEST(Rijndael256Test, CbcAgreesWithLibmcryptBothWays) {
+TEST_P(Rijndael256Test, CbcAgreesWithLibmcryptBothWays) {
     McryptCbc reference;
     ASSERT_TRUE(reference.available());
     std::mt19937 rng(20240611);
@@ -160,7 +179,7 @@ TEST(Rijndael256Test, CbcAgreesWithLibmcryptBothWays) {
         const Block iv = ToArray<32>(randomBytes(32));
         const Bytes plain = randomBytes(length(rng));
         SCOPED_TRACE(plain.size());
-        const Rijndael256 ours(key);
+        const Rijndael256 ours(key, GetParam());
 
         const Bytes oursEncrypted = ours.EncryptCbc(plain, iv);
         EXPECT_EQ(reference.Decrypt(key, iv, oursEncrypted), plain);
@@ -169,6 +188,38 @@ TEST(Rijndael256Test, CbcAgreesWithLibmcryptBothWays) {
         EXPECT_EQ(theirsEncrypted, oursEncrypted);
         EXPECT_EQ(ours.DecryptCbc(theirsEncrypted, iv), plain);
     }
+}
+
+// The instruction paths decrypt in batches (4 or 8 blocks after the first); every
+// count up to three batches, so each remainder and batch edge, against libmcrypt.
+TEST_P(Rijndael256Test, CbcDecryptsEveryBatchShapeLikeLibmcrypt) {
+    McryptCbc reference;
+    ASSERT_TRUE(reference.available());
+    std::mt19937 rng(7);
+    Block key{};
+    Block iv{};
+    for (auto* bytes : {&key, &iv}) {
+        std::generate(bytes->begin(), bytes->end(), [&] { return static_cast<std::uint8_t>(rng()); });
+    }
+    const Rijndael256 ours(key, GetParam());
+    for (std::size_t blocks = 1; blocks <= 26; ++blocks) {
+        SCOPED_TRACE(blocks);
+        Bytes plain(blocks * 32 - 1);
+        std::generate(plain.begin(), plain.end(), [&] { return static_cast<std::uint8_t>(rng()); });
+        EXPECT_EQ(ours.DecryptCbc(reference.Encrypt(key, iv, plain), iv), plain);
+    }
+}
+
+TEST(Rijndael256PathTest, BestPathIsTheWidestThisCpuHas) {
+    EXPECT_TRUE(Rijndael256::Supports(Rijndael256::Path::kPortable));
+    const Rijndael256::Path best = Rijndael256::BestPath();
+    EXPECT_TRUE(Rijndael256::Supports(best));
+    if (Rijndael256::Supports(Rijndael256::Path::kVaes)) {
+        EXPECT_EQ(best, Rijndael256::Path::kVaes);
+    } else if (Rijndael256::Supports(Rijndael256::Path::kAesNi)) {
+        EXPECT_EQ(best, Rijndael256::Path::kAesNi);
+    }
+    EXPECT_EQ(Rijndael256(kKey).path(), best);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ public:
     explicit Recorder(std::string id) : id_(std::move(id)) {}
     std::string id_;
     std::function<void(Recorder&)> onUpdateDo;
+    void ticks(unsigned mask) { setTicks(mask); }
 
 protected:
     void onCreate() override { journal.push_back(id_ + ".create"); }
@@ -118,6 +119,50 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(take(), (V{"a.fixed", "a.update", "b.create", "b.enable", "a.late", "a.gui"}));
     step();
     EXPECT_EQ(take(), (V{"b.start", "a.fixed", "b.fixed", "a.update", "b.update", "a.late", "b.late", "a.gui", "b.gui"}));
+}
+
+// Each pass calls components in creation order however they came to be enabled, and follows
+// changes made during the pass: a component disabled before its turn is skipped, one enabled
+// after the current one runs in the same pass, one enabled before it waits for the next pass.
+TEST_F(LifecycleTest, PassesKeepCreationOrderAndFollowChangesMadeDuringThem) {
+    auto* a = SceneObject::create("A")->addComponent<Recorder>("a");
+    auto* b = SceneObject::create("B")->addComponent<Recorder>("b");
+    auto* c = SceneObject::create("C")->addComponent<Recorder>("c");
+    step();
+    c->setEnabled(false);
+    a->setEnabled(false);
+    c->setEnabled(true);
+    a->setEnabled(true);
+    take();
+    step();
+    EXPECT_EQ(take(), (V{"a.fixed", "b.fixed", "c.fixed", "a.update", "b.update", "c.update", "a.late", "b.late",
+                         "c.late", "a.gui", "b.gui", "c.gui"}));
+
+    c->setEnabled(false);
+    take();
+    a->onUpdateDo = [&](Recorder& self) {
+        self.onUpdateDo = nullptr;
+        b->setEnabled(false);
+        c->setEnabled(true);
+    };
+    c->onUpdateDo = [&](Recorder& self) {
+        self.onUpdateDo = nullptr;
+        a->setEnabled(false);
+        a->setEnabled(true);
+    };
+    step();
+    EXPECT_EQ(take(), (V{"a.fixed", "b.fixed", "a.update", "b.disable", "c.enable", "c.update", "a.disable", "a.enable",
+                         "a.late", "c.late", "a.gui", "c.gui"}));
+
+    b->setEnabled(true);
+    b->ticks(kTickLateUpdate);
+    c->ticks(0);
+    take();
+    step();
+    EXPECT_EQ(take(), (V{"a.fixed", "a.update", "a.late", "b.late", "a.gui"}));
+    c->ticks(kTickAll);
+    step();
+    EXPECT_EQ(take(), (V{"a.fixed", "c.fixed", "a.update", "c.update", "a.late", "b.late", "c.late", "a.gui", "c.gui"}));
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateRunsTheRestOfTheFrameThenTearsDown) {

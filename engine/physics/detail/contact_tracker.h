@@ -4,7 +4,9 @@
 // events are collected and only dispatched once the step is over. A pair is one pair of
 // colliders, however many contact points it has. A collider leaving the world (disabled or
 // destroyed) drops its pairs silently: no exit is sent, and nothing refers to it afterwards.
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,8 +37,14 @@ private:
         Ref<Rigidbody> bodyA, bodyB;
         Collision seenByA;  // `collider` / `rigidbody` filled at dispatch
     };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+        }
+    };
+    // Trigger events go out in key order, so those pairs stay sorted; solid pairs are only looked up.
     std::map<Key, Pair> previousTriggers_, currentTriggers_;
-    std::map<Key, Pair> previousContacts_, currentContacts_;
+    std::unordered_map<Key, Pair, KeyHash> previousContacts_, currentContacts_;
     std::vector<NewContact> newContacts_;
 };
 

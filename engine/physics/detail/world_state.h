@@ -29,9 +29,10 @@ struct WorldState {
     int substeps = 2;
     std::uint64_t steps = 0;
     bool structureDirty = false;
-    std::uint64_t syncedEpoch = 0;  // SceneChanges::epoch() at the last collider sync
-    bool forceSync = true;
+    bool forceSync = true;  // every collider syncs next time (after a rebuild)
     std::vector<Collider*> colliders;
+    std::vector<Collider*> moved;  // colliders whose object moved or changed layer since the last sync
+    std::uint64_t nextColliderSequence = 0;
     std::vector<Rigidbody*> bodies;
 
     WorldState();

@@ -77,6 +77,37 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirTransform) {
     EXPECT_NEAR(hit->point.y, 1.5f, 1e-3f);
 }
 
+// A static collider re-syncs when anything above it moves or it changes parent or layer, and only
+// then: after a reparenting, its old ancestors no longer move it.
+TEST_F(PhysicsTest, StaticCollidersFollowTheirAncestorsParentAndLayer) {
+    SceneObject* base = SceneObject::create("Base");
+    SceneObject* arm = SceneObject::create("Arm", base);
+    SceneObject* plate = SceneObject::create("Plate", arm);
+    plate->addComponent<BoxCollider>(Vec3{2, 0.2f, 2});
+    SceneObject* other = SceneObject::create("Other");
+    other->transform().setPosition({-20, 0, 0});
+    auto hitsBelow = [](float x, std::uint32_t mask = kAllLayers) {
+        return Physics::raycast({x, 10, 0}, {0, -1, 0}, 50, QueryFilter{mask}).has_value();
+    };
+    EXPECT_TRUE(hitsBelow(0));
+
+    base->transform().setPosition({20, 0, 0});
+    EXPECT_FALSE(hitsBelow(0));
+    EXPECT_TRUE(hitsBelow(20));
+
+    arm->setParent(other, false);
+    EXPECT_TRUE(hitsBelow(-20));
+    base->transform().setPosition({40, 0, 0});
+    other->transform().setPosition({-30, 0, 0});
+    EXPECT_FALSE(hitsBelow(-20));
+    EXPECT_FALSE(hitsBelow(40));
+    EXPECT_TRUE(hitsBelow(-30));
+
+    plate->setLayer(5);
+    EXPECT_FALSE(hitsBelow(-30, kAllLayers & ~(1u << 5)));
+    EXPECT_TRUE(hitsBelow(-30, 1u << 5));
+}
+
 TEST_F(PhysicsTest, KinematicMovePositionPushesDynamicBodies) {
     Physics::setGravity({0, 0, 0});
     SceneObject* pusher = box("Pusher", {0, 0, 0});

@@ -181,6 +181,34 @@ TEST_F(WindowTest, ClickOnTheButtonCentreReachesItsListener) {
     EXPECT_EQ(scene_.clicks, 1);
 }
 
+// A screen on which nothing changes is drawn once and then left on show; a change in the UI or
+// the 3D view draws again, and so does a due screenshot, which must see the frame.
+TEST_F(WindowTest, UnchangedFramesAreNotDrawnAgain) {
+    const std::string path = dataDir() + "/idle.png";
+    options_.screenshots = {{0.5, path}};
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.1);
+    const FrameRenderer& r = *player_.renderer();
+    const long settled = r.framesDrawn();
+    runUntil(0.3);
+    EXPECT_EQ(r.framesDrawn(), settled);
+    EXPECT_FALSE(r.drewFrame());
+
+    scene_.label->text = "Changed";
+    ASSERT_TRUE(player_.step());
+    EXPECT_EQ(r.framesDrawn(), settled + 1);
+    scene_.camera->transform().translate({0.1f, 0, 0});
+    ASSERT_TRUE(player_.step());
+    ASSERT_TRUE(player_.step());
+    EXPECT_EQ(r.framesDrawn(), settled + 2);
+
+    runUntil(0.52);
+    EXPECT_EQ(r.framesDrawn(), settled + 3);
+    const Texture shot = loadPng(path);
+    EXPECT_GT(at(shot, pixelCentre(*scene_.badge, 720).x, pixelCentre(*scene_.badge, 720).y).r, 200)
+        << "the screenshot shows the frame";
+}
+
 TEST_F(WindowTest, MissingFontIsLoggedAndTheFrameStillDraws) {
     PlayerSettings::set("font_path", dataDir() + "/no-such-font.ttf");
     const std::string path = dataDir() + "/nofont.png";
