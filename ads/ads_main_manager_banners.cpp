@@ -8,6 +8,7 @@
 #include "ads/ads_fb_reward_video_controller.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
+#include "platform/adnetworks/admob.h"
 #include "ads/ads_unity_ads_controller.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
@@ -70,7 +71,9 @@ void AdsMainManagerController::Load_Banner_Ad() {
     const AdTimeline::Walk walk("banner request", "banner", AdTimeline::Expect::Banner);
     try {
         const bool fbOnScreen = AdsFB_BannerController::instance && AdsFB_BannerController::instance->is_fb_bannershow;
-        if (admob().is_admobban_show || fbOnScreen) {
+        // One banner at a time: the smart banner of the gameplay scene counts too.
+        const bool smartOnScreen = AdsManagerMainMenu::bannerView && AdsManagerMainMenu::bannerView->onScreen();
+        if (admob().is_admobban_show || fbOnScreen || smartOnScreen) {
             AdTimeline::nothing("a banner is up already");
             return;
         }

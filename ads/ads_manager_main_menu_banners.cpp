@@ -51,6 +51,12 @@ bool otherAdOnScreen() {
     return false;
 }
 
+// One banner at a time: the smart banner stays off while another one is up.
+bool otherBannerUp() {
+    const bool smartUp = AdsManagerMainMenu::bannerView && AdsManagerMainMenu::bannerView->onScreen();
+    return platform::AdNetworks::visibleBanners() > (smartUp ? 1 : 0);
+}
+
 // The big banner takes the place of the small ones.
 void hideInGameBanners() {
     if (AdsMainManagerController* manager = AdsMainManagerController::instance.get()) {
@@ -82,6 +88,10 @@ void logClosedAndLeft(AdmobBannerView& view, const char* closed, const char* lef
 void AdsManagerMainMenu::request_smart_banner() {
     if (!MarqelAds::AdmobFill) return;
     const AdTimeline::Walk walk("smart banner request", "banner", AdTimeline::Expect::Banner);
+    if (otherBannerUp()) {
+        AdTimeline::nothing("another banner is up");
+        return;
+    }
     AdTimeline::ask("admob", checksmartbanner, checksmartbanner ? "show asked" : "load requested");
     guarded([this] {
         if (checksmartbanner) {
@@ -95,6 +105,8 @@ void AdsManagerMainMenu::request_smart_banner() {
         view.onAdLoaded = [self] {
             if (!self) return;
             self->checksmartbanner = true;
+            // Loaded while another banner came up: it waits off screen.
+            if (otherBannerUp() && bannerView) bannerView->hide();
             Log::info("HandleAdLoaded event received.");
         };
         view.onAdFailedToLoad = [](const std::string& message) {

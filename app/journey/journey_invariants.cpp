@@ -66,6 +66,14 @@ void JourneyInvariants::frame() {
                                     " after the last full-screen surface closed, not 1");
     }
 
+    // Never two banners over each other.
+    for (std::size_t i = 0; i < covering.size(); ++i)
+        for (std::size_t j = i + 1; j < covering.size(); ++j)
+            if (covering[i]->kind != "native panel" && covering[j]->kind != "native panel" &&
+                overlaps(covering[i]->rect, covering[j]->rect))
+                report("banners:" + covering[i]->key() + covering[j]->key(),
+                       "two banners over each other: " + covering[i]->name() + " and " + covering[j]->name());
+
     // Banners and native panels over the buttons of the screen beneath (a full-screen surface
     // covers everything anyway).
     if (!full.empty() || covering.empty()) return;

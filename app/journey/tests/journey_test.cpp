@@ -50,6 +50,7 @@ struct FillCase {
     const char* name;
     const char* args;
     std::vector<KnownFailure> known;
+    const char* fillScript = "";  // written to a file and passed with --fill-script when given
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name << " (" << c.args << ")"; }
@@ -59,7 +60,12 @@ class JourneyFillMatrix : public ::testing::TestWithParam<FillCase> {};
 TEST_P(JourneyFillMatrix, HoldsTheInvariantsOrShowsOnlyItsKnownFailures) {
     const FillCase& c = GetParam();
     const std::string dir = stunt::test::makeTempDir("journey");
-    Report r = runJourney(c.args, dir);
+    std::string args = c.args;
+    if (*c.fillScript) {
+        std::ofstream(dir + "/fill.txt") << c.fillScript;
+        args += " --fill-script " + dir + "/fill.txt";
+    }
+    Report r = runJourney(args, dir);
     ASSERT_TRUE(r.ran) << "stunt-journey did not run; see " << dir;
     if (!r.completed) r.violations.push_back("journey not complete");
     std::vector<bool> seen(c.known.size(), false);
@@ -88,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"OnlyAdMob", "--set ad_fill=admob", {kHudBanner, kBigBannerPanels, kBlocked}},
         FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true", {kHudBanner, kBigBannerPanels}},
         FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {}},
-        FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {}}),
+        FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {}},
+        // House ads at every moment with banners filling: closing one used to bring back both
+        // gameplay banners, one over the other.
+        FillCase{"BannersButNoInterstitials", "", {kHudBanner}, "* *: fill\n* interstitial: no-fill\n"}),
     [](const ::testing::TestParamInfo<FillCase>& tested) { return std::string(tested.param.name); });
 
 TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
