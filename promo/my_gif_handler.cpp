@@ -9,6 +9,7 @@
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 #include "engine/net/web_request.h"
+#include "promo/gif_cache_worker.h"
 #include "promo/gif_image_view.h"
 #include "sdk/marqel_ads.h"
 
@@ -17,8 +18,6 @@ using ZebAdSdk::MarqelAds;
 using ZebAdSdk::NString;
 
 namespace {
-
-constexpr platform::GifDecodeOptions kDecodeOptions{};
 
 // Clears one of the handler's busy flags when the load or download holding it ends, however it
 // ends (finished, failed, or its routine stopped).
@@ -159,10 +158,16 @@ engine::Routine MyGifHandler::loadFromCache(std::string package) {
     // A broken info file is logged and passed over; the loader goes on with the next entry.
     const std::optional<MyGifs::CacheInfo> info = MyGifs::readCacheInfo(package);
     if (!info) co_return;
+    // Each frame file is read and decoded off the main thread, one per engine frame at most; the
+    // routine only waits for it.
     std::vector<platform::GifFrame> frames;
     for (int i = 0; i < info->count; ++i) {
-        if (auto frame = MyGifs::readCachedFrame(*base, i, *info)) frames.push_back(std::move(*frame));
+        auto job = GifCacheWorker::start<std::optional<platform::GifFrame>>(
+            [base = *base, i, info = *info] { return MyGifs::readCachedFrame(base, i, info); });
         co_await engine::NextFrame{};
+        engine::ConditionAwait reading = GifCacheWorker::finished(job);
+        co_await std::move(reading);
+        if (job->result) frames.push_back(std::move(*job->result));
     }
     if (!MyGifs::hasFrames(package, frames, info->count)) co_return;
     Gifs.AddGif(info->name, info->id, std::move(frames), info->count, info->width, info->height);
@@ -191,27 +196,28 @@ engine::Routine MyGifHandler::download(std::string uRL) {
         Log::error("File load error.\n" + request->error());
         co_return;
     }
-    std::vector<std::uint8_t> bytes = request->bytes();
-    request.reset();  // the body now lives in `bytes` only
-
-    // Shared with the callback, so it never writes into a frame that has gone.
-    struct Result {
-        std::optional<std::vector<platform::GifFrame>> frames;
-        int width = 0, height = 0;
+    // Decoded off the main thread: compositing one large frame alone can take longer than a frame.
+    struct Decoded {
+        std::optional<platform::DecodedGif> gif;
+        std::string error;
     };
-    auto result = std::make_shared<Result>();
-    platform::GifDecodeCallback decoded = [result](std::optional<std::vector<platform::GifFrame>> frames, int, int w, int h) {
-        result->frames = std::move(frames);
-        result->width = w;
-        result->height = h;
-    };
-    // Built before the co_await: g++ 12 mishandles temporaries inside a co_await operand.
-    engine::Routine decoding = platform::GifDecoder::decode(std::move(bytes), kDecodeOptions, std::move(decoded));
+    // The worker reads the finished request's body in place (copying a large one costs a frame).
+    std::shared_ptr<const engine::WebRequest> body = request;
+    request.reset();
+    auto job = GifCacheWorker::start<Decoded>([body = std::move(body)]() mutable {
+        Decoded decoded;
+        decoded.gif = platform::GifDecoder::decodeNow(body->bytes(), decoded.error);
+        body.reset();
+        return decoded;
+    });
+    engine::ConditionAwait decoding = GifCacheWorker::finished(job);
     co_await std::move(decoding);
-    if (!result->frames) {
+    if (!job->result.gif) {
+        Log::warning("GIF not decoded: " + job->result.error);
         Log::error("Gif texture get error.");
         co_return;
     }
-    const int count = static_cast<int>(result->frames->size());
-    Gifs.AddGif(*package, 0, std::move(*result->frames), count, result->width, result->height);
+    platform::DecodedGif& gif = *job->result.gif;
+    const int count = static_cast<int>(gif.frames.size());
+    Gifs.AddGif(*package, 0, std::move(gif.frames), count, gif.width, gif.height);
 }

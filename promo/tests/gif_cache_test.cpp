@@ -15,6 +15,7 @@
 #include "engine/ui/raw_image.h"
 #include "platform/gifdecoder/gif_decoder.h"
 #include "platform/gifdecoder/tests/gif_test_encoder.h"
+#include "promo/gif_cache_worker.h"
 #include "promo/gif_image_view.h"
 #include "promo/my_gif_handler.h"
 #include "sdk/tests/fetch_test_support.h"
@@ -63,7 +64,11 @@ protected:
         object->setActive(true);
         return handler;
     }
-    void runToEnd(const MyGifHandler& handler) { ASSERT_TRUE(stepUntil([&] { return !handler.loading(); })); }
+    // Also waits for the cache files, which are written off the main thread.
+    void runToEnd(const MyGifHandler& handler) {
+        ASSERT_TRUE(stepUntil([&] { return !handler.loading(); }));
+        GifCacheWorker::waitIdle();
+    }
 
     // Caches `frames` solid frames of 6 x 4 under `package`, the way a download does.
     static std::vector<platform::GifFrame> cache(const std::string& package, int frames) {
@@ -71,6 +76,7 @@ protected:
         auto gif = platform::GifDecoder::decodeNow(encodeSolidFrames(6, 4, frames, 7), error);
         EXPECT_TRUE(gif) << error;
         MyGifs().AddGif(package, 0, gif->frames, frames, gif->width, gif->height);
+        GifCacheWorker::waitIdle();
         return gif->frames;
     }
 };
