@@ -11,6 +11,7 @@
 #include "engine/net/web_request.h"
 #include "promo/gif_cache_worker.h"
 #include "promo/gif_image_view.h"
+#include "promo/promo_download.h"
 #include "sdk/marqel_ads.h"
 
 using engine::Log;
@@ -190,10 +191,11 @@ engine::Routine MyGifHandler::download(std::string uRL) {
         co_return;
     }
 
-    auto request = engine::WebRequest::get(*address);
-    co_await request;
-    if (request->failed()) {
-        Log::error("File load error.\n" + request->error());
+    PromoDownload download(*address);
+    engine::ConditionAwait waiting = download.finished();
+    co_await std::move(waiting);
+    if (download.failed()) {
+        Log::error("File load error.\n" + download.error());
         co_return;
     }
     // Decoded off the main thread: compositing one large frame alone can take longer than a frame.
@@ -202,8 +204,7 @@ engine::Routine MyGifHandler::download(std::string uRL) {
         std::string error;
     };
     // The worker reads the finished request's body in place (copying a large one costs a frame).
-    std::shared_ptr<const engine::WebRequest> body = request;
-    request.reset();
+    std::shared_ptr<const engine::WebRequest> body = download.request();
     auto job = GifCacheWorker::start<Decoded>([body = std::move(body)]() mutable {
         Decoded decoded;
         decoded.gif = platform::GifDecoder::decodeNow(body->bytes(), decoded.error);

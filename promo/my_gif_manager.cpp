@@ -6,6 +6,7 @@
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 #include "promo/gif_cache_worker.h"
+#include "promo/promo_cache_folder.h"
 #include "sdk/marqel_ads.h"
 
 using engine::Files;
@@ -19,6 +20,7 @@ MyGifManager::MyGifManager(std::string name, int id, std::vector<platform::GifFr
 
 NString MyGifManager::cacheBase(const NString& packageId) {
     if (!ZebAdSdk::MarqelAds::isSafePackageFileName(packageId)) return std::nullopt;
+    PromoCacheFolder::prepare();
     return Files::persistentDataPath() + "/" + *packageId + kKey;
 }
 

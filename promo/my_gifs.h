@@ -1,6 +1,7 @@
 #pragma once
 // The decoded GIFs in memory, in the order they were added; nothing is removed during a run. Also
 // the reading side of the GIF cache (its layout is described in my_gif_manager.h).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +27,14 @@ public:
     std::shared_ptr<MyGifManager> Get(const std::string& url);
     std::shared_ptr<MyGifManager> find(const std::string& name) const;
 
+    // Bounds on what an info file may describe: the decoder's own limits, and a file size that
+    // kMaxFrames delay lines never reach.
+    static constexpr int kMaxSide = 4096;
+    static constexpr std::uintmax_t kMaxInfoFileBytes = 64u * 1024u;
+
     // The info file of a cached GIF, checked whole: none (with an error logged) when it is
-    // missing, has a line that is not a number, or has fewer delays than its frame count.
+    // missing, too large, has a line that is not a number, asks for more frames or pixels than a
+    // GIF may decode to, or has fewer delays than its frame count.
     struct CacheInfo {
         std::string name;
         int id = 0;
@@ -37,7 +44,8 @@ public:
         std::vector<float> delays;  // one per frame
     };
     static std::optional<CacheInfo> readCacheInfo(const std::string& packageId);
-    // Cached frame `index`; none when its file is missing (silently) or unreadable (logged).
+    // Cached frame `index`; none when its file is missing (silently), or unreadable or not a PNG of
+    // the info file's size (logged). Safe off the main thread.
     static std::optional<platform::GifFrame> readCachedFrame(const std::string& base, int index, const CacheInfo& info);
     // Whether a GIF with these frames should go into memory; logs why not.
     static bool hasFrames(const std::string& packageId, const std::vector<platform::GifFrame>& frames, int count);
