@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
+#include "engine/net/web_address.h"
 #include "engine/net/web_request.h"
 #include "promo/gif_cache_worker.h"
 #include "promo/gif_image_view.h"
@@ -104,7 +105,9 @@ std::shared_ptr<MyGifManager> MyGifHandler::GetRandomGif(GifImageView& view) {
 }
 
 NString MyGifHandler::fetchAddress(const std::string& uRL) {
-    if (uRL.starts_with("http")) return uRL;
+    // A real web address as it is; anything else (a mistyped scheme too) never reaches the web
+    // client as a path of its own.
+    if (engine::WebAddress::isHttp(uRL)) return uRL;
     // Addresses come from remote documents: a relative one may only name a file inside the
     // shipped folder, never climb out of it.
     if (leavesFolder(uRL)) return std::nullopt;

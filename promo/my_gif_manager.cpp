@@ -71,12 +71,12 @@ void MyGifManager::writeFiles(const std::string& name, const std::string& base, 
         const std::string file = frameFile(base, static_cast<int>(k));
         const std::vector<std::uint8_t> png =
             textures[k] ? textures[k]->encodeToPNG(engine::PngEncodeOptions::fast()) : std::vector<std::uint8_t>{};
-        if (!png.empty() && Files::writeAllBytes(file, png)) written.push_back(file);
-        else failed = true;  // Files or the encoder has logged why
+        if (!png.empty() && PromoCacheFolder::write(file, png)) written.push_back(file);
+        else failed = true;  // the encoder or the cache folder has logged why
     }
-    if (!failed) failed = !Files::writeAllText(infoPath, info);
+    if (!failed) failed = !PromoCacheFolder::writeText(infoPath, info);
     if (failed) {
-        for (const std::string& file : written) Files::remove(file);
+        for (const std::string& file : written) PromoCacheFolder::remove(file);
         engine::Log::warning("GIF of " + name + " not cached: a cache file could not be written; it stays in memory for this run");
     }
 }

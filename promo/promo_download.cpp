@@ -1,24 +1,10 @@
 #include "promo/promo_download.h"
 
-#include <charconv>
-
 #include "engine/core/time.h"
-#include "engine/io/player_settings.h"
-
-namespace {
-
-double stallSeconds() {
-    const std::string text = engine::PlayerSettings::get(PromoDownload::kStallSetting);
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    return error == std::errc{} && end == text.data() + text.size() && seconds > 0 ? seconds
-                                                                                    : PromoDownload::kDefaultStallSeconds;
-}
-
-}  // namespace
+#include "promo/promo_settings.h"
 
 PromoDownload::PromoDownload(const std::string& address)
-    : request_(engine::WebRequest::get(address)), stallSeconds_(stallSeconds()), lastProgress_(engine::Time::unscaledTime()) {}
+    : request_(engine::WebRequest::get(address)), stallSeconds_(promoSetting(kStallSetting, kDefaultStallSeconds)), lastProgress_(engine::Time::unscaledTime()) {}
 
 bool PromoDownload::settled() {
     if (request_->isDone()) return true;
