@@ -7,6 +7,7 @@
 // engine frame of each phase; beside it ImageMagick's `convert X -coalesce f%03d.png` on the same
 // files, when ImageMagick is installed.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,11 +25,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/image/texture.h"
 #include "engine/io/files.h"
+#include "engine/io/player_settings.h"
 #include "engine/net/web_request.h"
 #include "platform/gifdecoder/gif_decoder.h"
 #include "platform/gifdecoder/tests/gif_test_encoder.h"
 #include "promo/gif_cache_worker.h"
 #include "promo/my_gif_handler.h"
+#include "promo/promo_download.h"
 #include "sdk/marqel_ads.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/http_test_server.h"
@@ -182,6 +185,7 @@ void BM_GifPipeline(benchmark::State& state) {
         const std::string dir = stunt::test::makeTempDir("gif-bench");
         auto clock = std::make_shared<engine::ManualClock>();
         stunt::test::bootQuietEngine(dir, clock);
+        engine::PlayerSettings::set(PromoDownload::kStallSetting, "1000000");  // see BM_TenGifsInMemory
         state.ResumeTiming();
         const Longest d = runHandler(*clock, server.url("/gif/com.rampriders.bench.gif"));
         GifCacheWorker::waitIdle();  // the cache is whole before the second run reads it
@@ -220,6 +224,44 @@ void BM_ImageMagickCoalesce(benchmark::State& state) {
     stunt::test::removeTree(dir);
 }
 BENCHMARK(BM_ImageMagickCoalesce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten promoted apps' GIFs (eight banners and two 640 x 480 ones) brought into memory with the
+// default memory budget: what is held, what was left out, and the process's peak resident size.
+void BM_TenGifsInMemory(benchmark::State& state) {
+    stunt::test::HttpTestServer server;
+    if (!server.start()) throw std::runtime_error("no loopback server");
+    std::vector<std::string> list;
+    for (int i = 0; i < 10; ++i) {
+        const std::string path = "/gif/com.rampriders.app" + std::to_string(i) + ".gif";
+        server.serveBytes(path, caseGif(kCases[i < 8 ? i % 2 : 2 + i % 2]), "image/gif");
+        list.push_back(server.url(path));
+    }
+    std::size_t held = 0, gifs = 0;
+    for (auto _ : state) {
+        const std::string dir = stunt::test::makeTempDir("gif-bench-memory");
+        auto clock = std::make_shared<engine::ManualClock>();
+        stunt::test::bootQuietEngine(dir, clock);
+        // The manual clock runs far ahead of real time here: no download may count as stalled.
+        engine::PlayerSettings::set(PromoDownload::kStallSetting, "1000000");
+        ZebAdSdk::MarqelAds::arlistgif = list;
+        MyGifHandler* handler = engine::SceneObject::create("GifHandler")->addComponent<MyGifHandler>();
+        while (handler->loading()) {
+            clock->advance(1.0 / 60.0);
+            engine::Engine::runFrame();
+        }
+        GifCacheWorker::waitIdle();
+        held = handler->Gifs.heldBytes();
+        gifs = handler->Gifs.allGifs.size();
+        engine::Engine::shutdown();
+        stunt::test::removeTree(dir);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["gifs_in_memory"] = static_cast<double>(gifs);
+    state.counters["held_MiB"] = static_cast<double>(held) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_TenGifsInMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One 640 x 480 frame as the cache used to write it (zlib's default, adaptive filters) and as it
 // writes it now; the counter is the file size.

@@ -161,7 +161,7 @@ engine::Routine MyGifHandler::loadFromCache(std::string package) {
     if (!engine::Files::exists(MyGifManager::infoFile(*base))) co_return;
     // A broken info file is logged and passed over; the loader goes on with the next entry.
     const std::optional<MyGifs::CacheInfo> info = MyGifs::readCacheInfo(package);
-    if (!info) co_return;
+    if (!info || !Gifs.fitsInMemory(package, info->pixelBytes())) co_return;
     // Each frame file is read and decoded off the main thread, one per engine frame at most; the
     // routine only waits for it.
     std::vector<platform::GifFrame> frames;

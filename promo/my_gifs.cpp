@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "engine/image/texture.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
+#include "promo/promo_settings.h"
 
 using engine::Files;
 using engine::Log;
@@ -51,6 +53,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const std::vector
 
 std::shared_ptr<MyGifManager> MyGifs::AddGif(const std::string& name, int id, std::vector<platform::GifFrame> frames,
                                              int loopcount, int width, int height) {
+    if (!fitsInMemory(name, frameBytes(frames))) return nullptr;
     auto gif = std::make_shared<MyGifManager>(name, id, std::move(frames), loopcount, width, height);
     allGifs.push_back(gif);
     return gif;
@@ -60,6 +63,31 @@ std::shared_ptr<MyGifManager> MyGifs::find(const std::string& name) const {
     for (const auto& gif : allGifs)
         if (gif->Name == name) return gif;
     return nullptr;
+}
+
+std::size_t MyGifs::frameBytes(const std::vector<platform::GifFrame>& frames) {
+    std::size_t bytes = 0;
+    for (const platform::GifFrame& frame : frames)
+        if (frame.texture) bytes += frame.texture->pixels().size();
+    return bytes;
+}
+
+std::size_t MyGifs::heldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& gif : allGifs) bytes += frameBytes(gif->MyGif);
+    return bytes;
+}
+
+bool MyGifs::fitsInMemory(const std::string& packageId, std::size_t bytes) const {
+    constexpr double kMiB = 1024.0 * 1024.0;
+    const double budget = promoSetting(kMemoryBudgetSetting, kDefaultMemoryBudgetMiB);
+    const std::size_t held = heldBytes();
+    if (double(held) + double(bytes) <= budget * kMiB) return true;
+    char text[200];
+    std::snprintf(text, sizeof text, "GIF of %s left out: its frames take %.1f MiB and the GIFs in memory %.1f MiB of the %.1f MiB budget",
+                  packageId.c_str(), double(bytes) / kMiB, double(held) / kMiB, budget);
+    Log::warning(text);
+    return false;
 }
 
 bool MyGifs::Exists(const std::string& url) const {
@@ -76,7 +104,7 @@ std::shared_ptr<MyGifManager> MyGifs::Get(const std::string& url) {
     const NString base = MyGifManager::cacheBase(url);
     if (!base || !Files::exists(MyGifManager::infoFile(*base))) return nullptr;
     const auto info = readCacheInfo(url);
-    if (!info) return nullptr;
+    if (!info || !fitsInMemory(url, info->pixelBytes())) return nullptr;
     std::vector<platform::GifFrame> frames;
     for (int i = 0; i < info->count; ++i)
         if (auto frame = readCachedFrame(*base, i, *info)) frames.push_back(std::move(*frame));

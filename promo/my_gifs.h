@@ -17,7 +17,13 @@ public:
     const std::string& Key() const { return key_; }
     const std::string& TextureExtention() const { return textureExtention_; }
 
-    // Builds the GIF (which writes the cache) and appends it.
+    // Every frame is a full RGBA texture; the GIFs in memory together stay within this player
+    // setting (MiB). A GIF that would go over it is left out, with a log line.
+    static constexpr const char* kMemoryBudgetSetting = "gif_memory_budget_mb";
+    static constexpr double kDefaultMemoryBudgetMiB = 96;
+
+    // Builds the GIF (which writes the cache) and appends it; none (logged) when it does not fit
+    // in the memory budget.
     std::shared_ptr<MyGifManager> AddGif(const std::string& name, int id, std::vector<platform::GifFrame> frames,
                                          int loopcount, int width, int height);
     // `url` is a package id here: in memory, or its frame-0 file exists.
@@ -26,6 +32,11 @@ public:
     // info file is missing or unreadable.
     std::shared_ptr<MyGifManager> Get(const std::string& url);
     std::shared_ptr<MyGifManager> find(const std::string& name) const;
+    // Bytes of frame pixels held by the GIFs in memory.
+    std::size_t heldBytes() const;
+    // Whether a GIF of `bytes` frame pixels fits beside those in memory; logs why not.
+    bool fitsInMemory(const std::string& packageId, std::size_t bytes) const;
+    static std::size_t frameBytes(const std::vector<platform::GifFrame>& frames);
 
     // Bounds on what an info file may describe: the decoder's own limits, and a file size that
     // kMaxFrames delay lines never reach.
@@ -42,6 +53,8 @@ public:
         int width = 0;
         int height = 0;
         std::vector<float> delays;  // one per frame
+        // Pixel bytes of all its frames once decoded (checked against the memory budget first).
+        std::size_t pixelBytes() const { return std::size_t(count) * std::size_t(width) * std::size_t(height) * 4u; }
     };
     static std::optional<CacheInfo> readCacheInfo(const std::string& packageId);
     // Cached frame `index`; none when its file is missing (silently), or unreadable or not a PNG of

@@ -293,6 +293,27 @@ TEST_F(GifCacheTest, AServerThatNeverAnswersEndsLikeAFailedDownloadAndTheWalkGoe
     EXPECT_LT(engine::Time::unscaledTime(), 3.0) << "the stall time, not the web client's own time-out";
 }
 
+TEST_F(GifCacheTest, GifsBeyondTheMemoryBudgetAreLeftOutWithALogLineOnBothPaths) {
+    // 6 x 4 frames take 96 bytes each: one 3-frame GIF fits in 314 bytes, a second does not.
+    cache(kQuad, 4);
+    engine::PlayerSettings::set(MyGifs::kMemoryBudgetSetting, "0.0003");
+    serveGif(kTruck, encodeSolidFrames(6, 4, 3));
+    serveGif(kBuggy, encodeSolidFrames(6, 4, 3));
+    MyGifHandler* downloads = startHandler({gifUrl(kTruck), gifUrl(kBuggy)});
+    runToEnd(*downloads);
+    ASSERT_EQ(downloads->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(downloads->Gifs.allGifs[0]->Name, kTruck);
+    EXPECT_EQ(downloads->Gifs.heldBytes(), 288u);
+    EXPECT_TRUE(logHasLineStartingWith("GIF of " + std::string(kBuggy) + " left out: its frames take "));
+
+    Log::clearCaptured();
+    MyGifHandler* cached = startHandler({gifUrl(kQuad)});
+    runToEnd(*cached);
+    EXPECT_TRUE(cached->Gifs.allGifs.empty()) << "384 bytes on their own are over the budget";
+    EXPECT_TRUE(logHasLineStartingWith("GIF of " + std::string(kQuad) + " left out: its frames take "));
+    EXPECT_FALSE(cached->IsLoadingAnyFromPersistance);
+}
+
 // Draws 0, 1, 2, 0, 1, ... whatever the range, so that consecutive draws differ, and counts them.
 class CyclingRandom final : public engine::RandomSource {
 public:
