@@ -8,12 +8,15 @@
 // files, when ImageMagick is installed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -140,13 +143,20 @@ void setCaseLabel(benchmark::State& state, const GifCase& c) {
                    kNames[static_cast<int>(c.shape)]);
 }
 
-// Engine frames until the handler is idle. The longest one in milliseconds, apart from those in
-// which the web client was still receiving the file (on loopback a large body arrives within two
-// or three frames; that is the HTTP layer's work, kept apart in `receiving`).
+// Engine frames until the handler is idle. The longest one, as the main thread's own CPU time in
+// milliseconds (wall time would count every moment another process had the core), apart from the
+// frames in which the web client was still receiving the file (on loopback a large body arrives
+// within two or three frames; that is the HTTP layer's work, kept apart in `receiving`).
 struct Longest {
     double gifWork = 0;
     double receiving = 0;
 };
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 Longest runHandler(engine::ManualClock& clock, const std::string& address) {
     using Clock = std::chrono::steady_clock;
@@ -159,12 +169,12 @@ Longest runHandler(engine::ManualClock& clock, const std::string& address) {
     bool started = false;
     do {
         const bool receiving = engine::WebClient::runningCount() > 0;
-        const auto start = Clock::now();
+        const double start = threadCpuMs();
         clock.advance(1.0 / 60.0);
         if (!started) object->setActive(true);  // the handler's start runs inside the measured frame
         started = true;
         engine::Engine::runFrame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double ms = threadCpuMs() - start;
         double& slot = receiving ? longest.receiving : longest.gifWork;
         slot = std::max(slot, ms);
         if (Clock::now() > deadline) throw std::runtime_error("the GIF handler did not finish");
@@ -225,6 +235,14 @@ void BM_ImageMagickCoalesce(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageMagickCoalesce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The process's resident size now, from /proc/self/statm.
+double residentNowMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Ten promoted apps' GIFs (eight banners and two 640 x 480 ones) brought into memory with the
 // default memory budget: what is held, what was left out, and the process's peak resident size.
 void BM_TenGifsInMemory(benchmark::State& state) {
@@ -237,6 +255,7 @@ void BM_TenGifsInMemory(benchmark::State& state) {
         list.push_back(server.url(path));
     }
     std::size_t held = 0, gifs = 0;
+    double residentMiB = 0;
     for (auto _ : state) {
         const std::string dir = stunt::test::makeTempDir("gif-bench-memory");
         auto clock = std::make_shared<engine::ManualClock>();
@@ -252,6 +271,7 @@ void BM_TenGifsInMemory(benchmark::State& state) {
         GifCacheWorker::waitIdle();
         held = handler->Gifs.heldBytes();
         gifs = handler->Gifs.allGifs.size();
+        residentMiB = residentNowMiB();
         engine::Engine::shutdown();
         stunt::test::removeTree(dir);
     }
@@ -260,6 +280,7 @@ void BM_TenGifsInMemory(benchmark::State& state) {
     state.counters["gifs_in_memory"] = static_cast<double>(gifs);
     state.counters["held_MiB"] = static_cast<double>(held) / (1024.0 * 1024.0);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["rss_loaded_MiB"] = residentMiB;
 }
 BENCHMARK(BM_TenGifsInMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
