@@ -96,12 +96,12 @@ TEST_F(PictureCacheTest, AServerThatNeverAnswersEndsTheFullScreenDownloadLikeA40
     ZebAdSdk::MarqelAds::isBackFilledEnabled = true;
     ZebAdSdk::MarqelAds::arlistfullinster = {silent.url("/f/com.rampriders.hung.png")};
     engine::SceneObject* object = engine::SceneObject::create("Saver");
-    object->addComponent<FuLLInster_ImageSaver>();
+    const FuLLInster_ImageSaver* saver = object->addComponent<FuLLInster_ImageSaver>();
     stepSeconds(1.5);
     EXPECT_FALSE(Log::contains("Internet not connected-- couldnot find icon"));
     ASSERT_TRUE(stepUntil([] { return Log::contains("Internet not connected-- couldnot find icon"); }));
     EXPECT_LT(engine::Time::unscaledTime(), 3.0);
-    EXPECT_FALSE(FuLLInster_ImageSaver::instance->is_firstAvailable);
+    EXPECT_FALSE(saver->is_firstAvailable);
 }
 
 TEST_F(PictureCacheTest, TheCachesKeepWithinTheirBudgetAndAboveTheFreeSpaceFloor) {
