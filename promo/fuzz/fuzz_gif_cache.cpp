@@ -27,8 +27,10 @@ void put(const std::string& path, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // One fixed folder, reused by every run (libFuzzer's time limit ends the process without exit handlers).
-    folder = std::filesystem::temp_directory_path().string() + "/stunt-fuzz-gif-cache";
+    // One fixed folder, reused by every run (libFuzzer's time limit ends the process without exit
+    // handlers), in memory where there is a tmpfs: three files are rewritten per input.
+    const bool shm = std::filesystem::is_directory("/dev/shm");
+    folder = (shm ? std::string("/dev/shm") : std::filesystem::temp_directory_path().string()) + "/stunt-fuzz-gif-cache";
     std::filesystem::create_directories(folder);
     engine::Files::setPersistentDataPath(folder);
     engine::Log::setConsole(false);  // every refused input logs a line
