@@ -1,5 +1,6 @@
 #include "promo/my_gif_handler.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -205,17 +206,24 @@ engine::Routine MyGifHandler::download(std::string uRL) {
     struct Decoded {
         std::optional<platform::DecodedGif> gif;
         std::string error;
+        bool overBudget = false;
     };
-    // The worker reads the finished request's body in place (copying a large one costs a frame).
+    // The worker reads the finished request's body in place (copying a large one costs a frame),
+    // and stops as soon as the frames would not fit in the memory budget.
     std::shared_ptr<const engine::WebRequest> body = download.request();
-    auto job = GifCacheWorker::start<Decoded>([body = std::move(body)]() mutable {
+    const std::size_t memoryLeft = std::min(Gifs.memoryLeft(), platform::GifDecoder::kMaxDecodedBytes);
+    auto job = GifCacheWorker::start<Decoded>([body = std::move(body), memoryLeft]() mutable {
         Decoded decoded;
-        decoded.gif = platform::GifDecoder::decodeNow(body->bytes(), decoded.error);
+        decoded.gif = platform::GifDecoder::decodeNow(body->bytes(), decoded.error, memoryLeft, &decoded.overBudget);
         body.reset();
         return decoded;
     });
     engine::ConditionAwait decoding = GifCacheWorker::finished(job);
     co_await std::move(decoding);
+    if (job->result.overBudget) {
+        Gifs.logLeftOut(*package, "more than the " + std::to_string(memoryLeft / 1024) + " KiB left");
+        co_return;
+    }
     if (!job->result.gif) {
         Log::warning("GIF not decoded: " + job->result.error);
         Log::error("Gif texture get error.");

@@ -78,16 +78,31 @@ std::size_t MyGifs::heldBytes() const {
     return bytes;
 }
 
+namespace {
+constexpr double kMiB = 1024.0 * 1024.0;
+}  // namespace
+
+std::size_t MyGifs::memoryBudgetBytes() {
+    return static_cast<std::size_t>(promoSetting(kMemoryBudgetSetting, kDefaultMemoryBudgetMiB) * kMiB);
+}
+
+std::size_t MyGifs::memoryLeft() const {
+    const std::size_t budget = memoryBudgetBytes(), held = heldBytes();
+    return held < budget ? budget - held : 0;
+}
+
 bool MyGifs::fitsInMemory(const std::string& packageId, std::size_t bytes) const {
-    constexpr double kMiB = 1024.0 * 1024.0;
-    const double budget = promoSetting(kMemoryBudgetSetting, kDefaultMemoryBudgetMiB);
-    const std::size_t held = heldBytes();
-    if (double(held) + double(bytes) <= budget * kMiB) return true;
+    if (bytes <= memoryLeft()) return true;
     char text[200];
-    std::snprintf(text, sizeof text, "GIF of %s left out: its frames take %.1f MiB and the GIFs in memory %.1f MiB of the %.1f MiB budget",
-                  packageId.c_str(), double(bytes) / kMiB, double(held) / kMiB, budget);
-    Log::warning(text);
+    std::snprintf(text, sizeof text, "%.1f MiB and the GIFs in memory %.1f MiB", double(bytes) / kMiB, double(heldBytes()) / kMiB);
+    logLeftOut(packageId, text);
     return false;
+}
+
+void MyGifs::logLeftOut(const std::string& packageId, const std::string& taken) const {
+    char budget[32];
+    std::snprintf(budget, sizeof budget, "%.1f MiB", double(memoryBudgetBytes()) / kMiB);
+    Log::warning("GIF of " + packageId + " left out: its frames take " + taken + " of the " + budget + " budget");
 }
 
 bool MyGifs::Exists(const std::string& url) const {

@@ -34,8 +34,13 @@ public:
     std::shared_ptr<MyGifManager> find(const std::string& name) const;
     // Bytes of frame pixels held by the GIFs in memory.
     std::size_t heldBytes() const;
+    static std::size_t memoryBudgetBytes();
+    // Frame-pixel bytes a further GIF may take.
+    std::size_t memoryLeft() const;
     // Whether a GIF of `bytes` frame pixels fits beside those in memory; logs why not.
     bool fitsInMemory(const std::string& packageId, std::size_t bytes) const;
+    // The line for a GIF left out; `taken` says how much its frames take.
+    void logLeftOut(const std::string& packageId, const std::string& taken) const;
     static std::size_t frameBytes(const std::vector<platform::GifFrame>& frames);
 
     // Bounds on what an info file may describe: the decoder's own limits, and a file size that

@@ -6,13 +6,17 @@ namespace platform {
 
 using gif_detail::FrameReader;
 
-std::optional<DecodedGif> GifDecoder::decodeNow(const std::vector<std::uint8_t>& bytes, std::string& error) {
+std::optional<DecodedGif> GifDecoder::decodeNow(const std::vector<std::uint8_t>& bytes, std::string& error,
+                                                std::size_t maxFrameBytes, bool* overLimit) {
     FrameReader reader;
+    reader.frameBytesLimit = maxFrameBytes;
     if (!reader.open(bytes, error)) return std::nullopt;
     for (;;) {
         switch (reader.read(kMaxFrames, error)) {
             case FrameReader::Step::More: continue;
-            case FrameReader::Step::Failed: return std::nullopt;
+            case FrameReader::Step::Failed:
+                if (overLimit) *overLimit = reader.overFrameBytesLimit;
+                return std::nullopt;
             case FrameReader::Step::Done:
                 return DecodedGif{std::move(reader.frames), reader.loopCount, reader.width(), reader.height()};
         }

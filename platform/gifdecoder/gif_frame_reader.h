@@ -116,6 +116,8 @@ public:
 
     std::vector<GifFrame> frames;
     int loopCount = -1;
+    std::size_t frameBytesLimit = GifDecoder::kMaxDecodedBytes;  // the caller's cap on the frames' pixels
+    bool overFrameBytesLimit = false;                             // that cap ended the decoding
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -140,6 +142,12 @@ private:
         budget_ += screenBytes_ + kFrameOverheadBytes + static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height);
         if (budget_ > GifDecoder::kMaxDecodedBytes) {
             error = "decoded frames would exceed " + std::to_string(GifDecoder::kMaxDecodedBytes / (1024 * 1024)) + " MiB";
+            return false;
+        }
+        // The caller's own limit on the frames' pixels (what it will keep in memory).
+        if (screenBytes_ * (frames.size() + 1) > frameBytesLimit) {
+            overFrameBytesLimit = true;
+            error = "its frames would take more than the " + std::to_string(frameBytesLimit) + " bytes allowed";
             return false;
         }
         const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
