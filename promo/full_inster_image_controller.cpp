@@ -11,12 +11,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/io/files.h"
 #include "engine/io/log.h"
-#include "engine/net/web_request.h"
 #include "engine/ui/image.h"
 #include "platform/adnetworks/ad_networks.h"
 #include "promo/full_inster_image_saver.h"
+#include "promo/picture_cache.h"
 #include "promo/native_ad_test.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/marqel_ads.h"
@@ -97,52 +96,17 @@ void FullInster_ImageController::onStart() {
 }
 
 engine::Routine FullInster_ImageController::showPicture(std::string address, std::string packageId) {
-    auto texture = std::make_shared<engine::Texture>(512, 512);
-    texture->name = packageId + fullinster_key;
-    const NString file = FuLLInster_ImageSaver::pictureFileFor(packageId, fullinster_key);
-    if (!file) {
-        Log::warning("Full-screen house ad not shown: package id \"" + packageId + "\" of " + address +
-                     " is not a safe file name");
-        hidePicture();
-        co_return;
-    }
-
-    if (engine::Files::exists(*file)) {
-        const auto bytes = engine::Files::readAllBytes(*file);
-        if (!bytes) {  // Files has logged why
-            hidePicture();
-            co_return;
-        }
-        if (!texture->loadImage(*bytes)) {
-            // Dropped from the cache, so the saver fetches it afresh on the next run instead of
-            // this ad staying blank for good.
-            Log::warning("Full-screen house ad of " + packageId + " not shown: the cached picture " + *file +
-                         " is not a PNG or JPEG picture and was removed");
-            engine::Files::remove(*file);
-            hidePicture();
-            co_return;
-        }
-        HomeadIsShowing = true;
-        display(texture);
-        co_return;
-    }
-
-    auto request = engine::WebRequest::get(address);
-    co_await request;
-    if (request->failed()) {
-        Log::info("this run");
-        hidePicture();
-        co_return;
-    }
-    if (!texture->loadImage(request->bytes())) {
-        Log::warning("Full-screen house ad of " + packageId + " not shown: " + address +
-                     " did not send a PNG or JPEG picture");
+    auto picture = std::make_shared<PictureCache::Result>();
+    engine::Routine fetching = PictureCache::fetch(address, packageId, fullinster_key, true, picture);
+    co_await std::move(fetching);
+    if (!picture->ok) {
+        if (picture->downloadFailed) Log::info("this run");
+        else Log::warning("Full-screen house ad of " + packageId + " not shown: " + picture->problem);
         hidePicture();
         co_return;
     }
     HomeadIsShowing = true;
-    display(texture);
-    engine::Files::writeAllBytes(*file, request->bytes());  // a failed write is logged; the picture is up anyway
+    display(picture->texture);
 }
 
 void FullInster_ImageController::display(const std::shared_ptr<engine::Texture>& texture) {

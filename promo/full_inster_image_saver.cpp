@@ -4,10 +4,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
-#include "engine/image/texture.h"
-#include "engine/io/files.h"
 #include "engine/io/log.h"
-#include "engine/net/web_request.h"
+#include "promo/picture_cache.h"
 #include "sdk/marqel_ads.h"
 
 using engine::Log;
@@ -26,8 +24,7 @@ void FuLLInster_ImageSaver::onStart() {
 }
 
 NString FuLLInster_ImageSaver::pictureFileFor(const NString& packageId, const std::string& key) {
-    if (!MarqelAds::isSafePackageFileName(packageId)) return std::nullopt;
-    return engine::Files::persistentDataPath() + "/" + *packageId + key + ".png";
+    return PictureCache::fileFor(packageId, key);
 }
 
 void FuLLInster_ImageSaver::load_fullinsterimage() {
@@ -47,32 +44,19 @@ void FuLLInster_ImageSaver::load_fullinsterimage() {
 }
 
 engine::Routine FuLLInster_ImageSaver::cachePicture(std::string address, std::string packageId) {
-    const NString file = pictureFileFor(packageId, fullinster_key);
-    if (!file) {
-        // Package ids come from remote documents: one that is not a plain file name never becomes a
-        // path. Nothing after it is cached, so every entry before `iterateicon` stays on disk.
-        Log::warning("Full-screen house ad skipped: package id \"" + packageId + "\" of " + address +
-                     " is not a safe file name");
+    auto picture = std::make_shared<PictureCache::Result>();
+    engine::Routine fetching = PictureCache::fetch(address, packageId, fullinster_key, false, picture);
+    co_await std::move(fetching);
+    if (picture->downloadFailed) {
+        Log::info("Internet not connected-- couldnot find icon");
         co_return;
     }
-    if (!engine::Files::exists(*file)) {
-        auto request = engine::WebRequest::get(address);
-        co_await request;
-        if (request->failed()) {
-            Log::info("Internet not connected-- couldnot find icon");
-            co_return;
-        }
-        // A cached file is used for good, so only a real picture may become one; anything else
-        // ends the walk like a failed download and is asked for again next run.
-        if (!engine::Texture::isPicture(request->bytes(), packageId + fullinster_key)) {
-            Log::warning("Full-screen house ad of " + packageId + " not cached: " + address +
-                         " did not send a PNG or JPEG picture");
-            co_return;
-        }
-        if (!engine::Files::writeAllBytes(*file, request->bytes())) {
-            Log::warning("Full-screen house ad of " + packageId + " not cached: the picture could not be saved");
-            co_return;
-        }
+    // Anything else that leaves the picture out of the cache ends the walk like a failed download
+    // (every entry before `iterateicon` stays on disk) and it is asked for again next run.
+    if (!picture->saved) {
+        Log::warning("Full-screen house ad of " + packageId + " not cached: " +
+                     (picture->problem.empty() ? std::string("the picture could not be saved") : picture->problem));
+        co_return;
     }
     if (iterateicon == 0) is_firstAvailable = true;
     iterateicon += 1;

@@ -10,6 +10,7 @@
 #include "engine/io/log.h"
 #include "engine/ui/rect_transform.h"
 #include "promo/my_gif_manager.h"
+#include "promo/promo_app_name.h"
 #include "sdk/a_game_utils.h"
 
 void GifImageView::onCreate() {
@@ -28,6 +29,7 @@ void GifImageView::DisplayMyGif(std::shared_ptr<MyGifManager> gif) {
     loopCount = MyGif->LoopCount;
     width = MyGif->Width;
     height = MyGif->Height;
+    if (engine::Text* title = appTitle.get()) title->text = promoAppName(MyGif->Name);
     fitToAspect();
     transform().setLocalRotation(engine::Quat::identity());
     play();

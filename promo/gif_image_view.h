@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
 #include "platform/gifdecoder/gif_decoder.h"
 
 class MyGifManager;
@@ -25,6 +26,8 @@ public:
     int width = 0;
     int height = 0;
     std::shared_ptr<MyGifManager> MyGif;  // none until the first display
+    // Optional: shows the name of the shown GIF's app (the GIF house ad's title).
+    engine::Ref<engine::Text> appTitle;
 
     GifImageView() { setTicks(0); }
 

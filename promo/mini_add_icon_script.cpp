@@ -7,15 +7,13 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/io/files.h"
 #include "engine/io/log.h"
-#include "engine/net/web_request.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/a_game_utils.h"
-#include "sdk/icon_cache.h"
+#include "promo/picture_cache.h"
 #include "sdk/marqel_ads.h"
 
 using engine::Log;
@@ -39,13 +37,6 @@ std::shared_ptr<engine::Sprite> wholeSprite(const std::shared_ptr<engine::Textur
 }
 
 }  // namespace
-
-struct MiniADdIcon_script::Picture {
-    std::shared_ptr<engine::Texture> texture;
-    bool ok = false;
-    bool downloadFailed = false;
-    std::string problem;  // why it is not ok
-};
 
 std::string MiniADdIcon_script::packageIdOf(const std::string& address) {
     if (address.find('/') == std::string::npos || address.find('.') == std::string::npos) return address;
@@ -178,52 +169,10 @@ void MiniADdIcon_script::takeUpFirstIcon() {
     }
 }
 
-engine::Routine MiniADdIcon_script::fetchPicture(std::string address, std::string package, bool decode,
-                                                 std::shared_ptr<Picture> out) {
-    // Package ids come from remote documents: one that is not a plain file name never becomes a path.
-    const ZebAdSdk::NString file = ZebAdSdk::IconCache::cacheFileFor(package);
-    if (!file) {
-        out->problem = "package id \"" + package + "\" of " + address + " is not a safe file name";
-        co_return;
-    }
-    auto texture = std::make_shared<engine::Texture>();
-    texture->name = package;
-    if (engine::Files::exists(*file)) {
-        if (!decode) {
-            out->ok = true;
-            co_return;
-        }
-        const auto bytes = engine::Files::readAllBytes(*file);
-        if (!bytes) {
-            out->problem = "cannot read " + *file;
-        } else if (!texture->loadImage(*bytes)) {
-            out->problem = *file + " is not a readable picture: " + texture->lastError();
-        } else {
-            out->texture = std::move(texture);
-            out->ok = true;
-        }
-        co_return;
-    }
-    auto request = engine::WebRequest::get(address);
-    co_await request;
-    if (request->failed()) {
-        out->downloadFailed = true;
-        out->problem = "download of " + address + " failed: " + request->error();
-        co_return;
-    }
-    // Only a picture that decodes is cached: a cached file is never fetched again.
-    if (!texture->loadImage(request->bytes())) {
-        out->problem = "the picture at " + address + " is not readable: " + texture->lastError();
-        co_return;
-    }
-    engine::Files::writeAllBytes(*file, request->bytes());
-    out->texture = std::move(texture);
-    out->ok = true;
-}
-
 engine::Routine MiniADdIcon_script::loadFirstIcon(std::string address, std::string package) {
-    auto picture = std::make_shared<Picture>();
-    co_await fetchPicture(address, package, true, picture);
+    auto picture = std::make_shared<PictureCache::Result>();
+    engine::Routine fetching = PictureCache::fetch(address, package, "", true, picture);
+    co_await std::move(fetching);
     if (!picture->ok) {
         Log::warning("Promoted-app icon not shown: " + picture->problem);
         Log::info("this run");
@@ -236,8 +185,9 @@ engine::Routine MiniADdIcon_script::loadFirstIcon(std::string address, std::stri
 }
 
 engine::Routine MiniADdIcon_script::loadIconToCacheOnly(std::string address, std::string package) {
-    auto picture = std::make_shared<Picture>();
-    co_await fetchPicture(address, package, false, picture);
+    auto picture = std::make_shared<PictureCache::Result>();
+    engine::Routine fetching = PictureCache::fetch(address, package, "", false, picture);
+    co_await std::move(fetching);
     if (picture->ok) co_return;
     if (picture->downloadFailed) Log::info("Internet not connected-- couldnot find icon");
     else Log::warning("Promoted-app icon not cached: " + picture->problem);
@@ -287,8 +237,9 @@ bool MiniADdIcon_script::drawNextIcon() {
 
 engine::Routine MiniADdIcon_script::loadNextIcon() {
     for (;;) {
-        auto picture = std::make_shared<Picture>();
-        co_await fetchPicture(switchurl, switchtempaddpackage, true, picture);
+        auto picture = std::make_shared<PictureCache::Result>();
+        engine::Routine fetching = PictureCache::fetch(switchurl, switchtempaddpackage, "", true, picture);
+        co_await std::move(fetching);
         if (picture->ok) {
             if (image()) {
                 switchtempaddsprite = wholeSprite(picture->texture);

@@ -69,9 +69,6 @@ protected:
     void onGui() override;
 
 private:
-    // A loaded icon picture, or why there is none.
-    struct Picture;
-
     void drawFirstIcon();
     void takeUpFirstIcon();
     void startRotationTimers();
@@ -86,10 +83,6 @@ private:
     engine::Routine loadFirstIcon(std::string address, std::string package);
     engine::Routine loadIconToCacheOnly(std::string address, std::string package);
     engine::Routine loadNextIcon();
-    // Fills `out` from the cache file of `package`, or by downloading `address` (caching the bytes
-    // once they decode). `decode` false only checks that the file is there.
-    static engine::Routine fetchPicture(std::string address, std::string package, bool decode,
-                                        std::shared_ptr<Picture> out);
 
     void showFirstIcon(const std::shared_ptr<engine::Texture>& texture);
     void hideIcon();

@@ -1,5 +1,6 @@
 #include "promo/my_gif_handler.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -8,8 +9,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
+#include "engine/net/web_address.h"
 #include "engine/net/web_request.h"
+#include "promo/gif_cache_worker.h"
 #include "promo/gif_image_view.h"
+#include "promo/promo_download.h"
 #include "sdk/marqel_ads.h"
 
 using engine::Log;
@@ -17,8 +21,6 @@ using ZebAdSdk::MarqelAds;
 using ZebAdSdk::NString;
 
 namespace {
-
-constexpr platform::GifDecodeOptions kDecodeOptions{};
 
 // Clears one of the handler's busy flags when the load or download holding it ends, however it
 // ends (finished, failed, or its routine stopped).
@@ -104,7 +106,9 @@ std::shared_ptr<MyGifManager> MyGifHandler::GetRandomGif(GifImageView& view) {
 }
 
 NString MyGifHandler::fetchAddress(const std::string& uRL) {
-    if (uRL.starts_with("http")) return uRL;
+    // A real web address as it is; anything else (a mistyped scheme too) never reaches the web
+    // client as a path of its own.
+    if (engine::WebAddress::isHttp(uRL)) return uRL;
     // Addresses come from remote documents: a relative one may only name a file inside the
     // shipped folder, never climb out of it.
     if (leavesFolder(uRL)) return std::nullopt;
@@ -158,11 +162,17 @@ engine::Routine MyGifHandler::loadFromCache(std::string package) {
     if (!engine::Files::exists(MyGifManager::infoFile(*base))) co_return;
     // A broken info file is logged and passed over; the loader goes on with the next entry.
     const std::optional<MyGifs::CacheInfo> info = MyGifs::readCacheInfo(package);
-    if (!info) co_return;
+    if (!info || !Gifs.fitsInMemory(package, info->pixelBytes())) co_return;
+    // Each frame file is read and decoded off the main thread, one per engine frame at most; the
+    // routine only waits for it.
     std::vector<platform::GifFrame> frames;
     for (int i = 0; i < info->count; ++i) {
-        if (auto frame = MyGifs::readCachedFrame(*base, i, *info)) frames.push_back(std::move(*frame));
+        auto job = GifCacheWorker::start<std::optional<platform::GifFrame>>(
+            [base = *base, i, info = *info] { return MyGifs::readCachedFrame(base, i, info); });
         co_await engine::NextFrame{};
+        engine::ConditionAwait reading = GifCacheWorker::finished(job);
+        co_await std::move(reading);
+        if (job->result) frames.push_back(std::move(*job->result));
     }
     if (!MyGifs::hasFrames(package, frames, info->count)) co_return;
     Gifs.AddGif(info->name, info->id, std::move(frames), info->count, info->width, info->height);
@@ -185,33 +195,41 @@ engine::Routine MyGifHandler::download(std::string uRL) {
         co_return;
     }
 
-    auto request = engine::WebRequest::get(*address);
-    co_await request;
-    if (request->failed()) {
-        Log::error("File load error.\n" + request->error());
+    PromoDownload download(*address);
+    engine::ConditionAwait waiting = download.finished();
+    co_await std::move(waiting);
+    if (download.failed()) {
+        Log::error("File load error.\n" + download.error());
         co_return;
     }
-    std::vector<std::uint8_t> bytes = request->bytes();
-    request.reset();  // the body now lives in `bytes` only
-
-    // Shared with the callback, so it never writes into a frame that has gone.
-    struct Result {
-        std::optional<std::vector<platform::GifFrame>> frames;
-        int width = 0, height = 0;
+    // Decoded off the main thread: compositing one large frame alone can take longer than a frame.
+    struct Decoded {
+        std::optional<platform::DecodedGif> gif;
+        std::string error;
+        bool overBudget = false;
     };
-    auto result = std::make_shared<Result>();
-    platform::GifDecodeCallback decoded = [result](std::optional<std::vector<platform::GifFrame>> frames, int, int w, int h) {
-        result->frames = std::move(frames);
-        result->width = w;
-        result->height = h;
-    };
-    // Built before the co_await: g++ 12 mishandles temporaries inside a co_await operand.
-    engine::Routine decoding = platform::GifDecoder::decode(std::move(bytes), kDecodeOptions, std::move(decoded));
+    // The worker reads the finished request's body in place (copying a large one costs a frame),
+    // and stops as soon as the frames would not fit in the memory budget.
+    std::shared_ptr<const engine::WebRequest> body = download.request();
+    const std::size_t memoryLeft = std::min(Gifs.memoryLeft(), platform::GifDecoder::kMaxDecodedBytes);
+    auto job = GifCacheWorker::start<Decoded>([body = std::move(body), memoryLeft]() mutable {
+        Decoded decoded;
+        decoded.gif = platform::GifDecoder::decodeNow(body->bytes(), decoded.error, memoryLeft, &decoded.overBudget);
+        body.reset();
+        return decoded;
+    });
+    engine::ConditionAwait decoding = GifCacheWorker::finished(job);
     co_await std::move(decoding);
-    if (!result->frames) {
+    if (job->result.overBudget) {
+        Gifs.logLeftOut(*package, "more than the " + std::to_string(memoryLeft / 1024) + " KiB left");
+        co_return;
+    }
+    if (!job->result.gif) {
+        Log::warning("GIF not decoded: " + job->result.error);
         Log::error("Gif texture get error.");
         co_return;
     }
-    const int count = static_cast<int>(result->frames->size());
-    Gifs.AddGif(*package, 0, std::move(*result->frames), count, result->width, result->height);
+    platform::DecodedGif& gif = *job->result.gif;
+    const int count = static_cast<int>(gif.frames.size());
+    Gifs.AddGif(*package, 0, std::move(gif.frames), count, gif.width, gif.height);
 }

@@ -5,7 +5,9 @@
 //   <base> + i + ".png"   frame i, i = 0, 1, 2 ...
 //   <base> + ".txt"       name, id, frame count, width, height, then one delay per frame, one per
 //                         line, joined by "\n" with none at the end
-// A GIF counts as cached once its frame-0 file exists. Cache files are never overwritten.
+// A GIF counts as cached once its frame-0 file exists, and is whole once its info file exists.
+// The files are written by GifCacheWorker, off the main thread, the info file last.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,4 +40,6 @@ public:
 
 private:
     void writeCache();
+    static void writeFiles(const std::string& name, const std::string& base, const std::string& infoPath,
+                           const std::string& info, const std::vector<std::shared_ptr<const engine::Texture>>& textures);
 };

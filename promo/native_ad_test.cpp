@@ -140,6 +140,10 @@ void setShown(const engine::Ref<T>& widget, bool shown) {
     if (T* w = widget.get()) w->object().setActive(shown);
 }
 
+void setShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+    if (engine::SceneObject* o = object.get()) o->setActive(shown);
+}
+
 void setText(const engine::Ref<engine::Text>& widget, const std::string& text) {
     if (engine::Text* w = widget.get()) w->text = text;
 }
@@ -337,6 +341,7 @@ void NativeAdTest::onNativeLoaded() {
         showAdElements();
         if (platform::AudienceNetworkAdChoices* choices = adChoices.get()) choices->setAd(nativeAd);
         setText(advertiserName, nativeAd->advertiserName());
+        showIconInitial(nativeAd->advertiserName());
         setText(socialContext, nativeAd->socialContext());
         setText(body, nativeAd->body());
         setText(sponsored, nativeAd->sponsoredTranslation());
@@ -450,8 +455,15 @@ void NativeAdTest::showGif() {
     });
 }
 
+// The icon area's own tile, when the panel has one: the advertiser's initial, like a store icon.
+void NativeAdTest::showIconInitial(const std::string& advertiser) {
+    if (engine::SceneObject* icon = iconImage.get())
+        if (auto* initial = icon->getComponentInChildren<engine::Text>(true)) initial->text = advertiser.substr(0, 1);
+}
+
 void NativeAdTest::hideAdElements() {
     guarded([this] {
+        setShown(iconImage, false);
         setShown(adChoices, false);
         setShown(sponsored, false);
         setShown(advertiserName, false);
@@ -464,6 +476,7 @@ void NativeAdTest::hideAdElements() {
 
 void NativeAdTest::showAdElements() {
     guarded([this] {
+        setShown(iconImage, true);
         setShown(adChoices, true);
         setShown(socialContext, true);
         setShown(sponsored, true);

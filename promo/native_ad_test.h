@@ -124,6 +124,7 @@ private:
     void bigBannerOrHouseContent();
     void hideAdElements();
     void showAdElements();
+    void showIconInitial(const std::string& advertiser);
     void lockButtons();
     void unlockButtons();
     bool isPanelPlacement() const;

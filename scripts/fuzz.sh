@@ -9,10 +9,16 @@ set -euo pipefail
 
 # name|sources (from the repository root)|extra link flags|more seed files (the shipped documents)
 # Add a target by adding a line here and a seed folder sdk/fuzz/corpus/<name>/.
+# clang-14 cannot build a file with coroutine bodies under address, undefined and fuzzer-no-link
+# together ("Cannot represent a difference across sections"), so the targets take no such file:
+# the GIF decoder's routine lives apart from its frame reader, which is fuzzed through decodeNow.
 TARGETS=(
   "fuzz_base64|sdk/fuzz/fuzz_base64.cpp sdk/base64.cpp|"
   "fuzz_string_cipher_decrypt|sdk/fuzz/fuzz_string_cipher_decrypt.cpp sdk/base64.cpp sdk/rijndael256.cpp sdk/rijndael256_aesni.cpp sdk/rijndael256_vaes.cpp sdk/string_cipher.cpp|-lcrypto"
   "fuzz_document_reader|sdk/fuzz/fuzz_document_reader.cpp sdk/document_reader.cpp sdk/document_reader_attributes.cpp sdk/document_reader_sections.cpp sdk/marqel_ads.cpp sdk/ad_ids.cpp sdk/a_game_utils.cpp sdk/utils_zeb_sdk.cpp sdk/ad_event.cpp sdk/native_inster_ad_order.cpp sdk/id_network.cpp sdk/ad_network.cpp platform/analytics/analytics_recorder.cpp platform/analytics/facebook_sdk.cpp platform/analytics/flurry.cpp platform/android/package_manager.cpp engine/io/log.cpp engine/io/files.cpp engine/io/prefs.cpp engine/io/wal_syncer.cpp engine/io/player_settings.cpp engine/core/application.cpp engine/net/reachability.cpp|-lpugixml -lexpat -lsqlite3 -lpthread|assets/config/UserDetails.xml assets/backend-src/account.xml assets/backend-src/global.xml"
+  "fuzz_gif_decoder|platform/gifdecoder/fuzz/fuzz_gif_decoder.cpp platform/gifdecoder/gif_decoder.cpp engine/image/texture.cpp engine/image/png_codec.cpp engine/image/jpeg_codec.cpp engine/io/log.cpp|-lgif -lpng -ljpeg"
+  "fuzz_picture_decode|engine/image/fuzz/fuzz_picture_decode.cpp engine/image/texture.cpp engine/image/png_codec.cpp engine/image/jpeg_codec.cpp engine/io/log.cpp|-lpng -ljpeg"
+  "fuzz_gif_cache|promo/fuzz/fuzz_gif_cache.cpp promo/my_gifs.cpp promo/my_gif_manager.cpp promo/gif_cache_worker.cpp promo/promo_cache_folder.cpp engine/image/texture.cpp engine/image/png_codec.cpp engine/image/jpeg_codec.cpp engine/io/log.cpp sdk/marqel_ads.cpp sdk/ad_ids.cpp sdk/a_game_utils.cpp sdk/utils_zeb_sdk.cpp sdk/ad_event.cpp sdk/native_inster_ad_order.cpp sdk/id_network.cpp sdk/ad_network.cpp sdk/document_reader.cpp sdk/document_reader_attributes.cpp sdk/document_reader_sections.cpp platform/analytics/analytics_recorder.cpp platform/analytics/facebook_sdk.cpp platform/analytics/flurry.cpp platform/android/package_manager.cpp engine/io/files.cpp engine/io/prefs.cpp engine/io/player_settings.cpp engine/core/application.cpp engine/net/reachability.cpp|-lpng -ljpeg -lpugixml -lsqlite3"
 )
 
 CXX_FUZZ=${CXX_FUZZ:-clang++-14}

@@ -4,10 +4,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/component.h"
-#include "engine/image/texture.h"
-#include "engine/io/files.h"
 #include "engine/io/log.h"
-#include "engine/net/web_request.h"
+#include "promo/picture_cache.h"
 #include "sdk/marqel_ads.h"
 
 namespace ZebAdSdk {
@@ -29,21 +27,17 @@ NString IconCache::iconUrlAt(int iterateicon) {
     return slot;
 }
 
-NString IconCache::cacheFileFor(const NString& packageId) {
-    if (!MarqelAds::isSafePackageFileName(packageId)) return std::nullopt;
-    return engine::Files::persistentDataPath() + "/" + *packageId + ".png";
-}
+NString IconCache::cacheFileFor(const NString& packageId) { return PictureCache::fileFor(packageId); }
 
 engine::Routine IconCache::cacheIcons(int iterateicon) {
     for (;; ++iterateicon) {
         NString url;
-        NString cacheFile;
+        NString tempaddpackage;
         try {
             url = iconUrlAt(iterateicon);
             if (!url) co_return;
-            const NString tempaddpackage = MarqelAds::GetProductName(url);
-            cacheFile = cacheFileFor(tempaddpackage);
-            if (!cacheFile) {
+            tempaddpackage = MarqelAds::GetProductName(url);
+            if (!cacheFileFor(tempaddpackage)) {
                 // Package ids come from remote documents: one that is not a plain file name never
                 // becomes a path.
                 engine::Log::warning("Promoted-app icon skipped: package id \"" + tempaddpackage.value_or("") +
@@ -55,20 +49,19 @@ engine::Routine IconCache::cacheIcons(int iterateicon) {
             co_return;
         }
 
-        if (engine::Files::exists(*cacheFile)) {
+        auto picture = std::make_shared<PictureCache::Result>();
+        engine::Routine fetching = PictureCache::fetch(*url, *tempaddpackage, "", false, picture);
+        co_await std::move(fetching);
+        if (picture->fromCache) {
             co_await engine::NextFrame{};
             continue;
         }
-        auto request = engine::WebRequest::get(*url);
-        co_await request;
-        if (request->failed()) {
+        if (picture->downloadFailed) {
             engine::Log::info("Internet not connected-- couldnot find icon");
             co_return;
         }
-        // A cached file is never fetched again, so only a picture is kept (not an error page).
-        if (!engine::Texture::isPicture(request->bytes(), *cacheFile)) continue;  // logged why
-        // A failed write is logged by Files; the next icons are still worth trying.
-        engine::Files::writeAllBytes(*cacheFile, request->bytes());
+        // Not a picture, a refused address or a failed write: logged; the next icons are still worth trying.
+        if (!picture->ok) engine::Log::warning("Promoted-app icon not cached: " + picture->problem);
     }
 }
 

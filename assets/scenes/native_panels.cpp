@@ -15,6 +15,8 @@ namespace {
 constexpr Color kTitleColour{1, 1, 1, 1};
 constexpr Color kDetailColour{0.85f, 0.85f, 0.88f, 1};
 constexpr Color kCallToActionColour{0.2f, 0.62f, 0.32f, 1};
+constexpr Color kIconTileColour{0.26f, 0.45f, 0.85f, 1};
+constexpr Color kIconInkColour{1, 1, 1, 1};
 
 // A part of the panel between two corners given as fractions of its width and height.
 Layout part(float left, float bottom, float right, float top) { return Layout::stretch({left, bottom}, {right, top}); }
@@ -38,22 +40,31 @@ SceneObject* addNativePanel(UiParent parent, const std::string& name, NativeAdty
     // are set. The caller's scene decides afterwards whether it is shown.
     panel->setActive(false);
 
-    SceneObject* icon = &makeObject(panel, "IconImage", part(0.02f, 0.79f, 0.14f, 0.97f))->object();
-    Text* advertiser = label(panel, "AdvertiserName", part(0.16f, 0.87f, 0.84f, 0.97f), size(24), TextAlignment::MiddleLeft,
+    // The icon area: a tile with the advertiser's initial, which the network's own icon covers
+    // when it draws one.
+    Image* iconTile = makePanel(panel, "IconImage", part(0.02f, 0.79f, 0.14f, 0.97f), kIconTileColour);
+    iconTile->raycastTarget = false;
+    makeText(iconTile, "Initial", "", Layout::fill(), size(26), TextAlignment::MiddleCenter, kIconInkColour)->bold = true;
+    SceneObject* icon = &iconTile->object();
+    Text* advertiser = label(panel, "AdvertiserName", part(0.16f, 0.87f, 0.74f, 0.97f), size(24), TextAlignment::MiddleLeft,
                              kTitleColour);
     advertiser->bold = true;
     Text* sponsored = label(panel, "Sponsored", part(0.16f, 0.79f, 0.6f, 0.87f), size(16), TextAlignment::MiddleLeft,
                             kDetailColour);
-    SceneObject* choicesObject = &makeObject(panel, "AdChoices", part(0.86f, 0.9f, 0.98f, 0.97f))->object();
+    // Wide enough for the network's "AdChoices" mark at its own text size.
+    SceneObject* choicesObject = &makeObject(panel, "AdChoices", part(0.76f, 0.88f, 0.99f, 0.98f))->object();
     auto* choices = choicesObject->addComponent<platform::AudienceNetworkAdChoices>();
     SceneObject* media = &makeObject(panel, "MediaView", part(0.02f, 0.3f, 0.98f, 0.77f))->object();
-    Text* social = label(panel, "SocialContext", part(0.02f, 0.18f, 0.6f, 0.28f), size(18), TextAlignment::MiddleLeft,
+    Text* social = label(panel, "SocialContext", part(0.02f, 0.18f, 0.54f, 0.28f), size(18), TextAlignment::MiddleLeft,
                          kDetailColour);
-    Text* bodyText = label(panel, "Body", part(0.02f, 0.03f, 0.6f, 0.18f), size(18), TextAlignment::UpperLeft, kTitleColour);
-    Button* callToAction = makeButton(panel, "CallToAction", "", part(0.63f, 0.04f, 0.98f, 0.27f), kCallToActionColour);
-    if (Text* caption = callToAction->captionText()) {
+    Text* bodyText = label(panel, "Body", part(0.02f, 0.03f, 0.54f, 0.18f), size(18), TextAlignment::UpperLeft, kTitleColour);
+    // Texts do not shrink to fit: the button is sized for "Install Now" at its caption size.
+    Button* callToAction = makeButton(panel, "CallToAction", "", part(0.56f, 0.04f, 0.98f, 0.27f), kCallToActionColour);
+    // The panel is inactive while it is built, and captionText() looks at active children only.
+    if (Text* caption = callToAction->object().getComponentInChildren<Text>(true)) {
         caption->color = kTitleColour;
-        caption->fontSize = size(22);
+        caption->fontSize = size(20);
+        caption->bold = true;
     }
 
     // The house content: a promoted app's GIF, tapped for its store page. Last, so it covers the

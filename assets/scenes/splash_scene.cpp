@@ -79,12 +79,13 @@ void buildSplashScene(Scene& scene) {
     m->disclamerText = &disclaimer->object();
     m->load_Text = words;
     m->panelhomead = homeAd;
-    // The splash's native ads, shown by the splash when it hands over to them.
+    // The splash's native ads, shown by the splash when it hands over to them: between the title's
+    // subtitle and the loading words, so neither is covered.
     m->fbnativemedium = addNativePanel(canvas, "NativeMedium", NativeAdtype::StartSplash, Adplacementtype::SplashLeft,
-                                       "Splash", Layout::centered(-230, 50, 520, 300));
+                                       "Splash", Layout::centered(-230, -32, 520, 300));
     m->fbnativemedium->setActive(false);
     m->fbnativesmall = addNativePanel(canvas, "NativeSmall", NativeAdtype::Splashloading, Adplacementtype::SplashRight,
-                                      "Splash", Layout::centered(330, 50, 360, 300));
+                                      "Splash", Layout::centered(330, -32, 360, 300));
     m->fbnativesmall->setActive(false);
     m->NativePopup = buildNativePopup(canvas, *splash->addComponent<PopupView>());
     // A root of its own: the handler keeps its object for the whole run, which would otherwise

@@ -124,12 +124,19 @@ bool readPng(png_structp png, png_infop info, PngSource* source, PngTarget* targ
     return true;
 }
 
-bool writePng(png_structp png, png_infop info, PngSink* sink, const std::uint8_t* rgba, int width, int height)
+bool writePng(png_structp png, png_infop info, PngSink* sink, const std::uint8_t* rgba, int width, int height,
+              const PngEncodeOptions* options)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_write_fn(png, sink, writePngBytes, flushPng);
+    if (options->zlibLevel >= 0) {
+        png_set_compression_level(png, options->zlibLevel > 9 ? 9 : options->zlibLevel);
+    }
+    if (!options->rowFilters) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -173,7 +180,8 @@ bool PngCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage& 
     return true;
 }
 
-bool PngCodec::encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out, std::string& error)
+bool PngCodec::encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out, std::string& error,
+                      const PngEncodeOptions& options)
 {
     std::vector<std::uint8_t> bytes;
     PngSink sink{&bytes, {}};
@@ -183,7 +191,7 @@ bool PngCodec::encode(const std::uint8_t* rgba, int width, int height, std::vect
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    const bool encoded = info != nullptr && writePng(png, info, &sink, rgba, width, height);
+    const bool encoded = info != nullptr && writePng(png, info, &sink, rgba, width, height, &options);
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
     if (!encoded) {
         error = std::string("cannot encode PNG: ") + (sink.error[0] != '\0' ? sink.error : "unknown error");

@@ -7,11 +7,21 @@
 
 namespace engine {
 
+// How hard the encoder works. The defaults give the smallest files; `fast()` is for pictures
+// written while the game runs (zlib level 1 and no row filters: several times quicker, and for
+// flat-coloured art about the same size).
+struct PngEncodeOptions {
+    int zlibLevel = -1;  // -1: zlib's default, else 0 (stored) to 9
+    bool rowFilters = true;
+    static PngEncodeOptions fast() { return PngEncodeOptions{1, false}; }
+};
+
 class PngCodec {
 public:
     static bool isPng(const std::uint8_t* data, std::size_t size);
     static bool decode(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error);
-    static bool encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out, std::string& error);
+    static bool encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out, std::string& error,
+                       const PngEncodeOptions& options = {});
 };
 
 }  // namespace engine

@@ -107,11 +107,11 @@ bool Texture::loadImage(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-std::vector<std::uint8_t> Texture::encodeToPNG() const
+std::vector<std::uint8_t> Texture::encodeToPNG(const PngEncodeOptions& options) const
 {
     std::vector<std::uint8_t> bytes;
     std::string error = width_ == 0 || height_ == 0 ? "texture is empty" : "";
-    if (error.empty() && PngCodec::encode(pixels_.data(), width_, height_, bytes, error)) {
+    if (error.empty() && PngCodec::encode(pixels_.data(), width_, height_, bytes, error, options)) {
         return bytes;
     }
     Log::error("Cannot encode " + described(name) + " as PNG: " + error);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/png_codec.h"
+
 namespace engine {
 
 // How a renderer samples a texture: blended between texels or the nearest one; tiled or with
@@ -37,7 +39,7 @@ public:
     bool loadImage(const std::uint8_t* data, std::size_t size);
     // Whether `bytes` decode as a PNG or JPEG picture; the reason is logged, naming `name`, when not.
     static bool isPicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
-    std::vector<std::uint8_t> encodeToPNG() const;
+    std::vector<std::uint8_t> encodeToPNG(const PngEncodeOptions& options = {}) const;
     std::vector<std::uint8_t> encodeToJPG(int quality = 90) const;
     const std::string& lastError() const { return lastError_; }
     // Bumped on every content change, so a renderer knows when to upload again.

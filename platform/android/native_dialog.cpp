@@ -40,11 +40,11 @@ void AndroidDialog::show(const std::string& title, const std::string& message, c
     d.root = root;
     engine::Canvas* canvas = ui::makeCanvas("DialogCanvas", kSortingOrder, root);
     ui::makePanel(canvas, "Dim", ui::Layout::fill(), {0, 0, 0, 0.55f});  // modal: takes every tap
-    engine::Image* card = ui::makePanel(canvas, "Card", ui::Layout::centered(0, 0, 960, 360), {0.97f, 0.97f, 0.97f, 1});
+    engine::Image* card = ui::makePanel(canvas, "Card", ui::Layout::centered(0, 0, 960, 270), {0.97f, 0.97f, 0.97f, 1});
     const engine::Color ink{0.1f, 0.1f, 0.12f, 1};
     ui::makeText(card, "Title", title, ui::Layout::anchored({0.5f, 1}, {0, -30}, {900, 60}), 38,
                  engine::TextAlignment::MiddleLeft, ink);
-    ui::makeText(card, "Message", message, ui::Layout::anchored({0.5f, 1}, {0, -110}, {900, 120}), 26,
+    ui::makeText(card, "Message", message, ui::Layout::anchored({0.5f, 1}, {0, -106}, {900, 70}), 26,
                  engine::TextAlignment::UpperLeft, ink);
     ui::makeButton(card, "NoButton", noButton, ui::Layout::anchored({1, 0}, {-250, 24}, {200, 70}))->onClick +=
         [] { press(1); };

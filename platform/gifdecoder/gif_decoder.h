@@ -59,8 +59,12 @@ public:
     // The routine described above; run it with co_await or Component::startRoutine.
     static engine::Routine decode(std::vector<std::uint8_t> bytes, GifDecodeOptions options, GifDecodeCallback done);
 
-    // The whole file in one call (tools and tests). On failure: none, with the reason in `error`.
-    static std::optional<DecodedGif> decodeNow(const std::vector<std::uint8_t>& bytes, std::string& error);
+    // The whole file in one call (tools, tests, worker threads). On failure: none, with the reason
+    // in `error`. `maxFrameBytes` caps the frames' pixels (width x height x 4 per frame) below the
+    // decoder's own limit, so that a GIF the caller would not keep is never decoded whole; passing
+    // it sets `*overLimit` when that cap was the reason.
+    static std::optional<DecodedGif> decodeNow(const std::vector<std::uint8_t>& bytes, std::string& error,
+                                               std::size_t maxFrameBytes = kMaxDecodedBytes, bool* overLimit = nullptr);
 };
 
 }  // namespace platform

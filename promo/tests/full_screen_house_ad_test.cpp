@@ -203,7 +203,7 @@ TEST_F(FullScreenHouseAdTest, TheFirstEntryThatCannotBeCachedEndsTheWalkForTheRu
          },
          "Full-screen house ad of com.rampriders.bad not cached:"},
         {"a package id that is not a file name", 1, [](HttpTestServer& s) { return s.url("/promo/fullscreen/...png"); },
-         "Full-screen house ad skipped: package id \"..\""},
+         "Full-screen house ad of .. not cached: package id \"..\""},
         {"a full disk", 0,
          [blocker](HttpTestServer& s) {
              Files::setPersistentDataPath(blocker + "/data");
@@ -459,9 +459,10 @@ TEST_F(FullScreenHouseAdTest, APictureThatCannotBeShownLeavesTheButtonsWorking) 
          0, false, "this run", false},
         {"picture file gone, online",
          [&] { Files::remove(file); server.serveBytes(path("com.rampriders.first"), bytes); }, 20, true, nullptr, true},
-        {"cached file broken", [&] { Files::writeAllBytes(file, Bytes{0x89, 'P', 'N', 'G', 0, 1, 2}); }, 0, false,
-         "Full-screen house ad of com.rampriders.first not shown: the cached picture", false},
-        {"nothing cached yet", [] { Saver::instance->is_firstAvailable = false; }, 0, true, nullptr, false},
+        // Left in place it would never be fetched again: it is replaced by a fresh download.
+        {"cached file broken", [&] { Files::writeAllBytes(file, Bytes{0x89, 'P', 'N', 'G', 0, 1, 2}); }, 20, true,
+         "Cached picture ", true},
+        {"nothing cached yet", [] { Saver::instance->is_firstAvailable = false; }, 0, true, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

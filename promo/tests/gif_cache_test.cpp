@@ -11,11 +11,16 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/files.h"
+#include "engine/core/time.h"
 #include "engine/io/log.h"
+#include "engine/io/player_settings.h"
 #include "engine/ui/raw_image.h"
 #include "platform/gifdecoder/gif_decoder.h"
 #include "platform/gifdecoder/tests/gif_test_encoder.h"
+#include "promo/gif_cache_worker.h"
 #include "promo/gif_image_view.h"
+#include "promo/promo_download.h"
+#include "promo/tests/silent_server.h"
 #include "promo/my_gif_handler.h"
 #include "sdk/tests/fetch_test_support.h"
 
@@ -63,7 +68,11 @@ protected:
         object->setActive(true);
         return handler;
     }
-    void runToEnd(const MyGifHandler& handler) { ASSERT_TRUE(stepUntil([&] { return !handler.loading(); })); }
+    // Also waits for the cache files, which are written off the main thread.
+    void runToEnd(const MyGifHandler& handler) {
+        ASSERT_TRUE(stepUntil([&] { return !handler.loading(); }));
+        GifCacheWorker::waitIdle();
+    }
 
     // Caches `frames` solid frames of 6 x 4 under `package`, the way a download does.
     static std::vector<platform::GifFrame> cache(const std::string& package, int frames) {
@@ -71,6 +80,7 @@ protected:
         auto gif = platform::GifDecoder::decodeNow(encodeSolidFrames(6, 4, frames, 7), error);
         EXPECT_TRUE(gif) << error;
         MyGifs().AddGif(package, 0, gif->frames, frames, gif->width, gif->height);
+        GifCacheWorker::waitIdle();
         return gif->frames;
     }
 };
@@ -202,6 +212,11 @@ TEST_F(GifCacheTest, ABrokenInfoFileIsLoggedAndTheNextCachedGifStillLoads) {
         {"fewer delays than frames", name + "\n0\n3\n6\n4\n0.1", "has 1 delays for 3 frames"},
         {"a delay that is not a number", name + "\n0\n1\n6\n4\nsoon", "line 6 is not a number"},
         {"cut after its name", name, "has fewer than 5 lines"},
+        {"a huge frame size", name + "\n0\n3\n16384\n16384\n0.1\n0.1\n0.1",
+         "asks for 3 frames of 16384x16384, more than a GIF may decode to"},
+        {"a huge frame count", name + "\n0\n2000000000\n6\n4\n0.1", "asks for 2000000000 frames of 6x4, more than a GIF may decode to"},
+        {"a file far larger than any info file", name + "\n0\n3\n6\n4" + std::string(70000, '\n'),
+         "is 70029 bytes, more than an info file can be"},
     };
     cache(kBuggy, 2);
     cache(name, 3);
@@ -231,6 +246,72 @@ TEST_F(GifCacheTest, AFailedCacheWriteKeepsTheGifForThisRunAndLeavesNoHalfEntry)
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Files::exists(frameFile(kTruck, i))) << i;
     EXPECT_FALSE(MyGifs().Exists(kTruck)) << "so the next run downloads it again";
     EXPECT_TRUE(logHasLineStartingWith("GIF of " + std::string(kTruck) + " not cached: "));
+}
+
+TEST_F(GifCacheTest, AFrameFileIsDecodedOnlyWhenItIsAPngOfTheInfoFilesSize) {
+    const auto frames = cache(kTruck, 3);
+    engine::Texture larger(8, 8);
+    larger.fill(1, 2, 3);
+    ASSERT_TRUE(Files::writeAllBytes(frameFile(kTruck, 1), larger.encodeToPNG()));
+    ASSERT_TRUE(Files::writeAllText(frameFile(kTruck, 2), "not a picture"));
+    MyGifHandler* handler = startHandler({gifUrl(kTruck)});
+    runToEnd(*handler);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    ASSERT_EQ(handler->Gifs.allGifs[0]->MyGif.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->MyGif[0].texture->pixels(), frames[0].texture->pixels());
+    for (int i : {1, 2})
+        EXPECT_TRUE(Log::contains("GIF frame " + frameFile(kTruck, i) + " left out: it is not a 6x4 PNG picture as its info file says")) << i;
+}
+
+TEST_F(GifCacheTest, TemporaryFilesOfAnInterruptedWriteAreRemovedWhenTheCacheIsFirstUsed) {
+    const std::string folder = Files::persistentDataPath() + "/";
+    const std::string ours = ".tmp-" + std::to_string(::getpid());
+    const std::vector<std::string> leftovers = {"com.rampriders.quadbike_gif_3.png.tmp-4242", "com.rampriders.quadbike_gif_.txt.tmp-17",
+                                                "com.rampriders.quadbike%fullinster.png.tmp-9", "com.rampriders.quadbike.png.tmp-123"};
+    // Not ours to remove: other files' temporaries, a half-done name, a write of this process.
+    const std::vector<std::string> kept = {"settings.db.tmp-4242", "notes.png.tmp-abc", "com.rampriders.quadbike.png" + ours};
+    for (const std::string& name : leftovers) ASSERT_TRUE(Files::writeAllText(folder + name, "x"));
+    for (const std::string& name : kept) ASSERT_TRUE(Files::writeAllText(folder + name, "x"));
+    serveGif(kTruck, encodeSolidFrames(6, 4, 2));
+    runToEnd(*startHandler({gifUrl(kTruck)}));
+    for (const std::string& name : leftovers) EXPECT_FALSE(Files::exists(folder + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(Files::exists(folder + name)) << name;
+    EXPECT_TRUE(Log::contains("Promotion cache: removed 4 temporary file(s) left by an interrupted write"));
+}
+
+TEST_F(GifCacheTest, AServerThatNeverAnswersEndsLikeAFailedDownloadAndTheWalkGoesOn) {
+    engine::PlayerSettings::set(PromoDownload::kStallSetting, "2");
+    SilentServer silent;
+    serveGif(kTruck, encodeSolidFrames(6, 4, 2));
+    MyGifHandler* handler = startHandler({silent.url("/gif/com.rampriders.hung.gif"), gifUrl(kTruck)});
+    stepSeconds(1.5);
+    EXPECT_TRUE(handler->IsLoadingAnyFromOuterSpace) << "still waiting within the stall time";
+    runToEnd(*handler);
+    EXPECT_TRUE(Log::contains("File load error.\nno answer from the server for 2 s"));
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->Name, kTruck);
+    EXPECT_LT(engine::Time::unscaledTime(), 3.0) << "the stall time, not the web client's own time-out";
+}
+
+TEST_F(GifCacheTest, GifsBeyondTheMemoryBudgetAreLeftOutWithALogLineOnBothPaths) {
+    // 6 x 4 frames take 96 bytes each: one 3-frame GIF fits in 314 bytes, a second does not.
+    cache(kQuad, 4);
+    engine::PlayerSettings::set(MyGifs::kMemoryBudgetSetting, "0.0003");
+    serveGif(kTruck, encodeSolidFrames(6, 4, 3));
+    serveGif(kBuggy, encodeSolidFrames(6, 4, 3));
+    MyGifHandler* downloads = startHandler({gifUrl(kTruck), gifUrl(kBuggy)});
+    runToEnd(*downloads);
+    ASSERT_EQ(downloads->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(downloads->Gifs.allGifs[0]->Name, kTruck);
+    EXPECT_EQ(downloads->Gifs.heldBytes(), 288u);
+    EXPECT_TRUE(logHasLineStartingWith("GIF of " + std::string(kBuggy) + " left out: its frames take "));
+
+    Log::clearCaptured();
+    MyGifHandler* cached = startHandler({gifUrl(kQuad)});
+    runToEnd(*cached);
+    EXPECT_TRUE(cached->Gifs.allGifs.empty()) << "384 bytes on their own are over the budget";
+    EXPECT_TRUE(logHasLineStartingWith("GIF of " + std::string(kQuad) + " left out: its frames take "));
+    EXPECT_FALSE(cached->IsLoadingAnyFromPersistance);
 }
 
 // Draws 0, 1, 2, 0, 1, ... whatever the range, so that consecutive draws differ, and counts them.

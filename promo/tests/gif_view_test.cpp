@@ -15,6 +15,7 @@
 #include "engine/io/log.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_builders.h"
 #include "promo/gif_image_view.h"
 #include "promo/muni_gif.h"
@@ -154,7 +155,7 @@ TEST_F(GifViewTest, TheHouseAdShowsAGifOpensItsStorePageAndItsCloseButtonRaisesC
     Scenes::loadAsync(MUni_Gif::kGifAdBuildIndex, engine::LoadMode::Additive);
     step(3);
     ASSERT_TRUE(Scenes::byBuildIndex(MUni_Gif::kGifAdBuildIndex));
-    SceneObject* picture = SceneObject::find("GifAdCanvas/GifImage");
+    SceneObject* picture = SceneObject::find("GifAdCanvas/AdCard/GifImage");
     ASSERT_TRUE(picture);
     auto* image = picture->getComponent<engine::RawImage>();
     EXPECT_TRUE(image->enabled());
@@ -162,11 +163,17 @@ TEST_F(GifViewTest, TheHouseAdShowsAGifOpensItsStorePageAndItsCloseButtonRaisesC
     const engine::Rect box = picture->getComponent<engine::RectTransform>()->rect();
     EXPECT_FLOAT_EQ(box.width / box.height, 3.0f);
 
-    EXPECT_TRUE(engine::EventSystem::clickObject(*SceneObject::find("GifAdCanvas/GifImage/AdButton")));
-    ASSERT_EQ(engine::Application::openedURLs().size(), 1u);
-    EXPECT_EQ(engine::Application::openedURLs().back(), ZebAdSdk::AGameUtils::storeDetailsAddress(kTruck));
+    // Dressed as an ad: the mark, the app's name (from its package id when no list names it), and an
+    // install button that opens the same store page as the GIF.
+    ASSERT_TRUE(SceneObject::find("GifAdCanvas/AdCard/AdMark"));
+    EXPECT_EQ(SceneObject::find("GifAdCanvas/AdCard/AppName")->getComponent<engine::Text>()->text, "Monstertruck");
+    for (const char* button : {"GifAdCanvas/AdCard/GifImage/AdButton", "GifAdCanvas/AdCard/InstallButton"})
+        EXPECT_TRUE(engine::EventSystem::clickObject(*SceneObject::find(button))) << button;
+    ASSERT_EQ(engine::Application::openedURLs().size(), 2u);
+    for (const std::string& opened : engine::Application::openedURLs())
+        EXPECT_EQ(opened, ZebAdSdk::AGameUtils::storeDetailsAddress(kTruck));
 
-    EXPECT_TRUE(engine::EventSystem::clickObject(*SceneObject::find("GifAdCanvas/CloseButton")));
+    EXPECT_TRUE(engine::EventSystem::clickObject(*SceneObject::find("GifAdCanvas/AdCard/CloseButton")));
     EXPECT_EQ(closes, 1);
     step(3);
     EXPECT_FALSE(Scenes::byBuildIndex(MUni_Gif::kGifAdBuildIndex));

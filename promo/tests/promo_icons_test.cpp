@@ -18,11 +18,14 @@
 #include "engine/core/time.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
+#include "engine/io/player_settings.h"
 #include "engine/io/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_builders.h"
 #include "promo/mini_add_icon_script.h"
+#include "promo/promo_download.h"
+#include "engine/io/player_settings.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/marqel_ads.h"
 #include "tests/support/engine_fixture.h"
@@ -178,15 +181,15 @@ TEST_F(PromoIconTest, AnIconHidesItselfWhenThereIsNothingToPromote) {
     EXPECT_EQ(requests("com.rampriders.dune"), 0);
 }
 
-TEST_F(PromoIconTest, AFailedFirstIconHidesTheIconAndCachesNothing) {
+TEST_F(PromoIconTest, AFailedFirstIconHidesTheIconAndCachesNothingAndABrokenCachedFileIsFetchedAgain) {
     bootOn(Platform::LinuxPlayer);
     ASSERT_TRUE(engine::Files::writeAllBytes(cachePath("com.rampriders.brokencache"), {0x89, 'P', 'N', 'G', 1, 2}));
     server.serveBytes("/icons/com.rampriders.garbage.png", {'<', 'h', 't', 'm', 'l', '>'}, "image/png");
     struct Case { const char* package; const char* address; const char* warning; };
     const std::string unsafe = "http://127.0.0.1:" + std::to_string(server.port()) + "/icons/a\\..\\b.png";
     for (const Case& c : {Case{"com.rampriders.missing", nullptr, "download of "},
-                          Case{"com.rampriders.garbage", nullptr, "is not readable"},
-                          Case{"com.rampriders.brokencache", nullptr, "is not a readable picture"},
+                          Case{"com.rampriders.garbage", nullptr, "did not send a PNG or JPEG picture"},
+                          Case{"com.rampriders.brokencache", nullptr, "is unreadable or not a picture: removed, downloading it again"},
                           Case{"a\\..\\b", unsafe.c_str(), "is not a safe file name"}}) {
         SCOPED_TRACE(c.package);
         Log::clearCaptured();
@@ -202,14 +205,13 @@ TEST_F(PromoIconTest, AFailedFirstIconHidesTheIconAndCachesNothing) {
     }
     EXPECT_FALSE(engine::Files::exists(cachePath("com.rampriders.missing")));
     EXPECT_FALSE(engine::Files::exists(cachePath("com.rampriders.garbage")));
-    EXPECT_EQ(engine::Files::readAllBytes(cachePath("com.rampriders.brokencache")),
-              (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 1, 2}))
-        << "a cached file is never rewritten";
-    EXPECT_EQ(server.requestCount("/icons/a\\..\\b.png") + requests("com.rampriders.brokencache"), 0);
+    EXPECT_FALSE(engine::Files::exists(cachePath("com.rampriders.brokencache"))) << "removed; the server had no picture";
+    EXPECT_EQ(requests("com.rampriders.brokencache"), 1);
+    EXPECT_EQ(server.requestCount("/icons/a\\..\\b.png"), 0);
     int files = 0;
     for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(engine::Files::persistentDataPath()))
         files += f.path().extension() == ".png";
-    EXPECT_EQ(files, 1) << "only the broken file put there by the test";
+    EXPECT_EQ(files, 0);
 }
 
 TEST_F(PromoIconTest, AnIconWithNothingToDrawWithOnlyCachesThePicture) {
@@ -330,6 +332,8 @@ TEST_F(PromoIconTest, AnUnreachableNextAppIsPassedOverWhileTheIconOnShowStays) {
 
 TEST_F(PromoIconTest, ASlowFirstPictureDoesNotCoverTheAppThatReplacedIt) {
     bootOn(Platform::Android);
+    // Manual time runs far ahead of the real wait: a slow answer, not a stalled one.
+    engine::PlayerSettings::set(PromoDownload::kStallSetting, "100000");
     server.serveDelayed("/icons/com.rampriders.slow.png", [] {
         const auto bytes = picture(60);
         return std::string(bytes.begin(), bytes.end());

@@ -151,6 +151,25 @@ TEST(GifDecoder, BytesThatAreNotAWholeDecodableGifAreRefused) {
     }
 }
 
+TEST(GifDecoder, ACallersCapOnFramePixelsStopsDecodingAndSaysSo) {
+    const Bytes gif = encodeSolidFrames(8, 8, 3);  // 256 bytes of pixels per frame
+    struct Case {
+        std::size_t cap;
+        bool decoded;
+    };
+    for (const Case c : {Case{768, true}, Case{767, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.cap);
+        std::string error;
+        bool overLimit = false;
+        EXPECT_EQ(GifDecoder::decodeNow(gif, error, c.cap, &overLimit).has_value(), c.decoded);
+        EXPECT_EQ(overLimit, !c.decoded);
+    }
+    std::string error;
+    bool overLimit = true;
+    EXPECT_FALSE(GifDecoder::decodeNow(withoutTrailer(gif), error, GifDecoder::kMaxDecodedBytes, &overLimit));
+    EXPECT_FALSE(overLimit) << "a broken file is not over the cap";
+}
+
 class GifDecodeRoutineTest : public EngineTest {
 protected:
     void SetUp() override {
