@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
+#include "engine/io/files.h"
 #include "engine/io/log.h"
 #include "promo/picture_cache.h"
 #include "sdk/marqel_ads.h"
@@ -21,6 +22,17 @@ void FuLLInster_ImageSaver::onStart() {
     is_firstAvailable = false;
     is_iterationdone = false;
     load_fullinsterimage();
+}
+
+bool FuLLInster_ImageSaver::firstAvailable() {
+    const FuLLInster_ImageSaver* saver = instance.get();
+    if (!saver) return false;
+    if (saver->is_firstAvailable) return true;
+    if (!engine::Application::isAndroid() || !MarqelAds::isBackFilledEnabled || MarqelAds::arlistfullinster.empty())
+        return false;
+    const NString file = PictureCache::fileFor(MarqelAds::GetProductName(MarqelAds::arlistfullinster.front()),
+                                               saver->fullinster_key);
+    return file && engine::Files::exists(*file);
 }
 
 NString FuLLInster_ImageSaver::pictureFileFor(const NString& packageId, const std::string& key) {

@@ -26,8 +26,10 @@ public:
 
     FuLLInster_ImageSaver() { setTicks(0); }
 
-    // Whether showing the overlay scene now would show a picture (false without a saver).
-    static bool firstAvailable() { return instance && instance->is_firstAvailable; }
+    // Whether showing the overlay scene now would show a picture (false without a saver): entry 0
+    // cached by this run's walk, or already on disk from an earlier run (asked in the very call
+    // that makes the saver, before its walk has begun).
+    static bool firstAvailable();
 
     // Caches entry `iterateicon` and, once it is in, goes on with the next. The first entry that
     // cannot be cached ends the walk for this run; entries already cached are passed over at once.

@@ -167,8 +167,12 @@ TEST_F(FullScreenHouseAdTest, TheAdManagersSaverCachesEachPictureOnceAsReceived)
         EXPECT_EQ(server.requestCount(path(package)), 1);
     }
 
-    // The next run walks the cache without a single wait or request.
+    // The next run walks the cache without a single wait or request; asked in the very call that
+    // makes its saver (as the start-up asks for the home ad), the cached picture is found at once.
+    Saver::instance = {};
     Saver* next = SceneObject::create("NextRunSaver")->addComponent<Saver>();
+    EXPECT_FALSE(next->is_firstAvailable) << "its walk has not begun";
+    EXPECT_TRUE(Saver::firstAvailable());
     step(2);  // created, then started
     EXPECT_TRUE(next->is_firstAvailable);
     EXPECT_TRUE(next->is_iterationdone);
