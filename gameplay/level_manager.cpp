@@ -41,6 +41,7 @@ void LevelManager::onStart() {
     if (m_currentLevel < 0) m_currentLevel = 0;
     if (!m_Instance) m_Instance = this;
     ActivationBeforeStart();
+    applyStoredControls();
     optionNumber = 2;
     Skybox_Update();
     invoke(1.0f, [this] { wait(); });
@@ -64,6 +65,11 @@ void LevelManager::ActivationBeforeStart() {
     }
     DrivenCar::spawn(m_vehMen.get(), level.CamFlatEnable, level.Pos->transform().position(),
                    level.Pos->transform().forward(), m_currentCar);
+}
+
+// The settings panel's control scheme: its Tilt choice steers by tilt, the others by buttons.
+void LevelManager::applyStoredControls() {
+    ControlSelected(Prefs::getInt("Controls") == kTiltControls ? 0 : 1);
 }
 
 void LevelManager::Skybox_Update() {

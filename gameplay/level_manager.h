@@ -19,6 +19,7 @@ namespace platform { class VehicleSpawner; }
 class LevelManager : public engine::Component {
 public:
     static constexpr int kFreeDriveLevel = 15;
+    static constexpr int kTiltControls = 2;  // "Controls" value of the settings panel's Tilt button
     static inline engine::Ref<LevelManager> m_Instance;
     static inline int m_currentLevel = 0;
 
@@ -52,4 +53,5 @@ protected:
 
 private:
     void accumulateStunts();
+    void applyStoredControls();
 };

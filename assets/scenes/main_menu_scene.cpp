@@ -215,7 +215,7 @@ SceneObject* buildCarPanel(Canvas* canvas, MainMenuScript* menu) {
     menu->m_BtnText = captionOf(action);
     bind(action, menu, [](MainMenuScript& m) { m.SelectOrBuy(); });
     bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate), menu,
-         [](MainMenuScript& m) { m.Back_to_carselection(); });
+         [](MainMenuScript& m) { m.BackFromCars(); });
     return &panel->object();
 }
 
