@@ -5,6 +5,7 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/keyboard_focus.h"
 #include "assets/scenes/native_panels.h"
 #include "assets/scenes/promo_icons.h"
 #include "engine/audio/audio_clip.h"
@@ -25,6 +26,7 @@
 #include "gameplay/detach.h"
 #include "gameplay/detection.h"
 #include "gameplay/driven_car.h"
+#include "gameplay/hud_keys.h"
 #include "gameplay/hurdle_failed.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/gameplay_prefab.h"
@@ -272,6 +274,19 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.Crash->object().setActive(false);
     manager.m_coinSound = manager.object().addComponent<AudioSource>(AudioClip::makeCoin());
     addClickSound(canvas->object());
+
+    auto* keys = canvas->object().addComponent<HudKeys>();
+    keys->hud = &hud;
+    Image* hint = makePanel(canvas, "KeysHint", Layout::anchored({0.5f, 0}, {0, 200}, {1180, 96}), Color{0, 0, 0, 0.6f});
+    hint->raycastTarget = false;
+    makeText(hint, "Line1", "Arrows / WASD drive and steer    Space handbrake    Shift nitro",
+             Layout::centered(0, 20, 1160, 40), 28, TextAlignment::MiddleCenter, kWhiteText);
+    makeText(hint, "Line2", "C camera    R reset    Esc / P pause    Q / E tilt",
+             Layout::centered(0, -22, 1160, 40), 28, TextAlignment::MiddleCenter, kWhiteText);
+    hint->object().setActive(false);
+    keys->hint = &hint->object();
+    // Pause, complete and fail panels by keys; the driving panel has its own keys (HudKeys).
+    addKeyboardFocus(*canvas, {}, hud.m_Panels[0].get());
 }
 
 }  // namespace

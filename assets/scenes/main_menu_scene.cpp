@@ -5,6 +5,7 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/keyboard_focus.h"
 #include "assets/scenes/native_panels.h"
 #include "assets/scenes/promo_icons.h"
 #include "engine/audio/audio_source.h"
@@ -418,4 +419,8 @@ void buildMainMenuScene(Scene& scene) {
 
     addClickSound(canvas->object());
     menu->m_CLick = canvas->object().getComponent<AudioSource>();
+    // Escape (controller B) answers the topmost popup first, then backs out of the panel shown;
+    // on the main panel it asks whether to leave, as a phone's back key does.
+    addKeyboardFocus(*canvas, {"CloseButton", "CloseWithdraw", "RateLaterButton", "WelcomeButton", "NoButton",
+                               "SettingsBackButton", "BackButton", "ExitButton"});
 }
