@@ -112,7 +112,10 @@ class Turtle:
             cx, cz = self.at(-10)
             self.emit("camzone", cx, self.y + 3, cz, self.width + 4, 6, 6, 15, 3)
         if slowmo:
-            sx, sz = self.at(1.5)  # over the gap: the car is airborne when its rotation freezes
+            # Far enough past the lip that even the longest car has left the kicker with all four
+            # wheels when its rotation freezes (frozen on the lip, its body strikes the ramp and
+            # stops short of the landing), and early enough that it has not yet pitched nose-down.
+            sx, sz = self.at(min(gap - 1.5, 5.0))
             self.emit("slowmo", sx, self.y + 3, sz, self.width + 2, 6, 2)
         x, z = self.at(gap)
         self.emit("landing", x, self.y, z, landing_length, self.width, height, self.yaw)
