@@ -35,6 +35,7 @@ std::string playerUsage() {
            "  --scene NAME            start in this scene\n"
            "  --set KEY=VALUE         override a player setting for this run\n"
            "  --screenshot-at T:FILE  save the frame drawn at simulated time T as PNG (window only)\n"
+           "  --size WxH              window size in pixels (default 1280x720)\n"
            "  --show-fps              start with the frame-time overlay (F3)\n"
            "  --help                  this text\n";
 }
@@ -77,6 +78,15 @@ std::optional<PlayerOptions> parsePlayerOptions(int argc, char** argv, std::stri
             auto eq = v->find('=');
             if (eq == std::string::npos || eq == 0) return fail("--set needs KEY=VALUE");
             o.engine.settings[v->substr(0, eq)] = v->substr(eq + 1);
+        } else if (a == "--size") {
+            if (!(v = need(i, a))) return std::nullopt;
+            const auto x = v->find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !toLong(v->substr(0, x), w) || !toLong(v->substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
+                return fail("--size needs WxH, 64..8192 each");
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (a == "--screenshot-at") {
             if (!(v = need(i, a))) return std::nullopt;
             auto colon = v->find(':');

@@ -22,6 +22,7 @@ struct PlayerOptions {
     std::string scene;    // start in this scene instead of build index 0
     std::vector<ScreenshotRequest> screenshots;
     bool showFps = false;
+    int windowWidth = 1280, windowHeight = 720;
     engine::EngineConfig engine;
 };
 

@@ -33,6 +33,11 @@ public:
     engine::Ref<engine::Text> m_RewardText2;
     engine::Ref<engine::Text> CoinPocket;
     engine::Ref<engine::Text> levelCounter;
+    // The HUD's look around the counters: the level badge gives way to a free-drive badge in the
+    // free-drive level, and the complete panel adds the two rewards up.
+    engine::Ref<engine::SceneObject> levelBadge;
+    engine::Ref<engine::SceneObject> freeDriveBadge;
+    engine::Ref<engine::Text> m_TotalText;
     engine::Ref<engine::AudioSource> m_coinSound;
     std::vector<std::shared_ptr<engine::SkyMaterial>> Skyboxes;
     int CoinsCounter = 0;
@@ -54,4 +59,5 @@ protected:
 private:
     void accumulateStunts();
     void applyStoredControls();
+    void showLevelBadge();
 };

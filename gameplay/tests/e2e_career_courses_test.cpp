@@ -57,13 +57,13 @@ TEST_P(CareerCourseTest, AutopilotReachesTheFinish) {
     std::printf("car %d level %d: %.1f s simulated, %.2f s real\n", car, level, frames * kFrame, real);
 }
 
+std::string carAndLevel(const ::testing::TestParamInfo<std::tuple<int, int>>& run) {
+    return "Car" + std::to_string(std::get<0>(run.param)) + "Level" + std::to_string(std::get<1>(run.param));
+}
+
 // Cars 0..5 by career levels 0..14.
 INSTANTIATE_TEST_SUITE_P(CarsByLevels, CareerCourseTest,
-                         ::testing::Combine(::testing::Range(0, 6), ::testing::Range(0, 15)),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             return "Car" + std::to_string(std::get<0>(info.param)) + "Level" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+                         ::testing::Combine(::testing::Range(0, 6), ::testing::Range(0, 15)), carAndLevel);
 
 }  // namespace
 }  // namespace stunt::test
