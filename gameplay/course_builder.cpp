@@ -14,6 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "gameplay/course_meshes.h"
+#include "gameplay/course_scenery.h"
 #include "gameplay/course_sky.h"
 
 using engine::Color;
@@ -86,7 +87,6 @@ CourseBuilder::CourseBuilder(CourseHooks hooks) : hooks_(std::move(hooks)) {}
 
 SceneObject* CourseBuilder::build(const CourseData& course, SceneObject* parent, const std::string& rootName) {
     palette_ = std::make_shared<Palette>();
-    scenery_ = std::make_shared<CourseScenery>();
     path_.clear();
     spawn_ = nullptr;
     checkpoints_ = hurdles_ = coins_ = zones_ = nitros_ = pieces_ = decors_ = 0;
@@ -97,7 +97,9 @@ SceneObject* CourseBuilder::build(const CourseData& course, SceneObject* parent,
     buildSun(course.skyName());
     buildGround(course);
     for (const CourseElement& e : course.elements()) buildElement(e);
-    scenery_->dress(*root_, course, groundY_);
+    auto* scenery = root_->addComponent<CourseScenery>();
+    scenery->course = std::make_shared<CourseData>(course);
+    scenery->groundY = groundY_;
     engine::Log::info("Course built: " + course.source() + " (" + std::to_string(course.elements().size()) +
                       " elements, " + std::to_string(checkpoints_) + " checkpoints, " + std::to_string(coins_) +
                       " coins)");
@@ -126,7 +128,7 @@ void CourseBuilder::buildElement(const CourseElement& e) {
             break;
         }
         case K::Decor: buildDecor(e); break;
-        case K::Prop: scenery_->prop(*root_, e); break;
+        case K::Prop: break;  // dressed with the rest of the scenery when the course is shown
     }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "gameplay/course_data.h"
-#include "gameplay/course_scenery.h"
 #include "gameplay/course_hooks.h"
 
 struct CourseWaypoint {
@@ -38,7 +37,6 @@ public:
 private:
     using Object = engine::SceneObject;
     struct Palette;
-    std::shared_ptr<CourseScenery> scenery_;
 
     void buildElement(const CourseElement& e);
     void buildGround(const CourseData& course);

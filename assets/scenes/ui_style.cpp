@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "engine/core/scene_object.h"
 
@@ -22,9 +23,36 @@ constexpr int kSamples = 4;  // per axis, for smooth edges
 // Coverage of the shape at (x, y), both -1..1 with y up.
 using Shape = std::function<bool(float, float)>;
 
-std::shared_ptr<Sprite> rasterize(const std::string& name, int w, int h, const Shape& inside) {
-    auto texture = std::make_shared<Texture>(w, h);
-    texture->name = name;
+// Every sprite of the look shares one texture, so a row of buttons and icons draws in one batch.
+struct Atlas {
+    static constexpr int kWidth = 512, kHeight = 512, kGap = 2;
+    std::shared_ptr<Texture> texture = std::make_shared<Texture>(kWidth, kHeight);
+    int x = 0, y = 0, rowHeight = 0;
+    Atlas() { texture->name = "UiAtlas"; }
+    // Top-left corner of a free w x h region (shelf packing; the set of sprites is fixed and fits).
+    std::pair<int, int> take(int w, int h) {
+        if (x + w > kWidth) {
+            x = 0;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        const std::pair<int, int> at{x, std::min(y, kHeight - h)};
+        x += w + kGap;
+        rowHeight = std::max(rowHeight, h);
+        return at;
+    }
+};
+
+Atlas& atlas() {
+    static Atlas a;
+    return a;
+}
+
+// `shade` darkens a texel (1 keeps it white), for a gloss baked into the sprite.
+std::shared_ptr<Sprite> rasterize(int w, int h, const Shape& inside,
+                                  const std::function<float(float)>& shade = [](float) { return 1.0f; }) {
+    Atlas& a = atlas();
+    const auto [ox, oy] = a.take(w, h);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
             int hits = 0;
@@ -34,9 +62,12 @@ std::shared_ptr<Sprite> rasterize(const std::string& name, int w, int h, const S
                     const float y = 1 - ((static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(h)) * 2;
                     hits += inside(x, y) ? 1 : 0;
                 }
-            texture->setPixel(px, py, 255, 255, 255, static_cast<std::uint8_t>(255 * hits / (kSamples * kSamples)));
+            const float yc = 1 - (static_cast<float>(py) + 0.5f) / static_cast<float>(h) * 2;
+            const auto v = static_cast<std::uint8_t>(255 * std::clamp(shade(yc), 0.0f, 1.0f));
+            a.texture->setPixel(ox + px, oy + py, v, v, v, static_cast<std::uint8_t>(255 * hits / (kSamples * kSamples)));
         }
-    return Sprite::create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)}, 0.5f, 0.5f, 100);
+    return Sprite::create(a.texture, {static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(w), static_cast<float>(h)},
+                          0.5f, 0.5f, 100);
 }
 
 bool disc(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
@@ -139,17 +170,21 @@ Shape shapeOf(Icon icon) {
 std::shared_ptr<Sprite> iconSprite(Icon icon) {
     static std::map<Icon, std::shared_ptr<Sprite>> made;
     auto& sprite = made[icon];
-    if (!sprite) sprite = rasterize("Icon", kIconSize, kIconSize, shapeOf(icon));
+    if (!sprite) sprite = rasterize(kIconSize, kIconSize, shapeOf(icon));
     return sprite;
 }
 
 std::shared_ptr<Sprite> roundedSprite() {
-    static const std::shared_ptr<Sprite> sprite = rasterize("Rounded", 96, 48, [](float x, float y) {
-        // Corners of radius 0.5 in y units: the sprite is twice as wide as high.
-        const float ax = std::fabs(x) * 2, ay = std::fabs(y);
-        const float cx = std::max(0.0f, ax - 1.5f), cy = std::max(0.0f, ay - 0.5f);
-        return cx * cx + cy * cy <= 0.25f;
-    });
+    static const std::shared_ptr<Sprite> sprite = rasterize(
+        96, 48,
+        [](float x, float y) {
+            // Corners of radius 0.5 in y units: the sprite is twice as wide as high.
+            const float ax = std::fabs(x) * 2, ay = std::fabs(y);
+            const float cx = std::max(0.0f, ax - 1.5f), cy = std::max(0.0f, ay - 0.5f);
+            return cx * cx + cy * cy <= 0.25f;
+        },
+        // A gloss: the upper half bright, the lower half a shade darker.
+        [](float y) { return y > 0.05f ? 1.0f : 0.8f; });
     return sprite;
 }
 
@@ -167,7 +202,7 @@ engine::Image* iconImage(UiParent parent, const std::string& name, Icon icon, co
 
 // Cards are larger than buttons: the same corners on a bigger sprite keep them small when stretched.
 std::shared_ptr<Sprite> cardSprite() {
-    static const std::shared_ptr<Sprite> sprite = rasterize("Card", 160, 160, [](float x, float y) {
+    static const std::shared_ptr<Sprite> sprite = rasterize(160, 160, [](float x, float y) {
         const float cx = std::max(0.0f, std::fabs(x) - 0.8f), cy = std::max(0.0f, std::fabs(y) - 0.8f);
         return cx * cx + cy * cy <= 0.04f;
     });
@@ -184,10 +219,6 @@ engine::Button* button(UiParent parent, const std::string& name, const std::stri
                        Color color, Icon icon, int fontSize) {
     engine::Button* b = makeButton(parent, name, caption, layout, color);
     if (engine::Image* face = b->object().getComponent<engine::Image>()) face->sprite = roundedSprite();
-    engine::Image* gloss = makePanel(b, "Gloss", Layout::stretch({0.04f, 0.5f}, {0.96f, 0.94f}), Color{1, 1, 1, 0.14f});
-    gloss->sprite = roundedSprite();
-    gloss->raycastTarget = false;
-    gloss->object().transform().setSiblingIndex(0);
     engine::Text* text = captionOf(b);
     if (text) {
         text->fontSize = fontSize;

@@ -21,10 +21,10 @@ inline constexpr engine::Color kGold{1, 0.82f, 0.2f, 1};
 inline constexpr engine::Color kCard{0.05f, 0.07f, 0.13f, 0.88f};
 
 std::shared_ptr<engine::Sprite> iconSprite(Icon icon);
-// A white rounded rectangle, for panels and buttons (tinted by the widget's colour).
+// A rounded rectangle, white above and a shade darker below, for buttons (tinted by their colour).
 std::shared_ptr<engine::Sprite> roundedSprite();
 
-// A button in the game's look: rounded, `color`, a light gloss on its upper half, a bold caption
+// A button in the game's look: rounded, `color` with a gloss on its upper half, a bold caption
 // (the child "Text") and, when given, `icon` before the caption.
 engine::Button* button(engine::ui::UiParent parent, const std::string& name, const std::string& caption,
                        const engine::ui::Layout& layout, engine::Color color, Icon icon = Icon::None,
