@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
             w.maxFrames = opts.frames;
             w.fixedDt = opts.fixedDt;
             w.showFps = opts.showFps;
+            w.width = opts.windowWidth;
+            w.height = opts.windowHeight;
             for (const auto& s : opts.screenshots) w.screenshots.push_back({s.time, s.file});
             w.quitAfterScreenshots = !w.screenshots.empty() && opts.seconds <= 0 && opts.frames <= 0;
             rc = engine::runWindowed(w);

@@ -37,6 +37,7 @@ std::string playerUsage() {
            "  --scene NAME            start in this scene                --scene MyMainMenu\n"
            "  --set KEY=VALUE         a player setting for this run      --set ad_fill=none\n"
            "  --screenshot-at T:FILE  PNG of the frame at T s (window)   --screenshot-at 30:menu.png\n"
+           "  --size WxH              window size in pixels              --size 2400x1080\n"
            "  --show-fps              the frame-time overlay (F3)        --show-fps\n"
            "  --help                  this text\n"
            "In a window: F3 frame times, F4 the ad timeline. docs/ads.md lists the ad settings.\n";
@@ -81,6 +82,15 @@ std::optional<PlayerOptions> parsePlayerOptions(int argc, char** argv, std::stri
             auto eq = v->find('=');
             if (eq == std::string::npos || eq == 0) return fail("--set needs KEY=VALUE");
             o.engine.settings[v->substr(0, eq)] = v->substr(eq + 1);
+        } else if (a == "--size") {
+            if (!(v = need(i, a))) return std::nullopt;
+            const auto x = v->find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !toLong(v->substr(0, x), w) || !toLong(v->substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
+                return fail("--size needs WxH, 64..8192 each");
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (a == "--screenshot-at") {
             if (!(v = need(i, a))) return std::nullopt;
             auto colon = v->find(':');

@@ -1,5 +1,8 @@
 #include "gameplay/course_builder.h"
 
+#include <map>
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "gameplay/course_meshes.h"
+#include "gameplay/course_scenery.h"
 #include "gameplay/course_sky.h"
 
 using engine::Color;
@@ -57,8 +61,11 @@ void addTrigger(SceneObject& o, Vec3 size, Vec3 center = {}) {
 
 struct CourseBuilder::Palette {
     std::shared_ptr<Mesh> box = Mesh::box(), cylinder = Mesh::cylinder(16), plane = Mesh::plane(1);
-    std::shared_ptr<Material> grass = flat({0.33f, 0.55f, 0.25f, 1}, "Grass");
+    std::shared_ptr<Material> grass = textured(CourseMeshes::grass(), "Grass");
     std::shared_ptr<Material> asphalt = flat({0.22f, 0.22f, 0.24f, 1}, "Asphalt");
+    std::shared_ptr<Material> roadTop = textured(CourseMeshes::asphalt(), "RoadSurface");
+    std::shared_ptr<Material> arenaFloor = textured(CourseMeshes::surface("ArenaFloor", {0.3f, 0.3f, 0.32f, 1}), "ArenaFloor");
+    std::map<std::pair<float, float>, std::shared_ptr<Mesh>> slabs;  // road decks by length and width
     std::shared_ptr<Material> kerb = flat({0.85f, 0.85f, 0.82f, 1}, "Kerb");
     std::shared_ptr<Material> ramp = flat({0.95f, 0.55f, 0.12f, 1}, "Ramp");
     std::shared_ptr<Material> flipRamp = flat({0.75f, 0.25f, 0.85f, 1}, "FlipRamp");
@@ -90,6 +97,9 @@ SceneObject* CourseBuilder::build(const CourseData& course, SceneObject* parent,
     buildSun(course.skyName());
     buildGround(course);
     for (const CourseElement& e : course.elements()) buildElement(e);
+    auto* scenery = root_->addComponent<CourseScenery>();
+    scenery->course = std::make_shared<CourseData>(course);
+    scenery->groundY = groundY_;
     engine::Log::info("Course built: " + course.source() + " (" + std::to_string(course.elements().size()) +
                       " elements, " + std::to_string(checkpoints_) + " checkpoints, " + std::to_string(coins_) +
                       " coins)");
@@ -118,6 +128,7 @@ void CourseBuilder::buildElement(const CourseElement& e) {
             break;
         }
         case K::Decor: buildDecor(e); break;
+        case K::Prop: break;  // dressed with the rest of the scenery when the course is shown
     }
 }
 
@@ -178,7 +189,8 @@ void CourseBuilder::buildGround(const CourseData& course) {
     SceneObject* ground = place("Ground", center);
     ground->addComponent<engine::BoxCollider>(size, Vec3{0, -0.5f, 0});
     // Fog is computed per vertex: a fine grid keeps the far ground hazy.
-    auto plane = Mesh::plane(32);
+    constexpr float kGrassTile = 12;  // m
+    auto plane = CourseMeshes::tiled(*Mesh::plane(32), size.x / kGrassTile, size.z / kGrassTile);
     visual(*ground, "Mesh", plane, palette_->grass, {}, {size.x / 10, 1, size.z / 10});
 }
 
@@ -186,7 +198,15 @@ void CourseBuilder::buildRoad(const CourseElement& e) {
     const float length = e.number(3), width = e.number(4);
     SceneObject* road = place(numbered("Road", pieces_), e.position(), yawPitchRoll(e.number(5), e.number(6), e.number(7)));
     road->addComponent<engine::BoxCollider>(Vec3{width, kRoadThickness, length}, Vec3{0, -kRoadThickness / 2, 0});
-    visual(*road, "Mesh", palette_->box, palette_->asphalt, {0, -kRoadThickness / 2, 0}, {width, kRoadThickness, length});
+    // A lane-wide deck shows one lane of the asphalt tile across; a wide floor (the arena) repeats
+    // a plain surface both ways.
+    constexpr float kFloorTile = 10;
+    const bool floor = width > 40;
+    const engine::Vec2 tiles = floor ? engine::Vec2{width / kFloorTile, length / kFloorTile}
+                                     : engine::Vec2{1, length / CourseMeshes::kAsphaltTile};
+    auto& deck = palette_->slabs[{length, width}];
+    if (!deck) deck = CourseMeshes::slab({width, kRoadThickness, length}, tiles);
+    visual(*road, "Mesh", deck, floor ? palette_->arenaFloor : palette_->roadTop, {0, -kRoadThickness / 2, 0}, {1, 1, 1});
     for (float side : {-1.0f, 1.0f})
         visual(*road, side < 0 ? "LeftLine" : "RightLine", palette_->box, palette_->kerb,
                {side * (width / 2 - 0.4f), 0.005f, 0}, {0.25f, 0.01f, length});

@@ -47,6 +47,7 @@ const ElementRule kRules[] = {
     {"nitro", K::Nitro, 3, 4, kNoWord, false, {}, {}},
     {"path", K::Path, 3, 4, kNoWord, false, {}, {3}},
     {"decor", K::Decor, 5, 6, 0, false, {"spinner", "swinger"}, {3}},
+    {"prop", K::Prop, 4, 5, 0, false, {"stand", "tyres", "cone", "flag", "tree", "tower"}, {}},
 };
 
 std::vector<std::string_view> splitFields(std::string_view line) {

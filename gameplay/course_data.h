@@ -33,6 +33,7 @@
 //   path x y z [speed]                         next autopilot waypoint, target speed in m/s
 //   decor spinner x y z size speed             decoration spinning at speed degrees per second
 //   decor swinger x y z size angle period      decoration swinging by angle, period seconds
+//   prop stand|tyres|cone|flag|tree|tower x y z yaw [size]   scenery only: nothing collides with it
 //
 // Parsing never throws: a bad line is skipped and reported as "<source>:<line>: <problem>".
 #include <optional>
@@ -44,14 +45,14 @@
 
 enum class CourseElementKind {
     Ground, Sky, Spawn, Road, Curve, Ramp, Kicker, Landing, Flip, Bridge, Wall,
-    Checkpoint, Finish, Fail, Hurdle, Coin, SlowMotion, Release, CameraZone, Nitro, Path, Decor,
+    Checkpoint, Finish, Fail, Hurdle, Coin, SlowMotion, Release, CameraZone, Nitro, Path, Decor, Prop,
 };
 
 struct CourseElement {
     CourseElementKind kind = CourseElementKind::Road;
     int line = 0;
     std::vector<float> numbers;  // in the order of the format above
-    std::string word;            // sky name, flip side, fail look, hurdle kind, decor kind; else empty
+    std::string word;            // sky name, flip side, fail look, hurdle kind, decor or prop kind; else empty
 
     float number(std::size_t index, float fallback = 0) const {
         return index < numbers.size() ? numbers[index] : fallback;

@@ -115,3 +115,85 @@ std::shared_ptr<engine::Texture> CourseMeshes::stripes() {
         }
     return texture;
 }
+
+namespace {
+// Smooth value noise in 0..1 over a `period`-cell tiling grid.
+float valueNoise(float x, float y, int period, std::uint32_t seed) {
+    auto cell = [&](int cx, int cy) {
+        std::uint32_t h = static_cast<std::uint32_t>(((cx % period) + period) % period) * 73856093u ^
+                          static_cast<std::uint32_t>(((cy % period) + period) % period) * 19349663u ^ seed * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.0f;
+    };
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float top = cell(x0, y0) + (cell(x0 + 1, y0) - cell(x0, y0)) * sx;
+    const float bottom = cell(x0, y0 + 1) + (cell(x0 + 1, y0 + 1) - cell(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+}  // namespace
+
+std::shared_ptr<engine::Texture> CourseMeshes::surface(const std::string& name, engine::Color colour) {
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize);
+    texture->name = name;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float n = 0.6f * valueNoise(fx / 16, fy / 16, 4, 1) + 0.4f * valueNoise(fx / 4, fy / 4, 16, 2);
+            const float shade = 0.85f + 0.3f * n;
+            texture->setPixel(x, y, channel(colour.r * shade), channel(colour.g * shade), channel(colour.b * shade));
+        }
+    return texture;
+}
+
+std::shared_ptr<engine::Texture> CourseMeshes::asphalt() {
+    constexpr int kWide = 64, kLong = 128;
+    auto texture = std::make_shared<engine::Texture>(kWide, kLong);
+    texture->name = "Asphalt";
+    for (int y = 0; y < kLong; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float n = 0.5f * valueNoise(fx / 8, fy / 8, 8, 3) + 0.5f * valueNoise(fx / 2, fy / 2, 32, 4);
+            float v = 0.2f + 0.06f * n;
+            // Darker wheel tracks a quarter in from each side.
+            const float u = (fx + 0.5f) / kWide;
+            if (std::fabs(u - 0.27f) < 0.06f || std::fabs(u - 0.73f) < 0.06f) v -= 0.025f;
+            const bool dash = std::fabs(u - 0.5f) < 0.014f && y < kLong / 2;
+            if (dash) texture->setPixel(x, y, 235, 225, 170);
+            else texture->setPixel(x, y, channel(v), channel(v), channel(v * 1.06f));
+        }
+    return texture;
+}
+
+std::shared_ptr<Mesh> CourseMeshes::slab(Vec3 size, Vec2 tiles) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Slab";
+    const Vec3 h = size * 0.5f;
+    auto corner = [&](float x, float y, float z) { return Vec3{x * h.x, y * h.y, z * h.z}; };
+    addQuad(*m, corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, 1), corner(1, 1, -1), Vec3::up());
+    // The top face: u across (0 left .. 1 right), v along.
+    m->uvs.resize(m->uvs.size() - 4);
+    for (std::size_t i = m->positions.size() - 4; i < m->positions.size(); ++i) {
+        const Vec3 p = m->positions[i];
+        m->uvs.push_back({(p.x + h.x) / size.x * tiles.x, (p.z + h.z) / size.z * tiles.y});
+    }
+    addQuad(*m, corner(-1, -1, -1), corner(-1, -1, 1), corner(1, -1, 1), corner(1, -1, -1), -Vec3::up());
+    addQuad(*m, corner(-1, -1, -1), corner(-1, 1, -1), corner(-1, 1, 1), corner(-1, -1, 1), -Vec3::right());
+    addQuad(*m, corner(1, -1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(1, -1, 1), Vec3::right());
+    addQuad(*m, corner(-1, -1, -1), corner(-1, 1, -1), corner(1, 1, -1), corner(1, -1, -1), -Vec3::forward());
+    addQuad(*m, corner(-1, -1, 1), corner(-1, 1, 1), corner(1, 1, 1), corner(1, -1, 1), Vec3::forward());
+    return m;
+}
+
+std::shared_ptr<Mesh> CourseMeshes::tiled(const Mesh& mesh, float u, float v) {
+    auto m = std::make_shared<Mesh>(mesh);
+    for (Vec2& uv : m->uvs) uv = {uv.x * u, uv.y * v};
+    m->touch();
+    return m;
+}

@@ -4,6 +4,7 @@
 // vertices, wound clockwise seen from outside.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/image/texture.h"
 #include "engine/render/mesh.h"
@@ -27,4 +28,16 @@ public:
     static std::shared_ptr<engine::Texture> chequer(int columns, int rows);
     // Red and white diagonal stripes.
     static std::shared_ptr<engine::Texture> stripes();
+    // Ground and road surfaces, tiling (kept low in contrast: far tiles are drawn without mipmaps).
+    static std::shared_ptr<engine::Texture> grass() { return surface("Grass", {0.33f, 0.55f, 0.24f, 1}); }
+    // Mottled `colour`, one tile.
+    static std::shared_ptr<engine::Texture> surface(const std::string& name, engine::Color colour);
+    // One tile across a road and kAsphaltTile metres along it: worn asphalt, a dashed centre line.
+    static std::shared_ptr<engine::Texture> asphalt();
+    static constexpr float kAsphaltTile = 8;
+    // A box of `size` centred on the origin whose top face repeats its texture `tiles.x` times
+    // across (x) and `tiles.y` times along (z); the other faces show it once.
+    static std::shared_ptr<engine::Mesh> slab(engine::Vec3 size, engine::Vec2 tiles);
+    // `mesh` with every uv scaled, so a texture repeats `u` by `v` times over it.
+    static std::shared_ptr<engine::Mesh> tiled(const engine::Mesh& mesh, float u, float v);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/basic_camera_input.h"
+#include "gameplay/car_effects.h"
 #include "gameplay/engine_sound_readings.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/mobile_input_get.h"
@@ -21,6 +22,7 @@
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/vehicle_reset.h"
 #include "platform/vehicle/vehicle_spawner.h"
+#include "platform/vehicle/vehicle_tuning_table.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -71,6 +73,9 @@ void DrivenCar::spawn(platform::VehicleSpawner* s, bool cameraFlat, Vec3 positio
     if (!spawned) return;
     fitCheckpointReset(*spawned, position, direction);
     fitBridges(*spawned);
+    // The shadow covers the body box (as wide as the tuning's length) and the wheels fore and aft.
+    const platform::VehicleTuning& tuning = platform::VehicleTuningTable::shipped().car(car);
+    CarEffects::attach(*spawned, {tuning.body.x, tuning.body.y, tuning.wheelBaseOrDefault() + 2 * tuning.wheelRadius});
 }
 
 SceneObject* DrivenCar::object() {

@@ -41,10 +41,18 @@ void LevelManager::onStart() {
     if (m_currentLevel < 0) m_currentLevel = 0;
     if (!m_Instance) m_Instance = this;
     ActivationBeforeStart();
+    applyStoredControls();
     optionNumber = 2;
     Skybox_Update();
     invoke(1.0f, [this] { wait(); });
     if (engine::Text* shown = levelCounter.get()) shown->text = std::to_string(m_currentLevel + 1);
+    showLevelBadge();
+}
+
+void LevelManager::showLevelBadge() {
+    const bool freeDrive = m_currentLevel == kFreeDriveLevel;
+    if (levelBadge) levelBadge->setActive(!freeDrive);
+    if (freeDriveBadge) freeDriveBadge->setActive(freeDrive);
 }
 
 void LevelManager::ActivationBeforeStart() {
@@ -64,6 +72,11 @@ void LevelManager::ActivationBeforeStart() {
     }
     DrivenCar::spawn(m_vehMen.get(), level.CamFlatEnable, level.Pos->transform().position(),
                    level.Pos->transform().forward(), m_currentCar);
+}
+
+// The settings panel's control scheme: its Tilt choice steers by tilt, the others by buttons.
+void LevelManager::applyStoredControls() {
+    ControlSelected(Prefs::getInt("Controls") == kTiltControls ? 0 : 1);
 }
 
 void LevelManager::Skybox_Update() {
@@ -131,6 +144,7 @@ void LevelManager::GameCompleted() {
     const int pickUpReward = CoinsCounter * kRewardPerPickUp;
     if (engine::Text* shown = m_RewardText2.get()) shown->text = std::to_string(pickUpReward);
     Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + pickUpReward);
+    if (engine::Text* shown = m_TotalText.get()) shown->text = std::to_string(levelReward + pickUpReward) + " Coins";
     if (selected >= Prefs::getInt("LevelUnlocked")) Prefs::setInt("LevelUnlocked", selected + 1);
     Log::info("TotalCoins:" + std::to_string(Prefs::getInt("TotalCoins")));
     invoke(3.0f, [this] { wait(); });

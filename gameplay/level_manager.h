@@ -19,6 +19,7 @@ namespace platform { class VehicleSpawner; }
 class LevelManager : public engine::Component {
 public:
     static constexpr int kFreeDriveLevel = 15;
+    static constexpr int kTiltControls = 2;  // "Controls" value of the settings panel's Tilt button
     static inline engine::Ref<LevelManager> m_Instance;
     static inline int m_currentLevel = 0;
 
@@ -32,6 +33,11 @@ public:
     engine::Ref<engine::Text> m_RewardText2;
     engine::Ref<engine::Text> CoinPocket;
     engine::Ref<engine::Text> levelCounter;
+    // The HUD's look around the counters: the level badge gives way to a free-drive badge in the
+    // free-drive level, and the complete panel adds the two rewards up.
+    engine::Ref<engine::SceneObject> levelBadge;
+    engine::Ref<engine::SceneObject> freeDriveBadge;
+    engine::Ref<engine::Text> m_TotalText;
     engine::Ref<engine::AudioSource> m_coinSound;
     std::vector<std::shared_ptr<engine::SkyMaterial>> Skyboxes;
     int CoinsCounter = 0;
@@ -52,4 +58,6 @@ protected:
 
 private:
     void accumulateStunts();
+    void applyStoredControls();
+    void showLevelBadge();
 };

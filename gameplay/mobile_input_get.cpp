@@ -1,5 +1,7 @@
 #include "gameplay/mobile_input_get.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "gameplay/driven_car.h"
 #include "gameplay/mobile_input.h"
@@ -31,8 +33,21 @@ CarInputs MobileInputGet::read(engine::Vec3 acceleration) {
     return in;
 }
 
+CarInputs MobileInputGet::withDevices(CarInputs in) const {
+    using engine::Input;
+    const float drive = Input::getAxis("Vertical"), steer = Input::getAxis("Horizontal");
+    in.accelerator = std::clamp(in.accelerator + std::max(0.0f, drive), 0.0f, 1.0f);
+    in.brake = std::clamp(in.brake + std::max(0.0f, -drive), 0.0f, 1.0f);
+    in.steering += steer * steerFactor;
+    in.airYaw += steer * flipFactor;
+    in.airPitch += -drive * flipFactor;
+    if (Input::getButton("Handbrake")) in.handbrake = 1;
+    in.boost = in.boost || Input::getButton("Boost");
+    return in;
+}
+
 void MobileInputGet::fixedUpdate() {
     if (!setter) return;
-    last_ = read(engine::Input::acceleration());
+    last_ = withDevices(read(engine::Input::acceleration()));
     DrivenCar::applyInputs(object(), last_);
 }

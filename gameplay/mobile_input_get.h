@@ -28,6 +28,10 @@ public:
 
     // This step's inputs from `setter` and the tilt reading `acceleration`.
     CarInputs read(engine::Vec3 acceleration);
+    // `onScreen` with the keyboard's and game controllers' driving added: the engine's smoothed
+    // "Horizontal" and "Vertical" axes steer and drive, "Handbrake" and "Boost" hold. Each device
+    // adds to the others, so keys, sticks, buttons and tilt can be used together.
+    CarInputs withDevices(CarInputs onScreen) const;
     // The inputs of the last step.
     const CarInputs& last() const { return last_; }
 

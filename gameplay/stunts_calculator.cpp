@@ -13,10 +13,9 @@ std::string floatText(float v) {
 }
 }  // namespace
 
-void StuntsCalculator::onStart() {
-    TotalJump = 0;
-    CheckActivation();
-}
+// The counter first starts when the pause panel first opens, mid-run; zeroing there would wipe
+// what was earned before. The level manager clears the totals once, a second into the run.
+void StuntsCalculator::onStart() { CheckActivation(); }
 
 void StuntsCalculator::onEnable() {
     CheckActivation();

@@ -38,6 +38,20 @@ void switchPlayer(std::vector<Ref<SceneObject>>& glows, const Ref<engine::AudioS
     if ((index == 0 || index == 1) && player) player->object().setActive(index == 0);
 }
 
+// "Sound" and "Music" hold either the on/off choice (int) or the slider's volume (float), whichever
+// was written last; the panel shows that one. A stored volume means the player is listening: on.
+void showStored(const std::string& key, std::vector<Ref<SceneObject>>& glows, const Ref<engine::AudioSource>& player,
+                const Ref<engine::Slider>& slider) {
+    constexpr float kAbsent = -1;
+    const float volume = Prefs::getFloat(key, kAbsent);
+    if (volume != kAbsent) {
+        if (slider) slider->setValueWithoutNotify(volume);
+        switchPlayer(glows, player, 0);
+        return;
+    }
+    switchPlayer(glows, player, Prefs::getInt(key));
+}
+
 }  // namespace
 
 void GameSettingsManager::onCreate() {
@@ -56,6 +70,8 @@ void GameSettingsManager::onStart() {
 
 void GameSettingsManager::CheckSettings() {
     showOnly(controlsGlow, Prefs::getInt("Controls"));
+    showStored("Sound", soundsGlow, soundAudioSource, SoundsControl);
+    showStored("Music", musicglow, musicAudioSource, MusicContol);
     setVolume(soundAudioSource, SoundsControl);
     setVolume(musicAudioSource, MusicContol);
 }

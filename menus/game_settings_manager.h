@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel: control scheme 0..3, sound and music on/off, their volume sliders. Each
-// choice is stored at once; cancel writes back what was stored when the panel was created.
+// choice is stored at once; cancel writes back what was stored when the panel was created. The
+// panel opens showing what is stored.
 #include <vector>
 
 #include "engine/audio/audio_source.h"

@@ -87,3 +87,13 @@ void MainMenuScript::Back_to_carselection() {
     if (m_Panels.size() > 2) setShown(m_Panels[2], true);
     if (m_Panels.size() > 3) setShown(m_Panels[3], false);
 }
+
+void MainMenuScript::BackFromCars() {
+    if (m_currentMode == ModeSelect::CareerMode) {
+        Back_to_carselection();
+        return;
+    }
+    click();
+    setShown(BG, true);
+    ChangeToSpecific(1);
+}

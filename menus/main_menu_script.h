@@ -57,6 +57,9 @@ public:
     void MissionSelection(int Number);
     void Play();
     void Back_to_carselection();
+    // The car panel's back button: career returns to the level list, free drive to the main panel
+    // it came from, so that a level picked afterwards is played in career mode.
+    void BackFromCars();
 
     // Car turntable.
     void ActivateCar();

@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev libexpat1-dev libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev fonts-dejavu-core
   libsdl2-dev libgl-dev libbullet-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  libmcrypt-dev xvfb xauth python3-pil libgl1-mesa-dri
+  libmcrypt-dev xvfb xauth python3-pil libgl1-mesa-dri sqlite3
   imagemagick
 )
 missing=()

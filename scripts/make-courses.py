@@ -112,7 +112,10 @@ class Turtle:
             cx, cz = self.at(-10)
             self.emit("camzone", cx, self.y + 3, cz, self.width + 4, 6, 6, 15, 3)
         if slowmo:
-            sx, sz = self.at(1.5)  # over the gap: the car is airborne when its rotation freezes
+            # Far enough past the lip that even the longest car has left the kicker with all four
+            # wheels when its rotation freezes (frozen on the lip, its body strikes the ramp and
+            # stops short of the landing), and early enough that it has not yet pitched nose-down.
+            sx, sz = self.at(min(gap - 1.5, 5.0))
             self.emit("slowmo", sx, self.y + 3, sz, self.width + 2, 6, 2)
         x, z = self.at(gap)
         self.emit("landing", x, self.y, z, landing_length, self.width, height, self.yaw)
@@ -291,6 +294,26 @@ def arena():
         "path 135 0 70", "path 135 0 -95", "path 125 0 -128 12", "path 100 0 -140", "path 78 0 -132",
         "path 70 0 -115 22", "path 70 0 -60", "path 70 0 -20 12", "path 45 0 5 8", "path 25 0 12 4",
     ]
+    # Dressing of a stunt park, outside the walls or clear of the tour: grandstands along two sides,
+    # light towers at the corners, flags along the walls, tyre stacks at the jumps, cones round the
+    # drift pad, trees beyond.
+    for x in (-90, 0, 90):
+        lines.append(f"prop stand {x} 0 160 180 50")
+    for z in (-80, 20, 110):
+        lines.append(f"prop stand 162 0 {z} 270 50")
+    for x, z in ((-158, -158), (158, -158), (-158, 158), (158, 158)):
+        lines.append(f"prop tower {x} 0 {z} {45 if x * z > 0 else -45}")
+    for i in range(-140, 141, 40):
+        lines.append(f"prop flag {i} 0 -153 0")
+        lines.append(f"prop flag -153 0 {i} 90")
+    for x, z in ((-9, -64), (9, -64), (-9, 28), (9, 28), (-106, -22), (-94, -22), (-106, 38), (-94, 38)):
+        lines.append(f"prop tyres {x} 0 {z} 0")
+    for i in range(9):
+        lines.append(f"prop cone {65 + i * 6.25} 0 32 0")
+        lines.append(f"prop cone {65 + i * 6.25} 0 88 0")
+    for i in range(-200, 201, 33):
+        lines.append(f"prop tree {i} 0 -200 0 {1 + (i * 7 % 5) / 10}")
+        lines.append(f"prop tree -205 0 {i + 15} 0 {1 + (i * 3 % 5) / 10}")
     return "\n".join(lines) + "\n"
 
 

@@ -5,8 +5,10 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/keyboard_focus.h"
 #include "assets/scenes/native_panels.h"
 #include "assets/scenes/promo_icons.h"
+#include "assets/scenes/ui_style.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -25,6 +27,7 @@
 #include "gameplay/detach.h"
 #include "gameplay/detection.h"
 #include "gameplay/driven_car.h"
+#include "gameplay/hud_keys.h"
 #include "gameplay/hurdle_failed.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/gameplay_prefab.h"
@@ -130,51 +133,92 @@ void buildLevels(Scene& scene, LevelManager& manager, Autopilot& autopilot) {
     for (const std::string& name : CourseSky::names()) manager.Skyboxes.push_back(CourseSky::look(name).sky);
 }
 
+constexpr Color kPadColor{0.05f, 0.07f, 0.12f, 0.45f};
+constexpr Color kGasColor{0.16f, 0.62f, 0.3f, 0.8f};
+constexpr Color kBrakeColor{0.78f, 0.2f, 0.18f, 0.8f};
+constexpr Color kBoostColor{0.1f, 0.62f, 0.8f, 0.8f};
+constexpr Color kOrange{0.98f, 0.55f, 0.12f, 1};
+constexpr Color kGreen{0.2f, 0.66f, 0.33f, 1};
+constexpr Color kSlate{0.26f, 0.31f, 0.42f, 1};
+constexpr Color kRed{0.82f, 0.22f, 0.2f, 1};
+constexpr Color kMuted{0.72f, 0.77f, 0.87f, 1};
+
 Button* holdButton(UiParent parent, const std::string& name, const std::string& caption, const Layout& layout,
-                   std::function<void()> down, std::function<void()> up) {
-    Button* b = makeButton(parent, name, caption, layout);
+                   Color color, Icon icon, std::function<void()> down, std::function<void()> up) {
+    Button* b = ui_style::button(parent, name, caption, layout, color, icon, icon == Icon::None ? 30 : 26);
     b->onDown += std::move(down);
     b->onUp += std::move(up);
     return b;
 }
 
+// A rounded badge with a small caption over its value (the value text is what the game updates).
+Text* counterBadge(UiParent parent, const std::string& name, const std::string& caption, const std::string& value,
+                   const Layout& layout, Icon icon, SceneObject** badgeOut = nullptr) {
+    Image* badge = ui_style::card(parent, name, layout);
+    badge->raycastTarget = false;
+    float textLeft = 16;
+    if (icon != Icon::None) {
+        ui_style::iconImage(badge, "Icon", icon, Layout::anchored({0, 0.5f}, {12, 0}, {44, 44}), ui_style::kGold);
+        textLeft = 64;
+    }
+    makeText(badge, "Caption", caption, Layout::stretch({0, 0.55f}, {1, 1}, {textLeft, 0}, {-12, -4}), 20,
+             TextAlignment::MiddleLeft, kMuted);
+    Text* shown = makeText(badge, name + "Value", value, Layout::stretch({0, 0}, {1, 0.62f}, {textLeft, 4}, {-12, 0}), 34,
+                           TextAlignment::MiddleLeft, kWhiteText);
+    shown->bold = true;
+    if (badgeOut) *badgeOut = &badge->object();
+    return shown;
+}
+
 void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& input, LevelManager& manager) {
     Ref<MobileInput> in(&input);
     Ref<CanvasControl> h(&hud);
-    holdButton(panel, "Accelerator", "GAS", Layout::anchored({1, 0}, {-30, 30}, {150, 200}),
+    holdButton(panel, "Accelerator", "GAS", Layout::anchored({1, 0}, {-30, 30}, {160, 210}), kGasColor, Icon::None,
                [in] { if (in) in->SetAccel(1); }, [in] { if (in) in->SetAccel(0); });
-    holdButton(panel, "Brake", "BRAKE", Layout::anchored({1, 0}, {-200, 30}, {150, 150}),
+    holdButton(panel, "Brake", "BRAKE", Layout::anchored({1, 0}, {-210, 30}, {150, 150}), kBrakeColor, Icon::None,
                [in] { if (in) in->SetBrake(1); }, [in] { if (in) in->SetBrake(0); });
-    holdButton(panel, "Handbrake", "HAND", Layout::anchored({1, 0}, {-370, 30}, {120, 110}),
+    holdButton(panel, "Handbrake", "HAND", Layout::anchored({1, 0}, {-380, 30}, {130, 110}), kPadColor, Icon::None,
                [in] { if (in) in->SetEbrake(1); }, [in] { if (in) in->SetEbrake(0); });
-    holdButton(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 250}, {150, 100}),
+    holdButton(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 260}, {170, 90}), kBoostColor, Icon::Nitro,
                [in] { if (in) in->SetBoost(true); }, [in] { if (in) in->SetBoost(false); });
-    Button* left = holdButton(panel, "Left", "<", Layout::anchored({0, 0}, {30, 30}, {160, 160}),
+    Button* left = holdButton(panel, "Left", "", Layout::anchored({0, 0}, {30, 30}, {170, 170}), kPadColor, Icon::Left,
                               [in] { if (in) in->SetSteer(-1); }, [in] { if (in) in->SetSteer(0); });
-    Button* right = holdButton(panel, "Right", ">", Layout::anchored({0, 0}, {210, 30}, {160, 160}),
-                               [in] { if (in) in->SetSteer(1); }, [in] { if (in) in->SetSteer(0); });
+    Button* right = holdButton(panel, "Right", "", Layout::anchored({0, 0}, {220, 30}, {170, 170}), kPadColor,
+                               Icon::Right, [in] { if (in) in->SetSteer(1); }, [in] { if (in) in->SetSteer(0); });
     input.Left = &left->object();
     input.Right = &right->object();
     // The top row sits below the smart banner that covers the top edge of the screen.
     constexpr float kTopRow = -80;
-    makeButton(panel, "Reset", "RESET", Layout::anchored({0, 1}, {30, kTopRow}, {140, 70}))->onClick += [] {
-        DrivenCar::flip();
-    };
-    makeButton(panel, "Camera", "CAM", Layout::anchored({0, 1}, {190, kTopRow}, {140, 70}))->onClick += [h] {
+    ui_style::button(panel, "Reset", "RESET", Layout::anchored({0, 1}, {30, kTopRow}, {170, 70}), kPadColor, Icon::Reset,
+                     24)->onClick += [] { DrivenCar::flip(); };
+    ui_style::button(panel, "Camera", "CAM", Layout::anchored({0, 1}, {210, kTopRow}, {150, 70}), kPadColor,
+                     Icon::Camera, 24)->onClick += [h] {
         if (h) h->CamChangeButton();
     };
-    makeButton(panel, "Pause", "II", Layout::anchored({1, 1}, {-30, kTopRow}, {90, 90}))->onClick += [h] {
+    ui_style::button(panel, "Pause", "", Layout::anchored({1, 1}, {-30, kTopRow}, {90, 90}), kPadColor, Icon::Pause)
+        ->onClick += [h] {
         if (h) h->GamePauseButton();
     };
     Ref<LevelManager> m(&manager);
-    makeButton(panel, "ButtonsControl", "BUTTONS", Layout::anchored({0.5f, 1}, {-90, kTopRow}, {160, 60}))->onClick +=
-        [m] { if (m) m->ControlSelected(1); };
-    makeButton(panel, "TiltControl", "TILT", Layout::anchored({0.5f, 1}, {90, kTopRow}, {160, 60}))->onClick +=
-        [m] { if (m) m->ControlSelected(0); };
-    manager.CoinPocket = makeText(panel, "CoinPocket", "0", Layout::anchored({1, 1}, {-140, kTopRow}, {160, 60}), 36,
-                                  TextAlignment::MiddleRight, kWhiteText);
-    manager.levelCounter = makeText(panel, "LevelCounter", "1", Layout::anchored({0.5f, 1}, {0, kTopRow - 70}, {200, 50}),
-                                    32, TextAlignment::MiddleCenter, kWhiteText);
+    ui_style::button(panel, "ButtonsControl", "BUTTONS", Layout::anchored({0.5f, 1}, {-85, kTopRow}, {160, 56}), kPadColor,
+                     Icon::None, 22)->onClick += [m] {
+        if (m) m->ControlSelected(1);
+    };
+    ui_style::button(panel, "TiltControl", "TILT", Layout::anchored({0.5f, 1}, {85, kTopRow}, {160, 56}), kPadColor,
+                     Icon::None, 22)->onClick += [m] {
+        if (m) m->ControlSelected(0);
+    };
+    manager.CoinPocket = counterBadge(panel, "CoinPocket", "Coins", "0", Layout::anchored({1, 1}, {-140, kTopRow}, {190, 80}),
+                                      Icon::Coin);
+    SceneObject* levelBadge = nullptr;
+    manager.levelCounter = counterBadge(panel, "LevelCounter", "Level", "1",
+                                        Layout::anchored({0.5f, 1}, {0, kTopRow - 70}, {150, 76}), Icon::Flag, &levelBadge);
+    manager.levelBadge = levelBadge;
+    Image* freeDrive = ui_style::card(panel, "FreeDriveBadge", Layout::anchored({0.5f, 1}, {0, kTopRow - 70}, {220, 64}));
+    freeDrive->raycastTarget = false;
+    makeText(freeDrive, "Caption", "Free Drive", Layout::fill(6), 32, TextAlignment::MiddleCenter, ui_style::kGold)->bold = true;
+    freeDrive->object().setActive(false);
+    manager.freeDriveBadge = &freeDrive->object();
 }
 
 // The stunt totals and their earning, shown on the pause panel (the free-drive level only).
@@ -185,7 +229,7 @@ void buildStuntPanel(SceneObject& pause, LevelManager& manager) {
     makeText(*normal, "Hint", "", Layout::centered(0, 90, 600, 50), 32, TextAlignment::MiddleCenter, kWhiteText);
     // A card beside the pause buttons: a caption and its total on each row, the earning last.
     SceneObject* stunt = SceneObject::create("Stunt", panel);
-    SceneObject& card = makePanel(*stunt, "Card", Layout::centered(440, 40, 330, 300), kStuntCard)->object();
+    SceneObject& card = ui_style::card(*stunt, "Card", Layout::centered(440, 40, 330, 300), kStuntCard)->object();
     makeText(card, "Header", "STUNTS", Layout::centered(0, 110, 290, 50), 34, TextAlignment::MiddleCenter, kGoldText);
     auto row = [&](const std::string& name, const std::string& caption, float y, Color colour) {
         makeText(card, name + "Caption", caption, Layout::centered(-45, y, 200, 44), 30, TextAlignment::MiddleLeft,
@@ -203,15 +247,27 @@ void buildStuntPanel(SceneObject& pause, LevelManager& manager) {
 
 void leaveButtons(SceneObject& panel, CanvasControl& hud, bool withNext, float y) {
     Ref<CanvasControl> h(&hud);
-    float x = withNext ? -240.0f : -120.0f;
-    makeButton(panel, "Home", "HOME", Layout::centered(x, y, 200, 80))->onClick += [h] { if (h) h->HomeButton(); };
-    makeButton(panel, "Restart", "RESTART", Layout::centered(x + 240, y, 200, 80))->onClick += [h] {
+    float x = withNext ? -255.0f : -128.0f;
+    ui_style::button(panel, "Home", "HOME", Layout::centered(x, y, 236, 80), kSlate, Icon::Home, 28)->onClick += [h] {
+        if (h) h->HomeButton();
+    };
+    ui_style::button(panel, "Restart", "RESTART", Layout::centered(x + 255, y, 236, 80), kOrange, Icon::Reset, 26)
+        ->onClick += [h] {
         if (h) h->RestartButton();
     };
     if (withNext)
-        makeButton(panel, "Next", "NEXT", Layout::centered(x + 480, y, 200, 80))->onClick += [h] {
-            if (h) h->NextButton();
-        };
+        ui_style::button(panel, "Next", "NEXT", Layout::centered(x + 510, y, 236, 80), kGreen, Icon::Play, 28)->onClick +=
+            [h] {
+                if (h) h->NextButton();
+            };
+}
+
+// A caption on the left of a row and its amount on the right (the amount is what the game sets).
+Text* rewardRow(UiParent card, const std::string& name, const std::string& caption, float y, Color colour, int size) {
+    makeText(card, name + "Caption", caption, Layout::centered(-120, y, 360, 50), size, TextAlignment::MiddleLeft, kMuted);
+    Text* amount = makeText(card, name, "", Layout::centered(130, y, 280, 50), size, TextAlignment::MiddleRight, colour);
+    amount->bold = true;
+    return amount;
 }
 
 void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
@@ -237,26 +293,30 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.CDsource = start.addComponent<AudioSource>(AudioClip::makeBeep());
 
     SceneObject& pause = *hud.m_Panels[2];
-    makeText(pause, "Title", "PAUSED", Layout::centered(0, 220, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText);
+    makeText(pause, "Title", "PAUSED", Layout::centered(0, 220, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText)
+        ->bold = true;
     buildStuntPanel(pause, manager);
     Ref<CanvasControl> h(&hud);
-    makeButton(pause, "Resume", "RESUME", Layout::centered(0, 20, 300, 90))->onClick += [h] {
+    ui_style::button(pause, "Resume", "RESUME", Layout::centered(0, 20, 300, 90), kGreen, Icon::Play, 34)->onClick += [h] {
         if (h) h->GamePauseButton();
     };
     leaveButtons(pause, hud, false, -110);
 
     SceneObject& complete = *hud.m_Panels[3];
-    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(0, 200, 800, 100), 64, TextAlignment::MiddleCenter,
-             kWhiteText);
-    manager.m_RewardText = makeText(complete, "LevelReward", "", Layout::centered(0, 90, 600, 60), 40,
-                                    TextAlignment::MiddleCenter, kWhiteText);
-    manager.m_RewardText2 = makeText(complete, "PickUpReward", "", Layout::centered(0, 30, 600, 60), 40,
-                                     TextAlignment::MiddleCenter, kWhiteText);
+    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(0, 235, 800, 100), 64, TextAlignment::MiddleCenter,
+             kGoldText)->bold = true;
+    // What was earned and why: the level's reward, the pick-ups, and what they add up to.
+    Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(0, 60, 640, 220), kStuntCard);
+    ui_style::iconImage(rewards, "CoinIcon", Icon::Coin, Layout::anchored({0.5f, 1}, {0, -8}, {44, 44}), kGoldText);
+    manager.m_RewardText = rewardRow(rewards, "LevelReward", "Level reward", 40, kWhiteText, 34);
+    manager.m_RewardText2 = rewardRow(rewards, "PickUpReward", "Coins picked up", -10, kWhiteText, 34);
+    makePanel(rewards, "Rule", Layout::centered(0, -40, 580, 3), Color{1, 1, 1, 0.25f})->raycastTarget = false;
+    manager.m_TotalText = rewardRow(rewards, "TotalReward", "Total", -72, kGoldText, 40);
     leaveButtons(complete, hud, true, -120);
 
     SceneObject& fail = *hud.m_Panels[4];
     makeText(fail, "Title", "LEVEL FAILED", Layout::centered(0, 160, 800, 100), 64, TextAlignment::MiddleCenter,
-             kWhiteText);
+             Color{1, 0.45f, 0.35f, 1})->bold = true;
     leaveButtons(fail, hud, false, -80);
     for (int i : {2, 3, 4}) buildPromoIcon(hud.m_Panels[i].get(), "PromoIcon", Layout::anchored({0, 0.5f}, {30, 40}, {130, 130}));
     // Native ads in the bottom-left corner of the pause, complete and fail panels, below the icon.
@@ -272,6 +332,19 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.Crash->object().setActive(false);
     manager.m_coinSound = manager.object().addComponent<AudioSource>(AudioClip::makeCoin());
     addClickSound(canvas->object());
+
+    auto* keys = canvas->object().addComponent<HudKeys>();
+    keys->hud = &hud;
+    Image* hint = ui_style::card(canvas, "KeysHint", Layout::anchored({0.5f, 1}, {0, -250}, {1000, 96}), Color{0, 0, 0, 0.6f});
+    hint->raycastTarget = false;
+    makeText(hint, "Line1", "Arrows / WASD drive and steer    Space handbrake    Shift nitro",
+             Layout::centered(0, 20, 980, 40), 26, TextAlignment::MiddleCenter, kWhiteText);
+    makeText(hint, "Line2", "C camera    R reset    Esc / P pause    Q / E tilt",
+             Layout::centered(0, -22, 980, 40), 26, TextAlignment::MiddleCenter, kWhiteText);
+    hint->object().setActive(false);
+    keys->hint = &hint->object();
+    // Pause, complete and fail panels by keys; the driving panel has its own keys (HudKeys).
+    addKeyboardFocus(*canvas, {}, hud.m_Panels[0].get());
 }
 
 }  // namespace

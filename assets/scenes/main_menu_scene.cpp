@@ -5,8 +5,10 @@
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/keyboard_focus.h"
 #include "assets/scenes/native_panels.h"
 #include "assets/scenes/promo_icons.h"
+#include "assets/scenes/ui_style.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -51,21 +53,11 @@ constexpr Color kGold{1, 0.82f, 0.2f, 1};
 constexpr Color kLight{0.95f, 0.96f, 1, 1};
 constexpr Color kMuted{0.7f, 0.75f, 0.85f, 1};
 
-// The caption made with the button (found also while the button's panel is hidden).
-Text* captionOf(Button* b) {
-    SceneObject* text = b->object().findChild("Text");
-    return text ? text->getComponent<Text>() : nullptr;
-}
+using ui_style::captionOf;
 
 Button* button(UiParent parent, const std::string& name, const std::string& caption, const Layout& layout,
-               Color color, int fontSize = 30) {
-    Button* b = makeButton(parent, name, caption, layout, color);
-    if (Text* t = captionOf(b)) {
-        t->fontSize = fontSize;
-        t->color = kLight;
-        t->bold = true;
-    }
-    return b;
+               Color color, int fontSize = 30, Icon icon = Icon::None) {
+    return ui_style::button(parent, name, caption, layout, color, icon, fontSize);
 }
 
 Text* label(UiParent parent, const std::string& name, const std::string& text, const Layout& layout, int size,
@@ -93,7 +85,7 @@ SceneObject* buildExitPanel(Canvas* canvas, MainMenuScript* menu) {
     Image* panel = makePanel(canvas, "ExitPanel", Layout::fill(), kBackdrop);
     panel->object().addComponent<PanelupDownAnimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {0, -1000};
-    Image* box = makePanel(panel, "Box", Layout::centered(0, 0, 640, 300), kCard);
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, 0, 640, 300), kCard);
     label(box, "Question", "Leave the stunt park?", Layout::centered(0, 60, 600, 60), 40);
     bind(button(box, "YesButton", "Yes", Layout::centered(-140, -70, 220, 80), kRed), menu,
          [](MainMenuScript& m) { m.ExitYesBtn(); });
@@ -118,6 +110,7 @@ SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimat
         Vec2 size;
         Color color;
         void (*call)(MainMenuScript&);
+        Icon icon;
     };
     // Career play enters the level list in career mode; free drive goes straight to the cars.
     const Entry left[] = {
@@ -125,23 +118,27 @@ SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimat
          [](MainMenuScript& m) {
              m.m_currentMode = MainMenuScript::ModeSelect::CareerMode;
              m.MainStartBtn();
-         }},
+         },
+         Icon::Flag},
         {"FreeDriveButton", "Free Drive", {-250, -125}, {380, 110}, kBlue,
          [](MainMenuScript& m) {
              m.m_currentMode = MainMenuScript::ModeSelect::FreeMode;
              m.Play();
-         }},
-        {"ExitButton", "Exit", {-250, -250}, {220, 70}, kRed, [](MainMenuScript& m) { m.ExitBtn(); }},
+         },
+         Icon::Car},
+        {"ExitButton", "Exit", {-250, -250}, {220, 70}, kRed, [](MainMenuScript& m) { m.ExitBtn(); }, Icon::Exit},
     };
     const Entry right[] = {
-        {"SettingsButton", "Settings", {250, 10}, {300, 80}, kSlate, [](MainMenuScript& m) { m.SettingButton(); }},
-        {"RateButton", "Rate Us", {250, -95}, {300, 80}, kSlate, [](MainMenuScript& m) { m.RateUsButton(); }},
-        {"MoreAppsButton", "More Games", {250, -200}, {300, 80}, kSlate, [](MainMenuScript& m) { m.MoreAppsButton(); }},
+        {"SettingsButton", "Settings", {250, 10}, {300, 80}, kSlate, [](MainMenuScript& m) { m.SettingButton(); },
+         Icon::Gear},
+        {"RateButton", "Rate Us", {250, -95}, {300, 80}, kSlate, [](MainMenuScript& m) { m.RateUsButton(); }, Icon::Star},
+        {"MoreAppsButton", "More Games", {250, -200}, {300, 80}, kSlate, [](MainMenuScript& m) { m.MoreAppsButton(); },
+         Icon::Grid},
     };
     auto place = [&](const Entry& e, Vec2 offscreen, std::vector<Ref<SceneObject>>& column) {
         RectTransform* wrapper = slideWrapper(panel, std::string(e.name) + "Slot", offscreen);
         bind(button(wrapper, e.name, e.caption, Layout::centered(e.at.x, e.at.y, e.size.x, e.size.y), e.color,
-                    e.size.y > 100 ? 44 : 30),
+                    e.size.y > 100 ? 44 : 30, e.icon),
              menu, e.call);
         column.emplace_back(&wrapper->object());
     };
@@ -164,24 +161,28 @@ SceneObject* buildLevelPanel(Canvas* canvas, MainMenuScript* menu) {
         Button* b = button(grid, "Level" + std::to_string(i), std::to_string(i + 1), Layout::centered(x, y, 176, 116),
                            kSlate, 52);
         b->interactable = i == 0;  // LevelLocking unlocks the others from progress
-        // The unlocked look: an orange tile under the number, as the button's first child.
+        // A lock in the corner, covered by the unlocked look once the level opens: an orange tile
+        // under the number, as the button's first child.
         Image* marker = makePanel(b, "Marker", Layout::fill(6), kOrange);
+        marker->sprite = ui_style::roundedSprite();
         marker->raycastTarget = false;
-        marker->object().transform().setSiblingIndex(0);
         marker->object().setActive(i == 0);
+        ui_style::iconImage(b, "Lock", Icon::Lock, Layout::anchored({1, 1}, {-8, -8}, {34, 34}), kMuted)
+            ->object().transform().setSiblingIndex(0);
+        marker->object().transform().setSiblingIndex(0);  // first child, drawn over the lock
         b->object().addComponent<BubbleFast>()->setEnabled(false);
         bind(b, menu, [i](MainMenuScript& m) { m.MissionSelection(i); });
     }
-    bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate), menu,
+    bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate, 30, Icon::Left), menu,
          [](MainMenuScript& m) { m.Back_from_levelselection(); });
-    bind(button(panel, "ContinueButton", "Continue", Layout::anchored({1, 0}, {-40, 40}, {260, 80}), kGreen), menu,
-         [](MainMenuScript& m) { m.Play(); });
+    bind(button(panel, "ContinueButton", "Continue", Layout::anchored({1, 0}, {-40, 40}, {260, 80}), kGreen, 30, Icon::Play),
+         menu, [](MainMenuScript& m) { m.Play(); });
     return &panel->object();
 }
 
 SceneObject* buildCarCard(UiParent parent, const CarSpec& car) {
-    Image* card = makePanel(parent, "Spec" + std::to_string(car.number), Layout::anchored({0, 0.5f}, {40, 20}, {380, 330}),
-                            kCard);
+    Image* card = ui_style::card(parent, "Spec" + std::to_string(car.number),
+                                 Layout::anchored({0, 0.5f}, {40, 20}, {380, 330}), kCard);
     label(card, "Name", car.name, Layout::anchored({0.5f, 1}, {0, -22}, {360, 50}), 38, kGold);
     const std::string lines[] = {
         "Top speed    " + std::to_string(car.topSpeed) + " km/h",
@@ -206,16 +207,21 @@ SceneObject* buildCarPanel(Canvas* canvas, MainMenuScript* menu) {
         const CarSpec* car = CarCatalog::shipped().car(n);
         menu->CarSpecification.emplace_back(car ? buildCarCard(panel, *car) : nullptr);
     }
-    bind(button(panel, "PreviousCar", "<", Layout::centered(-60, 0, 90, 110), kSlate, 56), menu,
+    // The arrows flank the action button, clear of the car on the turntable.
+    bind(button(panel, "PreviousCar", "", Layout::anchored({0.5f, 0}, {10, 45}, {110, 80}), kSlate, 56, Icon::Left), menu,
          [](MainMenuScript& m) { m.CarPre(); });
-    bind(button(panel, "NextCar", ">", Layout::centered(540, 0, 90, 110), kSlate, 56), menu,
+    bind(button(panel, "NextCar", "", Layout::anchored({0.5f, 0}, {470, 45}, {110, 80}), kSlate, 56, Icon::Right), menu,
          [](MainMenuScript& m) { m.CarNext(); });
+    ui_style::card(panel, "PriceTag", Layout::anchored({0.5f, 0}, {240, 142}, {300, 46}), kCard)->raycastTarget = false;
     menu->m_Price = label(panel, "Price", "", Layout::anchored({0.5f, 0}, {240, 140}, {400, 44}), 32, kGold);
-    Button* action = button(panel, "ActionButton", "Select", Layout::anchored({0.5f, 0}, {240, 40}, {300, 90}), kGreen, 40);
+    // A dark face with a gold rim, so both the red "Buy" and the white "Select" read well.
+    ui_style::card(panel, "ActionRim", Layout::anchored({0.5f, 0}, {240, 36}, {312, 102}), kGold)->raycastTarget = false;
+    Button* action = button(panel, "ActionButton", "Select", Layout::anchored({0.5f, 0}, {240, 40}, {300, 90}),
+                            Color{0.1f, 0.12f, 0.2f, 1}, 40);
     menu->m_BtnText = captionOf(action);
     bind(action, menu, [](MainMenuScript& m) { m.SelectOrBuy(); });
-    bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate), menu,
-         [](MainMenuScript& m) { m.Back_to_carselection(); });
+    bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate, 30, Icon::Left), menu,
+         [](MainMenuScript& m) { m.BackFromCars(); });
     return &panel->object();
 }
 
@@ -244,7 +250,7 @@ SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* me
     Image* panel = makePanel(canvas, "SettingsPanel", Layout::fill(), kBackdrop);
     panel->object().addComponent<settingpanelAimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {-2000, 0};
-    Image* box = makePanel(panel, "Box", Layout::centered(0, -10, 1140, 620), kCard);
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, -10, 1140, 620), kCard);
     label(box, "Title", "Settings", Layout::centered(0, 260, 600, 60), 48, kGold);
 
     SceneObject* players = scene.createObject("SettingsAudio");
@@ -286,7 +292,7 @@ SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* me
 
 SceneObject* popup(Canvas* canvas, const std::string& name, const std::string& title, const std::string& line) {
     Image* panel = makePanel(canvas, name, Layout::fill(), kBackdrop);
-    Image* box = makePanel(panel, "Box", Layout::centered(0, 0, 700, 340), kCard);
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, 0, 700, 340), kCard);
     label(box, "Title", title, Layout::centered(0, 100, 660, 60), 44, kGold);
     label(box, "Line", line, Layout::centered(0, 30, 660, 40), 28, kLight);
     panel->object().setActive(false);
@@ -347,9 +353,9 @@ void buildMainMenuScene(Scene& scene) {
     buildPromoIcon(menu->m_Panels[1].get(), "PromoIcon", Layout::anchored({0, 1}, {24, -24}, {130, 130}));
 
     // The coins display stays above every panel.
-    Image* coins = makePanel(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -20}, {250, 56}), kCard);
+    Image* coins = ui_style::card(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -20}, {250, 56}), kCard);
     coins->raycastTarget = false;
-    makePanel(coins, "CoinIcon", Layout::anchored({0, 0.5f}, {14, 0}, {34, 34}), kGold)->raycastTarget = false;
+    ui_style::iconImage(coins, "CoinIcon", Icon::Coin, Layout::anchored({0, 0.5f}, {12, 0}, {40, 40}), kGold);
     menu->m_Coins = label(coins, "Coins", "0", Layout::anchored({1, 0.5f}, {-18, 0}, {180, 44}), 32, kGold,
                           TextAlignment::MiddleRight);
 
@@ -418,4 +424,8 @@ void buildMainMenuScene(Scene& scene) {
 
     addClickSound(canvas->object());
     menu->m_CLick = canvas->object().getComponent<AudioSource>();
+    // Escape (controller B) answers the topmost popup first, then backs out of the panel shown;
+    // on the main panel it asks whether to leave, as a phone's back key does.
+    addKeyboardFocus(*canvas, {"CloseButton", "CloseWithdraw", "RateLaterButton", "WelcomeButton", "NoButton",
+                               "SettingsBackButton", "BackButton", "ExitButton"});
 }

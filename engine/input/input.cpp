@@ -51,6 +51,7 @@ struct State {
     std::array<Edge, 3> mouseButtons;  // 0 mirrors pointer 0
     Vec2 mouseDelta;
     Vec3 acceleration{0, 0, -1};
+    bool keyboard = false;
     std::map<std::string, float> smoothed;  // keyboard part of the smoothed axes
     std::map<std::string, float> external;
     std::map<std::string, Edge> externalButtons;
@@ -81,6 +82,11 @@ const std::map<std::string, std::vector<Key>>& buttonKeys() {
         {"Camera", {Key::C}},
         {"Pause", {Key::P, Key::Escape}},
         {"Submit", {Key::Return}},
+        {"Cancel", {Key::Escape}},
+        {"Menu Up", {Key::Up}},
+        {"Menu Down", {Key::Down}},
+        {"Menu Left", {Key::Left}},
+        {"Menu Right", {Key::Right}},
     };
     return buttons;
 }
@@ -305,6 +311,16 @@ Touch Input::touch(int index) {
 Vec3 Input::acceleration() {
     install();
     return state().acceleration;
+}
+
+bool Input::keyboardAttached() {
+    install();
+    return state().keyboard;
+}
+
+void Input::setKeyboardAttached(bool attached) {
+    install();
+    state().keyboard = attached;
 }
 
 void Input::setKey(Key k, bool down) {

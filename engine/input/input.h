@@ -24,8 +24,12 @@
 // setAxisValue(name, v) adds an analog value (a controller stick) to a named axis, unsmoothed;
 // it may also create axes of any other name. Named buttons:
 //   "Reset Rotation" R, "Reset Position" Backspace, "Handbrake" Space, "Boost" LeftShift/RightShift,
-//   "Camera" C, "Pause" P/Escape, "Submit" Return
+//   "Camera" C, "Pause" P/Escape, "Submit" Return, "Cancel" Escape,
+//   "Menu Up" / "Menu Down" / "Menu Left" / "Menu Right" the arrows
 // setButtonValue(name, down) holds a named button from a controller.
+//
+// keyboardAttached(): the front end has a keyboard (the windowed player says so); the game then
+// tells the player its keys.
 //
 // Acceleration: the device's gravity in g, device axes with the phone in landscape: x along the
 // long edge (to the right), y along the short edge (up the screen), z out of the screen. Default
@@ -62,6 +66,8 @@ public:
     static Touch touch(int index);  // 0 <= index < touchCount(), in order of going down
 
     static Vec3 acceleration();
+    static bool keyboardAttached();
+    static void setKeyboardAttached(bool attached);
 
     // Device feed.
     static void setKey(Key key, bool down);

@@ -1,6 +1,7 @@
 #include "engine/window/sdl_input_bridge.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/io/log.h"
@@ -17,16 +18,21 @@ float stick(Sint16 raw) {
     return v < -1 ? -1 : v;
 }
 
-const char* buttonName(Uint8 button) {
+// The named buttons a controller button holds: one for driving, one for the menus where it has one.
+std::vector<const char*> buttonNames(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "Submit";
-        case SDL_CONTROLLER_BUTTON_B: return "Handbrake";
-        case SDL_CONTROLLER_BUTTON_X: return "Boost";
-        case SDL_CONTROLLER_BUTTON_Y: return "Camera";
-        case SDL_CONTROLLER_BUTTON_START: return "Pause";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Reset Position";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Reset Rotation";
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A: return {"Submit"};
+        case SDL_CONTROLLER_BUTTON_B: return {"Handbrake", "Cancel"};
+        case SDL_CONTROLLER_BUTTON_X: return {"Boost"};
+        case SDL_CONTROLLER_BUTTON_Y: return {"Camera"};
+        case SDL_CONTROLLER_BUTTON_START: return {"Pause"};
+        case SDL_CONTROLLER_BUTTON_BACK: return {"Reset Position"};
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {"Reset Rotation"};
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {"Menu Up"};
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {"Menu Down"};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {"Menu Left"};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {"Menu Right"};
+        default: return {};
     }
 }
 }  // namespace
@@ -34,6 +40,8 @@ const char* buttonName(Uint8 button) {
 SdlInputBridge::~SdlInputBridge() {
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
 }
+
+SdlInputBridge::SdlInputBridge() { Input::setKeyboardAttached(true); }
 
 void SdlInputBridge::setSizes(int drawableW, int drawableH, int windowW, int windowH) {
     drawW_ = drawableW;
@@ -174,7 +182,7 @@ void SdlInputBridge::axis(const SDL_ControllerAxisEvent& e) {
 }
 
 void SdlInputBridge::button(const SDL_ControllerButtonEvent& e) {
-    if (const char* name = buttonName(e.button)) Input::setButtonValue(name, e.state == SDL_PRESSED);
+    for (const char* name : buttonNames(e.button)) Input::setButtonValue(name, e.state == SDL_PRESSED);
 }
 
 void SdlInputBridge::update() {

@@ -12,7 +12,8 @@ namespace engine {
 
 class SdlInputBridge {
 public:
-    SdlInputBridge() = default;
+    // A window has a keyboard: the game may tell the player its keys.
+    SdlInputBridge();
     SdlInputBridge(const SdlInputBridge&) = delete;
     SdlInputBridge& operator=(const SdlInputBridge&) = delete;
     ~SdlInputBridge();

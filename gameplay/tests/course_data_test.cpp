@@ -46,6 +46,8 @@ TEST(CourseDataTest, ReadsEveryKindOfElement) {
         {"path 0 0 40 18.5", K::Path, 4, ""},
         {"decor spinner 20 8 40 6 45", K::Decor, 5, "spinner"},
         {"  decor\tswinger 20 5 40 3 20 3   # trailing comment", K::Decor, 6, "swinger"},
+        {"prop stand 0 0 160 180 50", K::Prop, 5, "stand"},
+        {"prop cone 65 0 32 0", K::Prop, 4, "cone"},
     };
     for (const GoodLine& line : lines) {
         CourseData data = CourseData::parse(line.text, "t");
@@ -88,6 +90,8 @@ TEST(CourseDataTest, BadLinesAreSkippedWithTheirLineNumber) {
         {"decor 0 0 0 3 20", "decor: a name is missing"},
         {"decor swinger 0 0 0 3 20", "decor swinger: expected 6 numbers, got 5"},
         {"coin 0 1", "coin: expected 3 numbers, got 2"},
+        {"prop rocket 0 0 0 0", "unknown name \"rocket\""},
+        {"prop tree 0 0 0", "prop: expected 4 to 5 numbers, got 3"},
     };
     for (const auto& [text, problem] : lines) {
         CourseData data = CourseData::parse(std::string("# header\n\nspawn 0 1 0 0\n") + text + "\ncoin 0 1 9\n", "t");

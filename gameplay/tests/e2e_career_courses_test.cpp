@@ -1,8 +1,10 @@
-// Every career course can be finished by the autopilot with the free car, on real physics, without
-// touching a fail zone or a hurdle on the way.
+// Every career course can be finished by the autopilot with every car a player can own, on real
+// physics, without touching a fail zone or a hurdle on the way.
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <tuple>
 
 #include "engine/physics/rigidbody.h"
 #include "gameplay/autopilot.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr double kFrame = 0.02;
 constexpr double kSimulatedLimit = 240;  // s of game time per course
 
-class CareerCourseTest : public GameplaySceneTest, public ::testing::WithParamInterface<int> {
+class CareerCourseTest : public GameplaySceneTest, public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     // Where the car was, and how fast, when the level first failed.
     std::string failure() const {
@@ -31,11 +33,11 @@ protected:
     }
 };
 
-TEST_P(CareerCourseTest, AutopilotReachesTheFinishWithCarZero) {
+TEST_P(CareerCourseTest, AutopilotReachesTheFinish) {
     setFrameSeconds(kFrame);
     bootGame({{"autopilot", "1"}});
-    const int level = GetParam();
-    startLevel(level, 0);
+    const auto [car, level] = GetParam();
+    startLevel(level, car);
     ASSERT_NE(DrivenCar::object(), nullptr);
     const auto began = std::chrono::steady_clock::now();
     int frames = 0;
@@ -49,12 +51,19 @@ TEST_P(CareerCourseTest, AutopilotReachesTheFinishWithCarZero) {
         },
         kSimulatedLimit);
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    EXPECT_TRUE(failedAt.empty()) << "level " << level << " failed: " << failedAt;
-    EXPECT_TRUE(finished && manager().optionNumber == 1) << "level " << level << " not finished: " << failure();
-    std::printf("level %d: %.1f s simulated, %.2f s real\n", level, frames * kFrame, real);
+    EXPECT_TRUE(failedAt.empty()) << "car " << car << " level " << level << " failed: " << failedAt;
+    EXPECT_TRUE(finished && manager().optionNumber == 1)
+        << "car " << car << " level " << level << " not finished: " << failure();
+    std::printf("car %d level %d: %.1f s simulated, %.2f s real\n", car, level, frames * kFrame, real);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels0To14, CareerCourseTest, ::testing::Range(0, 15));
+std::string carAndLevel(const ::testing::TestParamInfo<std::tuple<int, int>>& run) {
+    return "Car" + std::to_string(std::get<0>(run.param)) + "Level" + std::to_string(std::get<1>(run.param));
+}
+
+// Cars 0..5 by career levels 0..14.
+INSTANTIATE_TEST_SUITE_P(CarsByLevels, CareerCourseTest,
+                         ::testing::Combine(::testing::Range(0, 6), ::testing::Range(0, 15)), carAndLevel);
 
 }  // namespace
 }  // namespace stunt::test

@@ -3,6 +3,7 @@
 #include "gameplay/autopilot.h"
 #include "gameplay/check_point.h"
 #include "gameplay/detection.h"
+#include "gameplay/mobile_input.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
 
 namespace stunt::test {
@@ -47,6 +48,23 @@ TEST_F(GameplaySceneTest, PauseTwiceByTapsReturnsToTheDrivingHudAndReportsBoth) 
     EXPECT_EQ(hud().m_currentPanel, 0);
     EXPECT_FALSE(hud().pause);
     EXPECT_TRUE(engine::Log::contains("GameResumed"));
+}
+
+TEST_F(GameplaySceneTest, StoredControlSchemeChoosesTiltOrButtonsAtTheStart) {
+    struct Case { bool stored; int controls; MobileControlMode mode; };
+    const Case cases[] = {{false, 0, MobileControlMode::Buttons}, {true, 0, MobileControlMode::Buttons},
+                          {true, 2, MobileControlMode::Accelerometer}, {true, 3, MobileControlMode::Buttons}};
+    bootGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controls);
+        if (c.stored) engine::Prefs::setInt("Controls", c.controls); else engine::Prefs::deleteKey("Controls");
+        startLevel(0);
+        step(2);
+        const MobileInput& input = *manager().m_mobInp;
+        EXPECT_EQ(input.ControlMode, c.mode);
+        EXPECT_EQ(input.Left->activeSelf(), c.mode == MobileControlMode::Buttons);
+        EXPECT_EQ(input.Right->activeSelf(), c.mode == MobileControlMode::Buttons);
+    }
 }
 
 TEST_F(GameplaySceneTest, AutopilotIsSwitchedOnByThePlayerSetting) {

@@ -1,4 +1,6 @@
 // Stunt earnings: the rule, the free-drive-only accumulation, and the payment on leaving.
+#include <string>
+
 #include "engine/io/prefs.h"
 #include "engine/ui/ui_builders.h"
 #include "gameplay/basic_camera_input.h"
@@ -99,6 +101,26 @@ TEST_F(StuntsTest, PausingInTheFreeDriveLevelShowsTheStuntTotals) {
     EXPECT_FALSE(stunts().Normal->activeSelf());
     EXPECT_EQ(stunts().m_EarningTxt->text, "55 Coins");
     EXPECT_EQ(stunts().m_DriftTxt->text, "3 m");
+}
+
+TEST_F(StuntsTest, TotalsLastTheWholeRunAcrossPausesAndHomePaysThem) {
+    settleIn(LevelManager::kFreeDriveLevel);
+    Prefs::setInt("TotalCoins", 0);
+    for (int pauseCount = 1; pauseCount <= 2; ++pauseCount) {
+        reportStunts();
+        step(2);
+        hud().GamePauseButton();
+        step(1);
+        EXPECT_FLOAT_EQ(stunts().TotalJump, 11.0f * pauseCount) << "pause " << pauseCount;
+        EXPECT_EQ(stunts().m_JumpTxt->text, std::to_string(11 * pauseCount) + " m") << "pause " << pauseCount;
+        if (pauseCount == 1) {
+            hud().GamePauseButton();
+            step(2);
+        }
+    }
+    EXPECT_EQ(stunts().m_EarningTxt->text, "110 Coins");  // 22 m x 0.35 + 6 m x 0.5 + 2 flips x 50
+    hud().HomeButton();
+    EXPECT_EQ(Prefs::getInt("TotalCoins"), 110);
 }
 
 TEST_F(StuntsTest, AJumpInTheFreeDriveLevelShowsTheCarFromBehindRightUntilItLands) {

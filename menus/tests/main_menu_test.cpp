@@ -196,6 +196,22 @@ TEST_F(CarPanel, CareerKeepsTheChosenLevel) {
     EXPECT_EQ(Prefs::getInt("LevelSelected"), 3);
 }
 
+TEST_F(CarPanel, BackFromFreeDriveThenACareerLevelPlaysThatLevel) {
+    Prefs::setInt("LevelUnlocked", 3);
+    openCars(Mode::FreeMode);
+    ASSERT_TRUE(click("CarPanel/BackButton"));
+    EXPECT_TRUE(shown("MainPanel"));
+    EXPECT_FALSE(shown("CarPanel"));
+    EXPECT_TRUE(shown("BG"));
+    stepSeconds(1);
+    ASSERT_TRUE(click("CareerButton"));
+    stepSeconds(1.2);
+    ASSERT_TRUE(click("Levels/Level3"));
+    ASSERT_TRUE(click("ContinueButton"));
+    ASSERT_TRUE(click("ActionButton"));
+    EXPECT_EQ(Prefs::getInt("LevelSelected"), 3);
+}
+
 TEST_F(CarPanel, BackReturnsToTheLevelListWhichSlidesInAgain) {
     openCars(Mode::CareerMode);
     ASSERT_TRUE(click("CarPanel/BackButton"));  // within a second of leaving the list

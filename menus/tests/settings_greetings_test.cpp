@@ -42,6 +42,26 @@ TEST_F(Settings, EachButtonStoresAtOnceAndCancelRestoresTheValuesReadAtCreation)
     EXPECT_TRUE(Prefs::hasKey("Graphics"));
 }
 
+TEST_F(Settings, APanelOpenedLaterShowsWhatIsStored) {
+    struct Case { bool soundOff; float musicVolume; };
+    for (const Case& c : {Case{true, 0.3f}, Case{false, 0.8f}}) {
+        SCOPED_TRACE(c.musicVolume);
+        Prefs::setInt("Sound", c.soundOff ? 1 : 0);
+        Prefs::setFloat("Music", c.musicVolume);
+        openMenu();  // a fresh menu, as after a restart of the program
+        ASSERT_TRUE(click("SettingsButton"));
+        stepSeconds(1.2);
+        EXPECT_EQ(shown("SoundGlow1"), c.soundOff);
+        EXPECT_EQ(shown("SoundGlow0"), !c.soundOff);
+        EXPECT_EQ(shown("SoundPlayer"), !c.soundOff);
+        EXPECT_TRUE(shown("MusicGlow0"));
+        EXPECT_FALSE(shown("MusicGlow1"));
+        EXPECT_FLOAT_EQ(object("Music vol.Slider")->getComponent<engine::Slider>()->value(), c.musicVolume);
+        EXPECT_FLOAT_EQ(object("MusicPlayer")->getComponent<engine::AudioSource>()->volume, c.musicVolume);
+        EXPECT_FLOAT_EQ(Prefs::getFloat("Music"), c.musicVolume) << "showing writes nothing";
+    }
+}
+
 TEST_F(Settings, SliderStoresAFloatThatAnIntReadSeesAsZero) {
     openMenu();
     ASSERT_TRUE(click("SettingsButton"));

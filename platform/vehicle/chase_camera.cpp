@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "platform/vehicle/chase_camera_settings.h"
 #include "platform/vehicle/vehicle.h"
 
 namespace platform {
@@ -21,6 +22,15 @@ float wrap180(float deg) {
     return deg - 180.0f;
 }
 }  // namespace
+
+ChaseCamera::ChaseCamera() {
+    setTicks(engine::kTickFixedUpdate | engine::kTickLateUpdate);
+    const ChaseCameraSettings& s = ChaseCameraSettings::shipped();
+    raise = s.raise;
+    pullBack = s.pullBack;
+    lookAhead = s.lookAhead;
+    lookHeight = s.lookHeight;
+}
 
 void ChaseCamera::setTarget(engine::SceneObject* target) {
     target_ = target;
@@ -81,8 +91,9 @@ void ChaseCamera::place(float blend) {
     const float swing = orbitSmoothed_.x * orbitYawRange + std::max(0.0f, orbitSmoothed_.y) * 180.0f;
     const float yaw = heading_ + swing;
     const Vec3 back = Quat::angleAxis(yaw, Vec3::up()) * Vec3{0, 0, -1};
-    const Vec3 focus = t->transform().position() + Vec3::up() * lookHeight;
-    const Vec3 wanted = t->transform().position() + back * distance + Vec3::up() * height;
+    // Aim ahead along the camera's own heading (not the car's nose), so a spin does not swing it.
+    const Vec3 focus = t->transform().position() + Vec3::up() * lookHeight - back * lookAhead;
+    const Vec3 wanted = t->transform().position() + back * (distance + pullBack) + Vec3::up() * (height + raise);
     engine::Transform& me = transform();
     const Vec3 pos = placed_ ? lerp(me.position(), wanted, blend) : wanted;
     const Vec3 carUp = t->transform().up();

@@ -19,7 +19,7 @@ namespace platform {
 
 class ChaseCamera : public engine::Component {
 public:
-    ChaseCamera() { setTicks(engine::kTickFixedUpdate | engine::kTickLateUpdate); }
+    ChaseCamera();
 
     float distance = 5;          // m behind the car
     float height = 1.5f;         // m above the car
@@ -28,6 +28,10 @@ public:
     float orbitYawRange = 45;    // degrees at |x| = 1
     float followSharpness = 8;   // 1/s: how quickly the camera catches up with where it should be
     float lookHeight = 0.6f;     // m above the car's origin the camera looks at
+    // Added on top of what the game asks for (from camera.ini), so the road ahead shows over the car.
+    float raise = 0;             // m added to `height`
+    float pullBack = 0;          // m added to `distance`
+    float lookAhead = 0;         // m ahead of the car, along the camera's heading, it aims
 
     void setTarget(engine::SceneObject* target);
     engine::SceneObject* target() const { return target_.get(); }

@@ -56,6 +56,12 @@ void VehicleTemplates::build(SceneObject& root, const VehicleTuning& tuning) {
     auto paint = engine::Material::create(tuning.colour, tuning.name + " paint");
     auto glass = engine::Material::create({0.15f, 0.18f, 0.22f, 1}, "glass");
     auto rubber = engine::Material::create({0.08f, 0.08f, 0.08f, 1}, "tyre");
+    auto rim = engine::Material::create({0.78f, 0.78f, 0.82f, 1}, "rim");
+    auto tail = engine::Material::create({0.8f, 0.05f, 0.05f, 1}, "taillight");
+    tail->emissive = {0.6f, 0.02f, 0.02f, 1};
+    auto lamp = engine::Material::create({1, 0.96f, 0.8f, 1}, "headlight");
+    lamp->emissive = {0.8f, 0.75f, 0.55f, 1};
+    auto trim = engine::Material::create({0.1f, 0.1f, 0.11f, 1}, "trim");
 
     auto* rb = root.addComponent<engine::Rigidbody>();
     rb->setMass(tuning.mass);
@@ -73,6 +79,15 @@ void VehicleTemplates::build(SceneObject& root, const VehicleTuning& tuning) {
     auto* cabinCollider = cabin->addComponent<engine::BoxCollider>(cabinSize);
     cabinCollider->setMaterial(slick);
     boxMesh(*part("glass", *cabin, {}), cabinSize * 1.001f, glass);
+    // Lamps, bumpers and a spoiler on the body's front (+z) and back faces.
+    const float front = b.z * 0.5f, lampY = b.y * 0.1f;
+    for (float side : {-1.0f, 1.0f}) {
+        boxMesh(*part("headlight", *chassis, {side * b.x * 0.3f, lampY, front + 0.01f}), {b.x * 0.16f, b.y * 0.22f, 0.04f}, lamp);
+        boxMesh(*part("taillight", *chassis, {side * b.x * 0.32f, lampY, -front - 0.01f}), {b.x * 0.14f, b.y * 0.18f, 0.04f}, tail);
+    }
+    for (float end : {-1.0f, 1.0f})
+        boxMesh(*part("bumper", *chassis, {0, -b.y * 0.35f, end * (front + 0.04f)}), {b.x * 1.01f, b.y * 0.22f, 0.1f}, trim);
+    boxMesh(*part("spoiler", *chassis, {0, b.y * 0.5f + 0.18f, -front + 0.12f}), {b.x * 0.7f, 0.05f, 0.3f}, trim);
 
     SceneObject* engineObject = part("engine", root, {0, 0, b.x * 0.3f});
     engineObject->addComponent<VehicleEngine>();
@@ -91,6 +106,15 @@ void VehicleTemplates::build(SceneObject& root, const VehicleTuning& tuning) {
         tyre->transform().setLocalRotation(Quat::angleAxis(90, Vec3::forward()));
         tyre->transform().setLocalScale({w.radius * 2, tuning.wheelWidth * 0.5f, w.radius * 2});
         tyre->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(16), rubber);
+        // A hub and two crossed spokes on the outer face, so the wheel's turning shows.
+        SceneObject* hub = part("rim", *tyre, {0, 0, 0});
+        hub->transform().setLocalScale({0.62f, 1.08f, 0.62f});
+        hub->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(12), rim);
+        for (float angle : {0.0f, 90.0f}) {
+            SceneObject* spoke = part("spoke", *tyre, {0, 0, 0});
+            spoke->transform().setLocalRotation(Quat::angleAxis(angle, Vec3::up()));
+            boxMesh(*spoke, {0.96f, 1.12f, 0.14f}, trim);
+        }
         w.visual = pivot;
     }
     root.addComponent<VehicleDamage>();
