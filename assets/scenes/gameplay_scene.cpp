@@ -187,8 +187,8 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
                                Icon::Right, [in] { if (in) in->SetSteer(1); }, [in] { if (in) in->SetSteer(0); });
     input.Left = &left->object();
     input.Right = &right->object();
-    // The top row sits below the smart banner that covers the top edge of the screen.
-    constexpr float kTopRow = -80;
+    // The top row sits below the banner band (the top 100 units, where the banners show).
+    constexpr float kTopRow = -110;
     ui_style::button(panel, "Reset", "RESET", Layout::anchored({0, 1}, {30, kTopRow}, {170, 70}), kPadColor, Icon::Reset,
                      24)->onClick += [] { DrivenCar::flip(); };
     ui_style::button(panel, "Camera", "CAM", Layout::anchored({0, 1}, {210, kTopRow}, {150, 70}), kPadColor,
@@ -229,7 +229,7 @@ void buildStuntPanel(SceneObject& pause, LevelManager& manager) {
     makeText(*normal, "Hint", "", Layout::centered(0, 90, 600, 50), 32, TextAlignment::MiddleCenter, kWhiteText);
     // A card beside the pause buttons: a caption and its total on each row, the earning last.
     SceneObject* stunt = SceneObject::create("Stunt", panel);
-    SceneObject& card = ui_style::card(*stunt, "Card", Layout::centered(440, 40, 330, 300), kStuntCard)->object();
+    SceneObject& card = ui_style::card(*stunt, "Card", Layout::centered(-290, 40, 330, 300), kStuntCard)->object();
     makeText(card, "Header", "STUNTS", Layout::centered(0, 110, 290, 50), 34, TextAlignment::MiddleCenter, kGoldText);
     auto row = [&](const std::string& name, const std::string& caption, float y, Color colour) {
         makeText(card, name + "Caption", caption, Layout::centered(-45, y, 200, 44), 30, TextAlignment::MiddleLeft,
@@ -245,9 +245,14 @@ void buildStuntPanel(SceneObject& pause, LevelManager& manager) {
     manager.m_stuntHandler = stunts;
 }
 
-void leaveButtons(SceneObject& panel, CanvasControl& hud, bool withNext, float y) {
+// The end panels keep their buttons in one row along the bottom and their left half for their
+// content: the right half from the banner band down is the ad slot (native panel or big banner).
+constexpr float kButtonRow = -190;
+constexpr float kContentX = -290;
+
+void leaveButtons(SceneObject& panel, CanvasControl& hud, bool withNext, float x) {
     Ref<CanvasControl> h(&hud);
-    float x = withNext ? -255.0f : -128.0f;
+    const float y = kButtonRow;
     ui_style::button(panel, "Home", "HOME", Layout::centered(x, y, 236, 80), kSlate, Icon::Home, 28)->onClick += [h] {
         if (h) h->HomeButton();
     };
@@ -264,8 +269,8 @@ void leaveButtons(SceneObject& panel, CanvasControl& hud, bool withNext, float y
 
 // A caption on the left of a row and its amount on the right (the amount is what the game sets).
 Text* rewardRow(UiParent card, const std::string& name, const std::string& caption, float y, Color colour, int size) {
-    makeText(card, name + "Caption", caption, Layout::centered(-120, y, 360, 50), size, TextAlignment::MiddleLeft, kMuted);
-    Text* amount = makeText(card, name, "", Layout::centered(130, y, 280, 50), size, TextAlignment::MiddleRight, colour);
+    makeText(card, name + "Caption", caption, Layout::centered(-75, y, 280, 50), size, TextAlignment::MiddleLeft, kMuted);
+    Text* amount = makeText(card, name, "", Layout::centered(105, y, 200, 50), size, TextAlignment::MiddleRight, colour);
     amount->bold = true;
     return amount;
 }
@@ -293,39 +298,40 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.CDsource = start.addComponent<AudioSource>(AudioClip::makeBeep());
 
     SceneObject& pause = *hud.m_Panels[2];
-    makeText(pause, "Title", "PAUSED", Layout::centered(0, 220, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText)
+    makeText(pause, "Title", "PAUSED", Layout::centered(kContentX, 220, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText)
         ->bold = true;
     buildStuntPanel(pause, manager);
     Ref<CanvasControl> h(&hud);
-    ui_style::button(pause, "Resume", "RESUME", Layout::centered(0, 20, 300, 90), kGreen, Icon::Play, 34)->onClick += [h] {
+    ui_style::button(pause, "Resume", "RESUME", Layout::centered(-270, kButtonRow, 300, 90), kGreen, Icon::Play, 34)
+        ->onClick += [h] {
         if (h) h->GamePauseButton();
     };
-    leaveButtons(pause, hud, false, -110);
+    leaveButtons(pause, hud, false, 20);
 
     SceneObject& complete = *hud.m_Panels[3];
-    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(0, 235, 800, 100), 64, TextAlignment::MiddleCenter,
+    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(kContentX, 235, 660, 100), 60, TextAlignment::MiddleCenter,
              kGoldText)->bold = true;
     // What was earned and why: the level's reward, the pick-ups, and what they add up to.
-    Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(0, 60, 640, 220), kStuntCard);
+    Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(-250, 60, 460, 220), kStuntCard);
     ui_style::iconImage(rewards, "CoinIcon", Icon::Coin, Layout::anchored({0.5f, 1}, {0, -8}, {44, 44}), kGoldText);
     manager.m_RewardText = rewardRow(rewards, "LevelReward", "Level reward", 40, kWhiteText, 34);
     manager.m_RewardText2 = rewardRow(rewards, "PickUpReward", "Coins picked up", -10, kWhiteText, 34);
-    makePanel(rewards, "Rule", Layout::centered(0, -40, 580, 3), Color{1, 1, 1, 0.25f})->raycastTarget = false;
+    makePanel(rewards, "Rule", Layout::centered(0, -40, 420, 3), Color{1, 1, 1, 0.25f})->raycastTarget = false;
     manager.m_TotalText = rewardRow(rewards, "TotalReward", "Total", -72, kGoldText, 40);
-    leaveButtons(complete, hud, true, -120);
+    leaveButtons(complete, hud, true, -255);
 
     SceneObject& fail = *hud.m_Panels[4];
-    makeText(fail, "Title", "LEVEL FAILED", Layout::centered(0, 160, 800, 100), 64, TextAlignment::MiddleCenter,
+    makeText(fail, "Title", "LEVEL FAILED", Layout::centered(kContentX, 160, 660, 100), 64, TextAlignment::MiddleCenter,
              Color{1, 0.45f, 0.35f, 1})->bold = true;
-    leaveButtons(fail, hud, false, -80);
+    leaveButtons(fail, hud, false, -128);
     for (int i : {2, 3, 4}) buildPromoIcon(hud.m_Panels[i].get(), "PromoIcon", Layout::anchored({0, 0.5f}, {30, 40}, {130, 130}));
-    // Native ads in the bottom-left corner of the pause, complete and fail panels, below the icon.
+    // Native ads in the ad slot of the pause, complete and fail panels (the big banner's place).
     const std::pair<NativeAdtype, Adplacementtype> natives[] = {{NativeAdtype::Pause, Adplacementtype::Pause},
                                                                 {NativeAdtype::Success, Adplacementtype::Success},
                                                                 {NativeAdtype::Fail, Adplacementtype::Fail}};
     for (int i = 0; i < 3; ++i)
         addNativePanel(hud.m_Panels[2 + i].get(), "NativePanel", natives[i].first, natives[i].second, "Panal",
-                       Layout::anchored({0, 0}, {30, 30}, {370, 250}), 0.75f);
+                       Layout::anchored({1, 1}, {-30, -150}, {370, 250}), 0.75f);
 
     hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
                          TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});

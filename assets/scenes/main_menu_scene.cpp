@@ -85,22 +85,23 @@ SceneObject* buildExitPanel(Canvas* canvas, MainMenuScript* menu) {
     Image* panel = makePanel(canvas, "ExitPanel", Layout::fill(), kBackdrop);
     panel->object().addComponent<PanelupDownAnimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {0, -1000};
-    Image* box = ui_style::card(panel, "Box", Layout::centered(0, 0, 640, 300), kCard);
+    // The question on the left; the right holds the ad slot (native panel or big banner).
+    Image* box = ui_style::card(panel, "Box", Layout::centered(-300, -20, 600, 300), kCard);
     label(box, "Question", "Leave the stunt park?", Layout::centered(0, 60, 600, 60), 40);
     bind(button(box, "YesButton", "Yes", Layout::centered(-140, -70, 220, 80), kRed), menu,
          [](MainMenuScript& m) { m.ExitYesBtn(); });
     bind(button(box, "NoButton", "No", Layout::centered(140, -70, 220, 80), kGreen), menu,
          [](MainMenuScript& m) { m.ExitNoBtn(); });
     addNativePanel(panel, "NativePanel", NativeAdtype::Exit, Adplacementtype::Exit, "Panal",
-                   Layout::centered(0, -255, 640, 190));
+                   Layout::anchored({1, 1}, {-40, -150}, {540, 250}));
     return &panel->object();
 }
 
 SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimationHolder* entrance) {
     Image* panel = makePanel(canvas, "MainPanel", Layout::fill(), colors::kClear);
     RectTransform* header = slideWrapper(panel, "Header", {0, 400});
-    label(header, "Title", "RAMP RIDERS", Layout::anchored({0.5f, 1}, {0, -70}, {900, 90}), 80, kGold);
-    label(header, "Subtitle", "STUNT CAR", Layout::anchored({0.5f, 1}, {0, -165}, {900, 50}), 40, kLight);
+    label(header, "Title", "RAMP RIDERS", Layout::anchored({0.5f, 1}, {0, -115}, {900, 90}), 80, kGold);
+    label(header, "Subtitle", "STUNT CAR", Layout::anchored({0.5f, 1}, {0, -200}, {900, 50}), 40, kLight);
     entrance->headerObjects.emplace_back(&header->object());
 
     struct Entry {
@@ -350,10 +351,10 @@ void buildMainMenuScene(Scene& scene) {
                       buildLevelPanel(canvas, menu), buildCarPanel(canvas, menu),
                       buildSettingsPanel(canvas, scene, menu, privacyPanel)};
     for (auto& panel : menu->m_Panels) panel->setActive(false);
-    buildPromoIcon(menu->m_Panels[1].get(), "PromoIcon", Layout::anchored({0, 1}, {24, -24}, {130, 130}));
+    buildPromoIcon(menu->m_Panels[1].get(), "PromoIcon", Layout::anchored({0, 1}, {24, -120}, {130, 130}));
 
     // The coins display stays above every panel.
-    Image* coins = ui_style::card(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -20}, {250, 56}), kCard);
+    Image* coins = ui_style::card(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -116}, {250, 56}), kCard);
     coins->raycastTarget = false;
     ui_style::iconImage(coins, "CoinIcon", Icon::Coin, Layout::anchored({0, 0.5f}, {12, 0}, {40, 40}), kGold);
     menu->m_Coins = label(coins, "Coins", "0", Layout::anchored({1, 0.5f}, {-18, 0}, {180, 44}), 32, kGold,
@@ -411,7 +412,7 @@ void buildMainMenuScene(Scene& scene) {
     SceneObject* dailyPanel = platform::DailyRewards::buildPanel(canvas);
     if (dailyPanel) dailyPanel->setActive(false);
     Button* dailyButton = button(menu->m_Panels[1].get(), "DailyRewardButton", "Daily Reward",
-                                 Layout::anchored({1, 1}, {-24, -96}, {250, 64}), kGold, 26);
+                                 Layout::anchored({1, 1}, {-24, -186}, {250, 64}), kGold, 26);
     if (Text* t = captionOf(dailyButton)) t->color = Color{0.15f, 0.1f, 0, 1};
     dailyButton->object().setActive(false);
     auto* daily = menuObject->addComponent<DailyRewardScript>();

@@ -390,8 +390,10 @@ SceneObject* AdNetworks::createBanner(AdNetwork network, const std::string& unit
     engine::Button* b = ui::makeButton(s.banners.get(), "Banner" + std::to_string(++s.bannerCount), "", layout,
                                        kNetworkColour[slot(network)]);
     if (onClick) b->onClick += std::move(onClick);
-    ui::makeText(b, "Label", std::string(adNetworkName(network)) + " test banner  " + unitId, ui::Layout::fill(8), 22,
-                 engine::TextAlignment::MiddleCenter, ui::colors::kWhite);
+    // Network and unit on two lines when the banner is tall enough, so the label stays inside it.
+    const bool twoLines = placement.size.y >= 90;
+    ui::makeText(b, "Label", std::string(adNetworkName(network)) + " test banner" + (twoLines ? "\n" : "  ") + unitId,
+                 ui::Layout::fill(8), twoLines ? 22 : 18, engine::TextAlignment::MiddleCenter, ui::colors::kWhite);
     b->object().setActive(false);
     auto& list = s.bannerList;
     list.erase(std::remove_if(list.begin(), list.end(), [](const ShownBanner& x) { return !x.object; }), list.end());

@@ -21,13 +21,13 @@ std::string DailyRewardsPanelBuilder::dayCaption(int day, int amount) {
 engine::SceneObject& DailyRewardsPanelBuilder::build(engine::SceneObject& parent, const std::vector<int>& rewards) {
     namespace ui = engine::ui;
     engine::Image* panel = ui::makePanel(parent, "DailyRewardPanel", ui::Layout::fill(), kBackdrop);
-    engine::Image* card = ui::makePanel(panel, "Card", ui::Layout::centered(0, 0, 1180, 560), kCard);
+    engine::Image* card = ui::makePanel(panel, "Card", ui::Layout::centered(0, -40, 1180, 520), kCard);  // below the top banner band
     ui::makeText(card, "Title", "Daily Rewards", ui::Layout::stretch({0, 1}, {1, 1}, {0, -90}, {0, -10}), 48,
                  engine::TextAlignment::MiddleCenter, kLight);
 
     const int days = static_cast<int>(rewards.size());
     const float rowWidth = static_cast<float>(days) * kCellWidth + static_cast<float>(days - 1) * kCellGap;
-    engine::RectTransform* row = ui::makeObject(panel, "Days", ui::Layout::centered(0, 30, rowWidth, kCellHeight));
+    engine::RectTransform* row = ui::makeObject(panel, "Days", ui::Layout::centered(0, 0, rowWidth, kCellHeight));
     for (int d = 1; d <= days; ++d) {
         const float x = static_cast<float>(d - 1) * (kCellWidth + kCellGap);
         engine::Image* cell = ui::makePanel(row, "Day" + std::to_string(d), ui::Layout{x, 0, kCellWidth, kCellHeight}, kCell);
@@ -40,10 +40,10 @@ engine::SceneObject& DailyRewardsPanelBuilder::build(engine::SceneObject& parent
         claimed->object().setActive(false);
     }
 
-    ui::makeText(panel, "Status", "", ui::Layout::centered(0, -120, 900, 50), 30, engine::TextAlignment::MiddleCenter,
+    ui::makeText(panel, "Status", "", ui::Layout::centered(0, -140, 900, 50), 30, engine::TextAlignment::MiddleCenter,
                  kLight);
-    ui::makeButton(panel, "ClaimButton", "Claim", ui::Layout::centered(0, -200, 320, 90));
-    ui::makeButton(panel, "CloseButton", "X", ui::Layout::centered(560, 250, 70, 70));
+    ui::makeButton(panel, "ClaimButton", "Claim", ui::Layout::centered(0, -215, 320, 90));
+    ui::makeButton(panel, "CloseButton", "X", ui::Layout::centered(560, 170, 70, 70));
     return panel->object();
 }
 

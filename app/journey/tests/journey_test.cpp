@@ -37,14 +37,11 @@ Report runJourney(const std::string& args, const std::string& dir) {
     return r;
 }
 
-// What the next issue mends; each case lists the ones it shows today.
+// An invariant failure known and not yet mended: part of its line, and why it happens.
 struct KnownFailure {
-    const char* seen;  // part of the violation line
+    const char* seen;
     const char* why;
 };
-const KnownFailure kHudBanner{"banner covers the button", "banners placed over the HUD and menu buttons"};
-const KnownFailure kBigBannerPanels{"big banner covers the button", "the big banner over the pause panel and the exit question"};
-const KnownFailure kBlocked{"journey not complete", "the big banner covers \"No\" of the exit question"};
 
 struct FillCase {
     const char* name;
@@ -85,19 +82,19 @@ TEST_P(JourneyFillMatrix, HoldsTheInvariantsOrShowsOnlyItsKnownFailures) {
 INSTANTIATE_TEST_SUITE_P(
     Fills, JourneyFillMatrix,
     ::testing::Values(
-        FillCase{"AllFill", "--set ad_fill=all", {kHudBanner}},
-        FillCase{"AllFillRoundRobin", "--set ad_fill=all --doc AD_RoundRobin=true", {kHudBanner}},
+        FillCase{"AllFill", "--set ad_fill=all", {}},
+        FillCase{"AllFillRoundRobin", "--set ad_fill=all --doc AD_RoundRobin=true", {}},
         FillCase{"NothingFills", "--set ad_fill=none", {}},
         FillCase{"NothingFillsRoundRobin", "--set ad_fill=none --doc AD_RoundRobin=true", {}},
-        FillCase{"OnlyAudienceNetwork", "--set ad_fill=fb", {kHudBanner}},
-        FillCase{"OnlyAudienceNetworkRoundRobin", "--set ad_fill=fb --doc AD_RoundRobin=true", {kHudBanner}},
-        FillCase{"OnlyAdMob", "--set ad_fill=admob", {kHudBanner, kBigBannerPanels, kBlocked}},
-        FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true", {kHudBanner, kBigBannerPanels}},
+        FillCase{"OnlyAudienceNetwork", "--set ad_fill=fb", {}},
+        FillCase{"OnlyAudienceNetworkRoundRobin", "--set ad_fill=fb --doc AD_RoundRobin=true", {}},
+        FillCase{"OnlyAdMob", "--set ad_fill=admob", {}},
+        FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true", {}},
         FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {}},
         FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {}},
         // House ads at every moment with banners filling: closing one used to bring back both
         // gameplay banners, one over the other.
-        FillCase{"BannersButNoInterstitials", "", {kHudBanner}, "* *: fill\n* interstitial: no-fill\n"}),
+        FillCase{"BannersButNoInterstitials", "", {}, "* *: fill\n* interstitial: no-fill\n"}),
     [](const ::testing::TestParamInfo<FillCase>& tested) { return std::string(tested.param.name); });
 
 TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
