@@ -156,6 +156,17 @@ bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
     return false;
 }
 
+bool AdsMainManagerController::rewardedVideoReady() {
+    bool ready = false;
+    guarded([&] {
+        const AdsManagerMainMenu* am = AdsManagerMainMenu::instance.get();
+        const AdsFB_RewardVideoController* fb = AdsFB_RewardVideoController::instance.get();
+        AdsUnityAdsController* unity = AdsUnityAdsController::instance.get();
+        ready = (am && am->check_VideoAdmob) || (fb && fb->isLoaded) || (unity && unity->is_unityrewardvideo_Available());
+    });
+    return ready;
+}
+
 void AdsMainManagerController::loadReward_VideoAd() {
     const AdTimeline::Walk walk("rewarded video asked", "rewarded video", AdTimeline::Expect::FullScreen);
     try {

@@ -42,6 +42,8 @@ public:
     void Load_Splash_Ad();     // exceptions reach the caller
     // A network of the splash list has an interstitial ready.
     bool splashNetworkReady();
+    // A network of the rewarded-video list has a video ready.
+    bool rewardedVideoReady();
     void Load_BuitinInstertitial_real();
     std::string Get_Native_Priority(const std::string& tag);
     void raise_fullinster_crossbtn_Event();

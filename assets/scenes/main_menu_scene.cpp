@@ -3,6 +3,7 @@
 // selection, 4 settings; greeting and consent popups lie on top.
 #include <string>
 
+#include "ads/watch_video_caller.h"
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
 #include "assets/scenes/keyboard_focus.h"
@@ -30,6 +31,7 @@
 #include "menus/main_menu_script.h"
 #include "menus/panel_up_down_animation.h"
 #include "menus/rate_me.h"
+#include "menus/rewarded_video_offer.h"
 #include "menus/setting_panel_animation.h"
 #include "menus/turntable.h"
 #include "menus/welcome_reward.h"
@@ -178,6 +180,18 @@ SceneObject* buildLevelPanel(Canvas* canvas, MainMenuScript* menu) {
          [](MainMenuScript& m) { m.Back_from_levelselection(); });
     bind(button(panel, "ContinueButton", "Continue", Layout::anchored({1, 0}, {-40, 40}, {260, 80}), kGreen, 30, Icon::Play),
          menu, [](MainMenuScript& m) { m.Play(); });
+    // A rewarded video, offered while a network has one ready, and what the videos have earned.
+    Button* video = button(panel, "WatchVideoButton", RewardedVideoOffer::kOffer,
+                           Layout::anchored({0.5f, 0}, {0, 40}, {440, 80}), kBlue, 26);
+    auto* offer = video->object().addComponent<RewardedVideoOffer>();
+    offer->button = video;
+    offer->caption = captionOf(video);
+    offer->caller = video->object().addComponent<WatchVideoCaller>();
+    offer->earning = label(panel, "TotalEarning", "", Layout::anchored({0.5f, 0}, {0, 122}, {440, 30}), 22, kLight);
+    const engine::Ref<RewardedVideoOffer> watching(offer);
+    video->onClick += [watching] {
+        if (RewardedVideoOffer* o = watching.get()) o->watch();
+    };
     return &panel->object();
 }
 
