@@ -164,6 +164,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"OnlyUnityAtExit", false, false, true, AdType::EXIT, "UUUUUhUUUU", 51, 6}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// While another full-screen surface is up, a ready network is passed over with its ad kept (no
+// "ADShow" event), and the same moment shows it once the surface has gone.
+struct HeldBackCase {
+    const char* name;
+    bool fb, admob, unity;
+    const char* event;
+};
+
+void PrintTo(const HeldBackCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldBackTest : public AdManagerTest, public ::testing::WithParamInterface<HeldBackCase> {};
+
+TEST_P(HeldBackTest, AReadyNetworkIsHeldBackWhileAnotherFullScreenSurfaceIsUp) {
+    const HeldBackCase& c = GetParam();
+    MarqelAds::AdmobFill = true;
+    fill(c.fb, c.admob, c.unity);
+    AdsMainManagerController& manager = createManager();
+    MarqelAds::setdata_orderstring(static_cast<int>(AdType::GP), c.name);
+    ASSERT_TRUE(AdNetworks::showFullScreen(AdNetwork::AdMob, AdFormat::Interstitial, "someone-else", {}, {}));
+    manager.Load_Instertitial_GP_Ad();
+    step(3);
+    EXPECT_EQ(adEvents(c.event), 0) << "not shown, so not counted";
+    AdNetworks::closeFullScreen();
+    step(1);
+    manager.Load_Instertitial_GP_Ad();
+    step(3);
+    EXPECT_EQ(adEvents(c.event), 1) << "the ad was kept and shows now";
+    EXPECT_TRUE(AdNetworks::fullScreenShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, HeldBackTest,
+                         ::testing::Values(HeldBackCase{"fb", true, false, false, "ADShow Facebook"},
+                                           HeldBackCase{"admob", false, true, false, "ADShow Admob"},
+                                           HeldBackCase{"unityad", false, false, true, "ADShow UnityAD"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(AdManagerTest, WithoutGifOrPictureTheHouseAdStepsRunOutAndThenOnlyLog) {
     AdsMainManagerController& manager = createManager();
     MarqelAds::arlistgif = {"http://127.0.0.1/gif/com.example.one.gif"};

@@ -153,6 +153,27 @@ TEST_F(FbControllersTest, ShowInterstitialShowsWhatIsLoadedAndAlwaysStartsAFresh
     EXPECT_TRUE(fb->isLoaded);
 }
 
+// A show the library refuses (another full-screen ad is up) is no show: the ad stays loaded and
+// no fresh load replaces it.
+TEST_F(FbControllersTest, ARefusedShowKeepsTheLoadedAd) {
+    AdIDs::FBInter_CustomID = "n-custom";
+    AdIDs::FBVideoID_Custom = "v-custom";
+    engine::SceneObject* o = engine::SceneObject::create("Fb");
+    auto* inter = o->addComponent<AdsFBInterstitialController>();
+    auto* video = o->addComponent<AdsFB_RewardVideoController>();
+    step(4);
+    ASSERT_TRUE(inter->isLoaded && video->isLoaded);
+    ASSERT_TRUE(AdNetworks::showFullScreen(platform::AdNetwork::AdMob, platform::AdFormat::Interstitial, "other", {}, {}));
+    const std::size_t loads = fbLoads().size();
+    EXPECT_FALSE(inter->ShowInterstitial());
+    EXPECT_FALSE(video->ShowRewardedVideo());
+    EXPECT_TRUE(inter->isLoaded);
+    EXPECT_TRUE(video->isLoaded);
+    EXPECT_EQ(fbLoads().size(), loads) << "nothing reloaded";
+    AdNetworks::closeFullScreen();
+    EXPECT_TRUE(inter->ShowInterstitial());
+}
+
 // ---- rewarded video ----
 
 TEST_F(FbControllersTest, RewardedVideoWaterfallAndShowWithNothingLoaded) {
