@@ -44,8 +44,9 @@ struct Options {
 
 void printUsage(std::ostream& out) {
     out << "usage: stunt-backend [--root DIR] [--port N]\n"
-           "Serves the files under DIR (default <executable dir>/../assets/backend) on http://"
-        << kHost << ":N (default " << kDefaultPort << "); GET /probe answers \"ok\".\n";
+           "  --root DIR   the files to serve (default <executable dir>/../assets/backend)   --root build/assets/backend\n"
+           "  --port N     the loopback port (default " << kDefaultPort << ")                     --port 8643\n"
+           "Serves on http://" << kHost << ":N; GET /probe answers \"ok\".\n";
 }
 
 fs::path executableDir() {

@@ -237,7 +237,11 @@ void PrintUsage(std::ostream& out) {
     out << "Pass phrase: --pass, else $" << kPassPhraseEnv << ", else key " << kPassPhraseKey
         << " of the settings file (default <executable dir>/" << kDefaultSettingsRelative
         << "), else the built-in default.\n"
-           "Cipher text is written without a trailing newline.\n";
+           "Cipher text is written without a trailing newline.\n"
+           "Examples:\n"
+           "  stunt-cipher encrypt-file assets/config/UserDetails.xml /tmp/UserDetails.xml\n"
+           "  stunt-cipher decrypt build/assets/backend/config/global.txt\n"
+           "  stunt-cipher --settings build/assets/player-settings.ini check build/assets/backend/config/global.txt\n";
 }
 
 fs::path ExecutableDir(const char* argv0) {
