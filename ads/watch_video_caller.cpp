@@ -7,6 +7,7 @@
 #include "ads/ads_main_manager_controller.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
+#include "sdk/pref_keys.h"
 
 void WatchVideoCaller::showvideo() {
     guarded([&] {
@@ -22,6 +23,6 @@ void WatchVideoCaller::showvideo() {
 
 void WatchVideoCaller::onReward() {
     rewardamount += 100;
-    engine::Prefs::setInt("TotalEarning", rewardamount);
-    AdTimeline::reward("TotalEarning", 100);
+    engine::Prefs::setInt(PrefKeys::TotalEarning, rewardamount);
+    AdTimeline::reward(PrefKeys::TotalEarning, 100);
 }

@@ -19,6 +19,7 @@
 #include "sdk/document_error.h"
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
+#include "sdk/pref_keys.h"
 #include "sdk/string_cipher.h"
 #include "startup/marqellocal.h"
 
@@ -94,7 +95,7 @@ void prepare(const std::function<void()>& startStore, bool scrambled, XML kind) 
     // An account document is read after its fetch reported a result; that lets the kind advance.
     MarqelAds::isadIDS_loadcounter = kind == XML::AGlobal ? 2 : 0;
     engine::Random::seed(1);  // the same popup pick in every read
-    engine::Prefs::deleteKey("StartAppID");
+    engine::Prefs::deleteKey(PrefKeys::StartAppID);
 }
 
 ReadOutcome readFrom(const std::function<void()>& startStore, bool scrambled, bool complete, const std::string& text,
@@ -108,7 +109,7 @@ ReadOutcome readFrom(const std::function<void()>& startStore, bool scrambled, bo
         } catch (const ZebAdSdk::DocumentError&) {
         }
     }
-    return {cipher_check::storeValues(), Marqellocal::xmltype, engine::Prefs::hasKey("StartAppID")};
+    return {cipher_check::storeValues(), Marqellocal::xmltype, engine::Prefs::hasKey(PrefKeys::StartAppID)};
 }
 
 // Fields a complete read would write and the stopped read does not: they keep what earlier

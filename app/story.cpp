@@ -14,6 +14,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/stunts_calculator.h"
 #include "platform/analytics/analytics_recorder.h"
+#include "sdk/pref_keys.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ std::string screenName(const std::string& scene) {
     if (scene == "SplashScene") return "the splash";
     if (scene == "MyMainMenu") return "the main menu";
     if (scene == "MySceneMobile") {
-        const int level = engine::Prefs::getInt("LevelSelected");
-        const std::string car = " with car " + std::to_string(engine::Prefs::getInt("CarSelected"));
+        const int level = engine::Prefs::getInt(PrefKeys::LevelSelected);
+        const std::string car = " with car " + std::to_string(engine::Prefs::getInt(PrefKeys::CarSelected));
         return level == LevelManager::kFreeDriveLevel ? "free drive" + car : "level " + std::to_string(level + 1) + car;
     }
     return "";  // the house-ad overlays are told as ad moments
@@ -93,7 +94,7 @@ void tellLevels() {
 
 void tellCoins() {
     StoryState& s = state();
-    const int coins = engine::Prefs::getInt("TotalCoins");
+    const int coins = engine::Prefs::getInt(PrefKeys::TotalCoins);
     if (coins == s.coins) return;
     tell("Coins: " + std::to_string(s.coins) + " -> " + std::to_string(coins) + " (" + (coins > s.coins ? "+" : "") +
          std::to_string(coins - s.coins) + ")");
@@ -106,7 +107,7 @@ void Story::begin(Print print) {
     StoryState& s = state();
     s = StoryState{};
     s.print = print ? std::move(print) : Print([](const std::string& line) { std::cout << line << std::endl; });
-    s.coins = engine::Prefs::getInt("TotalCoins");
+    s.coins = engine::Prefs::getInt(PrefKeys::TotalCoins);
     engine::Log::setListener(onLogLine);
     engine::Scenes::sceneLoaded += [](engine::Scene& scene, engine::LoadMode) {
         const std::string name = screenName(scene.name());
@@ -130,8 +131,8 @@ void Story::end(const std::string& dumpFile) {
             stunts = buf;
         }
     }
-    const int open = std::max(1, engine::Prefs::getInt("LevelUnlocked") + 1);
-    tell("End: " + std::to_string(engine::Prefs::getInt("TotalCoins")) + " coins, career levels open: " +
+    const int open = std::max(1, engine::Prefs::getInt(PrefKeys::LevelUnlocked) + 1);
+    tell("End: " + std::to_string(engine::Prefs::getInt(PrefKeys::TotalCoins)) + " coins, career levels open: " +
          (open == 1 ? std::string("1") : "1 to " + std::to_string(open)) + stunts);
     const std::string data = engine::Files::persistentDataPath();
     state().print("           Full log: " + data + "/player.log");

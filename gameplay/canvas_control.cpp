@@ -17,6 +17,7 @@
 #include "gameplay/level_analytics.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/stunts_calculator.h"
+#include "sdk/pref_keys.h"
 
 using engine::Log;
 using engine::Prefs;
@@ -93,7 +94,7 @@ void CanvasControl::GamePauseButton() {
 void CanvasControl::payStuntEarning() {
     if (LevelManager::m_currentLevel != LevelManager::kFreeDriveLevel || !LevelManager::m_Instance) return;
     const StuntsCalculator* stunts = LevelManager::m_Instance->m_stuntHandler.get();
-    if (stunts) Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + static_cast<int>(stunts->m_earning));
+    if (stunts) Prefs::setInt(PrefKeys::TotalCoins, Prefs::getInt(PrefKeys::TotalCoins) + static_cast<int>(stunts->m_earning));
 }
 
 void CanvasControl::HomeButton() {
@@ -119,7 +120,7 @@ void CanvasControl::NextButton() {
         AdCallingHelper::HideBigBanner();
         return;
     }
-    Prefs::setInt("LevelSelected", Prefs::getInt("LevelSelected") + 1);
+    Prefs::setInt(PrefKeys::LevelSelected, Prefs::getInt(PrefKeys::LevelSelected) + 1);
     Time::setTimeScale(1.0f);
     AdCallingHelper::HideBigBanner();
     Scenes::load("MySceneMobile");

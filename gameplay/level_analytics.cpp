@@ -2,6 +2,7 @@
 
 #include "engine/io/prefs.h"
 #include "menus/custom_analytics.h"
+#include "sdk/pref_keys.h"
 
 void reportLevelStarted(const std::string& action, const std::string& levelNo) {
     CustomAnalytics::logLevelStarted(action, levelNo);
@@ -12,4 +13,4 @@ void reportLevelCompleted(const std::string& action, const std::string& levelNo)
 void reportLevelFailed(const std::string& action, const std::string& levelNo) {
     CustomAnalytics::logLevelFailed(action, levelNo);
 }
-std::string selectedLevelText() { return std::to_string(engine::Prefs::getInt("LevelSelected")); }
+std::string selectedLevelText() { return std::to_string(engine::Prefs::getInt(PrefKeys::LevelSelected)); }

@@ -13,6 +13,7 @@
 #include "gameplay/driven_car.h"
 #include "gameplay/stunts_calculator.h"
 #include "platform/vehicle/stunt_detector.h"
+#include "sdk/pref_keys.h"
 
 using engine::Log;
 using engine::Prefs;
@@ -31,10 +32,10 @@ constexpr int kFailPanel = 4;
 
 void LevelManager::onStart() {
     CoinsCounter = 0;
-    m_currentLevel = Prefs::getInt("LevelSelected");
-    m_currentCar = Prefs::getInt("CarSelected");
+    m_currentLevel = Prefs::getInt(PrefKeys::LevelSelected);
+    m_currentCar = Prefs::getInt(PrefKeys::CarSelected);
     if (m_currentLevel > kFreeDriveLevel) {
-        Prefs::setInt("LevelSelected", kFreeDriveLevel);
+        Prefs::setInt(PrefKeys::LevelSelected, kFreeDriveLevel);
         m_currentLevel = kFreeDriveLevel;
     }
     // A negative stored level has no course; play the first one rather than index out of range.
@@ -76,7 +77,7 @@ void LevelManager::ActivationBeforeStart() {
 
 // The settings panel's control scheme: its Tilt choice steers by tilt, the others by buttons.
 void LevelManager::applyStoredControls() {
-    ControlSelected(Prefs::getInt("Controls") == kTiltControls ? 0 : 1);
+    ControlSelected(Prefs::getInt(PrefKeys::Controls) == kTiltControls ? 0 : 1);
 }
 
 void LevelManager::Skybox_Update() {
@@ -136,23 +137,23 @@ void LevelManager::GameEnded() {
 }
 
 void LevelManager::GameCompleted() {
-    const int selected = Prefs::getInt("LevelSelected");
+    const int selected = Prefs::getInt(PrefKeys::LevelSelected);
     optionNumber = 1;
     const int levelReward = selected * kRewardPerLevel + kRewardPerLevel;
     if (engine::Text* shown = m_RewardText.get()) shown->text = std::to_string(levelReward) + " Coins";
-    Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + levelReward);
+    Prefs::setInt(PrefKeys::TotalCoins, Prefs::getInt(PrefKeys::TotalCoins) + levelReward);
     const int pickUpReward = CoinsCounter * kRewardPerPickUp;
     if (engine::Text* shown = m_RewardText2.get()) shown->text = std::to_string(pickUpReward);
-    Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + pickUpReward);
+    Prefs::setInt(PrefKeys::TotalCoins, Prefs::getInt(PrefKeys::TotalCoins) + pickUpReward);
     if (engine::Text* shown = m_TotalText.get()) shown->text = std::to_string(levelReward + pickUpReward) + " Coins";
-    if (selected >= Prefs::getInt("LevelUnlocked")) Prefs::setInt("LevelUnlocked", selected + 1);
-    Log::info("TotalCoins:" + std::to_string(Prefs::getInt("TotalCoins")));
+    if (selected >= Prefs::getInt(PrefKeys::LevelUnlocked)) Prefs::setInt(PrefKeys::LevelUnlocked, selected + 1);
+    Log::info("TotalCoins:" + std::to_string(Prefs::getInt(PrefKeys::TotalCoins)));
     invoke(3.0f, [this] { wait(); });
 }
 
 void LevelManager::CoinsAdder() {
     ++CoinsCounter;
     if (engine::Text* shown = CoinPocket.get()) shown->text = std::to_string(CoinsCounter);
-    if (m_currentLevel == kFreeDriveLevel) Prefs::setInt("TotalCoins", Prefs::getInt("TotalCoins") + 1);
+    if (m_currentLevel == kFreeDriveLevel) Prefs::setInt(PrefKeys::TotalCoins, Prefs::getInt(PrefKeys::TotalCoins) + 1);
     if (m_coinSound) m_coinSound->play();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
+#include "sdk/pref_keys.h"
 
 using engine::Prefs;
 using engine::Ref;
@@ -56,22 +57,22 @@ void showStored(const std::string& key, std::vector<Ref<SceneObject>>& glows, co
 
 void GameSettingsManager::onCreate() {
     instance = this;
-    controlsValue = Prefs::getInt("Controls");
-    soundsValue = Prefs::getInt("Sound");
-    musicValue = Prefs::getInt("Music");
+    controlsValue = Prefs::getInt(PrefKeys::Controls);
+    soundsValue = Prefs::getInt(PrefKeys::Sound);
+    musicValue = Prefs::getInt(PrefKeys::Music);
 }
 
 void GameSettingsManager::onStart() {
     CheckSettings();
-    engine::Log::info("Music :" + shortDecimal(Prefs::getFloat("Music")));
-    engine::Log::info("Sound :" + shortDecimal(Prefs::getFloat("Sound")));
+    engine::Log::info("Music :" + shortDecimal(Prefs::getFloat(PrefKeys::Music)));
+    engine::Log::info("Sound :" + shortDecimal(Prefs::getFloat(PrefKeys::Sound)));
     tempValueofGraphics = 0;
 }
 
 void GameSettingsManager::CheckSettings() {
-    showOnly(controlsGlow, Prefs::getInt("Controls"));
-    showStored("Sound", soundsGlow, soundAudioSource, SoundsControl);
-    showStored("Music", musicglow, musicAudioSource, MusicContol);
+    showOnly(controlsGlow, Prefs::getInt(PrefKeys::Controls));
+    showStored(PrefKeys::Sound, soundsGlow, soundAudioSource, SoundsControl);
+    showStored(PrefKeys::Music, musicglow, musicAudioSource, MusicContol);
     setVolume(soundAudioSource, SoundsControl);
     setVolume(musicAudioSource, MusicContol);
 }
@@ -79,33 +80,33 @@ void GameSettingsManager::CheckSettings() {
 void GameSettingsManager::SetControls(int index) {
     playFrom(musicAudioSource);
     showOnly(controlsGlow, index);
-    Prefs::setInt("Controls", index);
+    Prefs::setInt(PrefKeys::Controls, index);
 }
 
 void GameSettingsManager::SetSound(int index) {
     switchPlayer(soundsGlow, soundAudioSource, index);
-    Prefs::setInt("Sound", index);
+    Prefs::setInt(PrefKeys::Sound, index);
 }
 
 void GameSettingsManager::SetMusic(int index) {
     switchPlayer(musicglow, musicAudioSource, index);
-    Prefs::setInt("Music", index);
+    Prefs::setInt(PrefKeys::Music, index);
 }
 
 void GameSettingsManager::SOUNDSSS(engine::Slider& slider) {
     if (soundAudioSource) soundAudioSource->volume = slider.value();
-    Prefs::setFloat("Sound", slider.value());
+    Prefs::setFloat(PrefKeys::Sound, slider.value());
 }
 
 void GameSettingsManager::MUSICSSS(engine::Slider& slider) {
     if (musicAudioSource) musicAudioSource->volume = slider.value();
-    Prefs::setFloat("Music", slider.value());
+    Prefs::setFloat(PrefKeys::Music, slider.value());
 }
 
 void GameSettingsManager::CancelSettings() {
     playFrom(musicAudioSource);
-    Prefs::setInt("Graphics", gfxValue);
-    Prefs::setInt("Controls", controlsValue);
-    Prefs::setInt("Sound", soundsValue);
-    Prefs::setInt("Music", musicValue);
+    Prefs::setInt(PrefKeys::Graphics, gfxValue);
+    Prefs::setInt(PrefKeys::Controls, controlsValue);
+    Prefs::setInt(PrefKeys::Sound, soundsValue);
+    Prefs::setInt(PrefKeys::Music, musicValue);
 }

@@ -6,6 +6,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/button.h"
 #include "menus/bubble_effect.h"
+#include "sdk/pref_keys.h"
 
 using engine::Prefs;
 
@@ -23,8 +24,8 @@ engine::SceneObject* LevelSelection::holder(int level) const {
 void LevelSelection::onCreate() {
     engine::Application::setNeverSleep(true);
     instance = this;
-    if (Prefs::getInt("UnlockedLevel") == 0) Prefs::setInt("UnlockedLevel", 0);
-    unlockLevelNum = Prefs::getInt("UnlockedLevel");
+    if (Prefs::getInt(PrefKeys::UnlockedLevel) == 0) Prefs::setInt(PrefKeys::UnlockedLevel, 0);
+    unlockLevelNum = Prefs::getInt(PrefKeys::UnlockedLevel);
     for (int i = 0; i <= unlockLevelNum; ++i) {
         engine::SceneObject* level = holder(i);
         if (!level) break;  // a stored level beyond the authored buttons
@@ -33,7 +34,7 @@ void LevelSelection::onCreate() {
     }
     if (engine::SceneObject* newest = holder(unlockLevelNum))
         if (auto* pulse = newest->getComponent<bubbleEffect>()) pulse->setEnabled(true);
-    if (TotalEarning) TotalEarning->text = std::to_string(Prefs::getInt("TotalEarning"));
+    if (TotalEarning) TotalEarning->text = std::to_string(Prefs::getInt(PrefKeys::TotalEarning));
     show(PlayButton, false);
 }
 
@@ -44,7 +45,7 @@ void LevelSelection::onStart() {
 
 void LevelSelection::LoadLevel(int levelNum) {
     if (unlockLevelNum < levelNum) return;
-    Prefs::setInt("Level", levelNum);
+    Prefs::setInt(PrefKeys::Level, levelNum);
     show(PlayButton, true);
 }
 

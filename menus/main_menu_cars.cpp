@@ -5,6 +5,7 @@
 #include "menus/car_catalog.h"
 #include "menus/main_menu_script.h"
 #include "platform/loadingscreen/loading_screen.h"
+#include "sdk/pref_keys.h"
 
 using engine::Prefs;
 
@@ -14,7 +15,7 @@ constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr int kLastCar = CarCatalog::kCarCount - 1;
 
-std::string ownedKey(int car) { return "Buy" + std::to_string(car); }
+std::string ownedKey(int car) { return PrefKeys::BuyPrefix + std::to_string(car); }
 
 bool owned(int car) { return car == 0 || Prefs::getInt(ownedKey(car)) == 1; }
 
@@ -57,18 +58,18 @@ void MainMenuScript::SelectOrBuy() {
     if (!m_BtnText) return;
     if (m_BtnText->text == "Select") {
         click();
-        Prefs::setInt("CarSelected", n);
+        Prefs::setInt(PrefKeys::CarSelected, n);
         // Career mode plays the level chosen on the level list; free mode the free-drive level.
-        if (m_currentMode == ModeSelect::FreeMode) Prefs::setInt("LevelSelected", kFreeDriveLevel);
+        if (m_currentMode == ModeSelect::FreeMode) Prefs::setInt(PrefKeys::LevelSelected, kFreeDriveLevel);
         platform::LoadingScreen::load("MySceneMobile");
     }
     if (m_BtnText->text == "Buy") {
         click();
         const CarSpec* spec = CarCatalog::shipped().car(n);
         if (owned(n) || !spec) return;
-        const int coins = Prefs::getInt("TotalCoins");
+        const int coins = Prefs::getInt(PrefKeys::TotalCoins);
         if (coins < spec->price) return;  // short of coins: nothing changes
-        Prefs::setInt("TotalCoins", coins - spec->price);
+        Prefs::setInt(PrefKeys::TotalCoins, coins - spec->price);
         m_BtnText->text = "Select";
         m_BtnText->color = kWhite;
         Prefs::setInt(ownedKey(n), 1);

@@ -7,6 +7,7 @@
 #include "menus/custom_analytics.h"
 #include "menus/levelselection_animation.h"
 #include "menus/main_menu_script.h"
+#include "sdk/pref_keys.h"
 
 using engine::Prefs;
 
@@ -51,7 +52,7 @@ void MainMenuScript::Back_from_levelselection() {
 // Button 0 is usable as authored; buttons up to "LevelUnlocked" become usable and show their
 // marker; only the next level to play pulses. Nothing ever locks a button again.
 void MainMenuScript::LevelLocking() {
-    const int unlocked = Prefs::getInt("LevelUnlocked");
+    const int unlocked = Prefs::getInt(PrefKeys::LevelUnlocked);
     for (int i = 1; i < kCareerLevelButtons; ++i) {
         engine::SceneObject* button = levelButton(i);
         if (!button) continue;
@@ -68,8 +69,8 @@ void MainMenuScript::MissionSelection(int Number) {
     click();
     for (int i = 0; i < kCareerLevelButtons; ++i) setPulse(levelButton(i), false);
     setPulse(levelButton(Number), true);
-    Prefs::setInt("LevelSelected", Number);
-    CustomAnalytics::logLevelStarted("LevelSelection", std::to_string(Prefs::getInt("LevelSelected")));
+    Prefs::setInt(PrefKeys::LevelSelected, Number);
+    CustomAnalytics::logLevelStarted("LevelSelection", std::to_string(Prefs::getInt(PrefKeys::LevelSelected)));
 }
 
 void MainMenuScript::Play() {

@@ -14,6 +14,7 @@
 #include "menus/panel_up_down_animation.h"
 #include "menus/setting_panel_animation.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/pref_keys.h"
 
 using engine::Prefs;
 
@@ -40,12 +41,12 @@ void MainMenuScript::onStart() {
 }
 
 void MainMenuScript::update() {
-    if (m_Coins) m_Coins->text = std::to_string(Prefs::getInt("TotalCoins"));
+    if (m_Coins) m_Coins->text = std::to_string(Prefs::getInt(PrefKeys::TotalCoins));
 }
 
 // 0 counts as never set, so a first start (or a stored 0) plays at full volume.
 void MainMenuScript::applyStoredVolume() {
-    float volume = Prefs::getFloat("Volume");
+    float volume = Prefs::getFloat(PrefKeys::Volume);
     if (volume == 0) volume = 1;
     engine::AudioListener::setVolume(volume);
     // Applying is not a change by the player: nothing is stored.
@@ -131,7 +132,7 @@ void MainMenuScript::OnVolumeChange() {
     if (!m_VolumeSlider) return;
     const float volume = m_VolumeSlider->value();
     engine::AudioListener::setVolume(volume);
-    Prefs::setFloat("Volume", volume);
+    Prefs::setFloat(PrefKeys::Volume, volume);
 }
 
 void MainMenuScript::RateUsButton() {

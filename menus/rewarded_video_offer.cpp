@@ -8,6 +8,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "sdk/pref_keys.h"
 
 void RewardedVideoOffer::onStart() { refresh(); }
 
@@ -39,5 +40,5 @@ void RewardedVideoOffer::refresh() {
     const bool ready = !watching_ && ads && ads->rewardedVideoReady() && fullScreenSurfaceUp().empty();
     if (engine::Button* b = button.get()) b->interactable = ready;
     if (engine::Text* t = caption.get()) t->text = lastOutcome_ && ready ? lastOutcome_ : ready ? kOffer : lastOutcome_ ? lastOutcome_ : kNone;
-    if (engine::Text* t = earning.get()) t->text = "Video earnings: " + std::to_string(engine::Prefs::getInt("TotalEarning"));
+    if (engine::Text* t = earning.get()) t->text = "Video earnings: " + std::to_string(engine::Prefs::getInt(PrefKeys::TotalEarning));
 }

@@ -3,6 +3,7 @@
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "sdk/marqel_ads.h"
+#include "sdk/pref_keys.h"
 
 using engine::Prefs;
 using ZebAdSdk::MarqelAds;
@@ -15,8 +16,8 @@ void show(const engine::Ref<engine::SceneObject>& o) {
 
 // Marks the once-only rating request as used; false when it is switched off or was shown.
 bool takeRatingRequest() {
-    if (!MarqelAds::RatePanelMainD || Prefs::getInt("RatePanal") != 0) return false;
-    Prefs::setInt("RatePanal", 1);
+    if (!MarqelAds::RatePanelMainD || Prefs::getInt(PrefKeys::RatePanal) != 0) return false;
+    Prefs::setInt(PrefKeys::RatePanal, 1);
     return true;
 }
 
@@ -24,9 +25,9 @@ bool takeRatingRequest() {
 
 void WelcomeReward::onStart() {
     Welcome_ins = this;
-    if (MarqelAds::AD_WellcomeRewardFlag && Prefs::getInt("WellcomeReward") == 0) {
+    if (MarqelAds::AD_WellcomeRewardFlag && Prefs::getInt(PrefKeys::WellcomeReward) == 0) {
         engine::Log::info(" AD_WellcomeRewardFlag true");
-        Prefs::setInt("WellcomeReward", 1);
+        Prefs::setInt(PrefKeys::WellcomeReward, 1);
         show(Welcome);
     } else if (takeRatingRequest()) {
         show(Rate);

@@ -16,6 +16,7 @@
 #include "sdk/document_error.h"
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
+#include "sdk/pref_keys.h"
 #include "startup/marqellocal.h"
 
 namespace ZebAdSdk {
@@ -194,6 +195,6 @@ bool MarqelAds::isapppresent(const std::string& appname) {
     }
 }
 
-void MarqelAds::InitializeAllAdNetworks() { engine::Prefs::setString("StartAppID", AdIDs::StartAppID.value_or("")); }
+void MarqelAds::InitializeAllAdNetworks() { engine::Prefs::setString(PrefKeys::StartAppID, AdIDs::StartAppID.value_or("")); }
 
 }  // namespace ZebAdSdk

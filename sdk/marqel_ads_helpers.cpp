@@ -5,6 +5,7 @@
 
 #include "engine/io/prefs.h"
 #include "sdk/marqel_ads.h"
+#include "sdk/pref_keys.h"
 #include "sdk/utils_zeb_sdk.h"
 
 namespace ZebAdSdk {
@@ -32,8 +33,8 @@ std::string makeIdentifier() {
 }  // namespace
 
 std::string MarqelAds::getUniqueID() {
-    if (engine::Prefs::getString("getUniqueIDs", "").empty()) engine::Prefs::setString("getUniqueIDs", makeIdentifier());
-    return engine::Prefs::getString("getUniqueIDs", "");
+    if (engine::Prefs::getString(PrefKeys::getUniqueIDs, "").empty()) engine::Prefs::setString(PrefKeys::getUniqueIDs, makeIdentifier());
+    return engine::Prefs::getString(PrefKeys::getUniqueIDs, "");
 }
 
 void MarqelAds::VideoAdRewardedEvent(int /*amount*/) {

@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/prefs.h"
 #include "sdk/ad_event.h"
+#include "sdk/pref_keys.h"
 #include "startup/streaming_file.h"
 
 using engine::Prefs;
@@ -16,14 +17,14 @@ void setShown(engine::Ref<engine::SceneObject>& o, bool shown) {
 // ended, loaded or not, so a missing or damaged picture never keeps a new player out.
 engine::Routine showUntickedPanel(std::string address, engine::Ref<engine::SceneObject> untick) {
     co_await StreamingFile::loadPicture(address, untick);
-    if (Prefs::getInt("ConsentAd", 0) == 0) setShown(untick, true);
+    if (Prefs::getInt(PrefKeys::ConsentAd, 0) == 0) setShown(untick, true);
 }
 }  // namespace
 
 void AdsConsentFirstController::onStart() {
     if (firstcount == 0) {
         firstcount = 1;
-        if (Prefs::getInt("ConsentAd", 0) != 0) engine::Scenes::load(1);
+        if (Prefs::getInt(PrefKeys::ConsentAd, 0) != 0) engine::Scenes::load(1);
     }
     imagePath1 = StreamingFile::address(StreamingFile::gameId() + "ConsentS1.jpg");
     imagePath2 = StreamingFile::address(StreamingFile::gameId() + "ConsentS2.jpg");
@@ -42,16 +43,16 @@ void AdsConsentFirstController::On_Untickbutton() {
 }
 
 void AdsConsentFirstController::On_consentokbutton() {
-    Prefs::setInt("ConsentAd", 1);
+    Prefs::setInt(PrefKeys::ConsentAd, 1);
     engine::Scenes::load(1);
 }
 
 void AdsConsentFirstController::On_consentokMainbutton() {
-    Prefs::setInt("ConsentAd", 1);
+    Prefs::setInt(PrefKeys::ConsentAd, 1);
     ZebAdSdk::AdEvent::log("Main Menu Consent Check");
 }
 
 void AdsConsentFirstController::On_withdraw() {
-    Prefs::setInt("ConsentAd", 0);
+    Prefs::setInt(PrefKeys::ConsentAd, 0);
     ZebAdSdk::AdEvent::log("Main Menu Consent UnCheck");
 }

@@ -31,6 +31,7 @@
 #include "sdk/local_config_reader.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/network_handler.h"
+#include "sdk/pref_keys.h"
 #include "startup/privacy_text_getter.h"
 #include "startup/streaming_file.h"
 
@@ -63,7 +64,7 @@ void Marqellocal::onCreate() {
         setBarSpeed(0.2f);
         iterateicon = 0;
         if (onetimecall) {
-            filePath = engine::Files::streamingAssetsPath() + "/" + engine::Prefs::getString("GameId") + "UserDetails.xml";
+            filePath = engine::Files::streamingAssetsPath() + "/" + engine::Prefs::getString(PrefKeys::GameId) + "UserDetails.xml";
             xmltype = XML::Local;
         }
     } catch (const std::exception&) {
@@ -80,7 +81,7 @@ void Marqellocal::onStart() {
             ZebAdSdk::LocalConfigReader::start(*this, filePath);
             firstcheck = secondcheck = thirdcheck = onetimecall = fourthcheck = true;
         }
-        const std::string gameId = engine::Prefs::getString("GameId");
+        const std::string gameId = engine::Prefs::getString(PrefKeys::GameId);
         const std::string streaming = engine::Files::streamingAssetsPath();
         if (engine::Application::isAndroid()) {
             loadtextPath = streaming + "/" + gameId + "LoadText.txt";
@@ -273,7 +274,7 @@ void Marqellocal::ShowStartApp() {
     try {
         StartAppCalled = true;
         Log::info("ShowStartApp FuctionCalled*****************");
-        engine::Prefs::setString("StartAppID", ZebAdSdk::AdIDs::StartAppID.value_or(""));
+        engine::Prefs::setString(PrefKeys::StartAppID, ZebAdSdk::AdIDs::StartAppID.value_or(""));
         if (engine::Application::isAndroid()) {
             Log::info("ShowStartApp*****************");
             startRoutine(splashAdWhenReady());

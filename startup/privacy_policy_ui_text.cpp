@@ -6,6 +6,7 @@
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "engine/net/web_request.h"
+#include "sdk/pref_keys.h"
 #include "startup/streaming_file.h"
 
 void Privacy_PolicyUIText::onStart() {
@@ -18,7 +19,7 @@ void Privacy_PolicyUIText::onStart() {
             check = true;
             loadText();
         }
-    } else if (!check && engine::Prefs::getInt("ConsentAd", 0) == 0) {
+    } else if (!check && engine::Prefs::getInt(PrefKeys::ConsentAd, 0) == 0) {
         check = true;
         loadText();
     }

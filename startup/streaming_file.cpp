@@ -10,11 +10,12 @@
 #include "engine/net/web_request.h"
 #include "engine/ui/image.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/pref_keys.h"
 #include "sdk/string_cipher.h"
 
 using engine::Log;
 
-std::string StreamingFile::gameId() { return engine::Prefs::getString("GameId"); }
+std::string StreamingFile::gameId() { return engine::Prefs::getString(PrefKeys::GameId); }
 
 std::string StreamingFile::path(const std::string& fileName) {
     return engine::Files::streamingAssetsPath() + "/" + fileName;
