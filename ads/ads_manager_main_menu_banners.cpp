@@ -4,7 +4,7 @@
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
 #include "ads/full_screen_gate.h"
-#include "promo/native_ad_test.h"
+#include "promo/native_ad_panel.h"
 #include <memory>
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "ads/ad_state_dump.h"
 #include "ads/ad_timeline.h"
-#include "promo/native_ad_test.h"
+#include "promo/native_ad_panel.h"
 
 #include "assets/scenes/game_scenes.h"
 #include "sdk/a_game_utils.h"

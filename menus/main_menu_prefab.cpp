@@ -1,14 +1,14 @@
 #include "menus/main_menu_prefab.h"
 
 #include "ads/ad_calling_helper.h"
+#include "ads/ad_guards.h"
 #include "ads/ad_load_warning.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
-#include "ads/ad_guards.h"
 #include "engine/core/application.h"
 #include "engine/core/time.h"
-#include "promo/native_ad_test.h"
+#include "promo/native_ad_panel.h"
 
 using AdType = AdsMainManagerController::AdType;
 

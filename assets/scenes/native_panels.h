@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/ui/ui_builders.h"
-#include "promo/native_ad_test.h"
+#include "promo/native_ad_panel.h"
 
 // The panel object, tagged `tag` ("Loading", "Splash" or "Panal" choose its network order and
 // click rate), placed by `layout` in `parent`. Its parts keep their places as fractions of the

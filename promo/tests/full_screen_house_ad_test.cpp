@@ -29,7 +29,7 @@
 #include "platform/adnetworks/admob.h"
 #include "promo/full_inster_image_controller.h"
 #include "promo/full_inster_image_saver.h"
-#include "promo/native_ad_test.h"
+#include "promo/native_ad_panel.h"
 #include "sdk/a_game_utils.h"
 #include "startup/marqellocal.h"
 #include "tests/support/http_test_server.h"

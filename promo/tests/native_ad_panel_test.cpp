@@ -13,12 +13,12 @@
 #include "ads/tests/ad_manager_fixture.h"
 #include "assets/scenes/native_panels.h"
 #include "engine/core/random.h"
-#include "platform/adnetworks/admob.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_builders.h"
+#include "platform/adnetworks/admob.h"
 #include "promo/full_inster_image_controller.h"
-#include "promo/native_ad_test.h"
+#include "promo/native_ad_panel.h"
 #include "startup/marqellocal.h"
 
 namespace stunt::test {

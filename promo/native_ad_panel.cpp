@@ -1,4 +1,4 @@
-#include "promo/native_ad_test.h"
+#include "promo/native_ad_panel.h"
 
 #include <algorithm>
 #include <optional>
