@@ -3,6 +3,7 @@
 // destroyed, however long the Ref is kept.
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 
 namespace engine {
 
@@ -27,6 +28,10 @@ private:
     std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
 };
 
+// Dereferencing an empty Ref is a programmer's error: it throws instead of reading through null,
+// so the ad code's guards log it like any other failure and nothing reads freed memory.
+[[noreturn]] inline void throwEmptyRef() { throw std::logic_error("an empty Ref was dereferenced"); }
+
 template <class T>
 class Ref {
 public:
@@ -37,8 +42,11 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return liveness_ && liveness_->alive ? target_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        if (T* target = get()) return target;
+        throwEmptyRef();
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
