@@ -11,8 +11,10 @@
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
+#include "gameplay/driven_car.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/stunts_calculator.h"
+#include "gameplay/vehicle_debug.h"
 #include "platform/analytics/analytics_recorder.h"
 #include "sdk/pref_keys.h"
 
@@ -20,6 +22,8 @@ namespace {
 
 struct StoryState {
     Story::Print print;
+    const VehicleDebug* car = nullptr;  // the driven car's reset point, to see checkpoints pass
+    engine::Vec3 respawn;
     std::set<int> toldRecords;
     int coins = 0;
     std::size_t analyticsSeen = 0;
@@ -92,6 +96,20 @@ void tellLevels() {
     }
 }
 
+// A checkpoint moves the driven car's reset point forward.
+void tellCheckpoints() {
+    StoryState& s = state();
+    const VehicleDebug* car = DrivenCar::reset();
+    if (car != s.car) {
+        s.car = car;
+        if (car) s.respawn = car->spawnPos;
+        return;
+    }
+    if (!car || car->spawnPos == s.respawn) return;
+    s.respawn = car->spawnPos;
+    tell("Checkpoint passed");
+}
+
 void tellCoins() {
     StoryState& s = state();
     const int coins = engine::Prefs::getInt(PrefKeys::TotalCoins);
@@ -116,6 +134,7 @@ void Story::begin(Print print) {
     engine::Engine::hooks().endFrame.push_back([] {
         tellAdMoments();
         tellLevels();
+        tellCheckpoints();
         tellCoins();
     });
 }
