@@ -140,13 +140,14 @@ JourneyResult runJourney(const JourneyOptions& o) {
     config.clock = clock;
     config.seed = o.seed;
     config.consoleLog = false;
+    config.offline = o.offline;
     config.settings = {{"autopilot", "1"}, {"ad_auto_close_seconds", "2"}, {"connectivity_probe_url", server.base() + "/probe"}};
     if (!o.fillScript.empty()) config.settings["ad_fill_script"] = o.fillScript;
     for (const auto& [k, v] : o.settings) config.settings[k] = v;
 
     engine::Engine::boot(config);
     registerGameContent();
-    JourneyDriver driver(JourneyDriver::standardJourney());
+    JourneyDriver driver(JourneyDriver::planJourney(o.plan), o.plan.watchVideo);
     JourneyInvariants invariants;
     engine::Engine::hooks().beginFrame.push_back([&] { driver.frame(); });
     engine::Engine::hooks().endFrame.push_back([&] { invariants.frame(); });
@@ -164,6 +165,10 @@ JourneyResult runJourney(const JourneyOptions& o) {
     result.completed = driver.finished() && !driver.failed();
     result.steps = driver.log();
     result.violations = invariants.violations();
+    result.fullScreenSeconds = driver.fullScreenSeconds();
+    result.lockedSeconds = driver.lockedSeconds();
+    result.videosOffered = driver.videosOffered();
+    result.videosTapped = driver.videosTapped();
     std::vector<const AdTimeline::Record*> records;
     for (const auto& r : AdTimeline::records()) records.push_back(&r);
     std::sort(records.begin(), records.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
