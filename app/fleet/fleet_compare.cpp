@@ -21,7 +21,8 @@ void flatten(const json& j, const std::string& prefix, std::map<std::string, dou
 std::map<std::string, double> figures(const json& summary) {
     std::map<std::string, double> out;
     flatten(summary.value("overall", json::object()), "overall", out);
-    for (const auto& [name, m] : summary.value("moments", json::object()).items()) flatten(m, name, out);
+    const json moments = summary.value("moments", json::object());
+    for (const auto& [name, m] : moments.items()) flatten(m, name, out);
     return out;
 }
 
@@ -47,10 +48,10 @@ json compareSummaries(const json& a, const json& b) {
 }
 
 std::string comparisonTable(const json& c) {
-    std::string out = "  figure                                                             A          B       B - A\n";
+    std::string out = "  figure                                                                       A          B       B - A\n";
     for (const json& row : c.value("rows", json::array())) {
         char line[512];
-        std::snprintf(line, sizeof line, "%s %-62.62s %10.4f %10.4f %+10.4f\n", row.value("changed", false) ? "*" : " ",
+        std::snprintf(line, sizeof line, "%s %-72.72s %10.4f %10.4f %+10.4f\n", row.value("changed", false) ? "*" : " ",
                       row.value("figure", "").c_str(), row.value("a", 0.0), row.value("b", 0.0), row.value("diff", 0.0));
         out += line;
     }

@@ -27,7 +27,7 @@ function drawFigures() {
   if (!data.summary) { box.textContent = 'No summary in this page.'; return; }
   const o = data.summary.overall;
   const rows = [['sessions', o.sessions], ['completed', o.sessions_completed], ['offline', o.sessions_offline],
-    ['moments per session', o.moments_per_session], ['fill rate', o.fill_rate], ['house-ad share', o.house_ad_share],
+    ['seconds of play per session', o.play_s_per_session], ['moments per session', o.moments_per_session], ['fill rate', o.fill_rate], ['house-ad share', o.house_ad_share],
     ['moments with nothing', o.nothing_share], ['seconds the player could not act', o.could_not_act_s_per_session.total],
     ['rewarded videos offered / watched / credited', o.rewarded_videos.offered + ' / ' + o.rewarded_videos.watched + ' / ' + o.rewarded_videos.credited],
     ['sessions with invariant violations', o.sessions_with_violations]];
@@ -85,8 +85,10 @@ function drawTimeline() {
     const lane = groups[m.lane];
     const x = left + m.from * scale;
     const w = m.to === null ? 4 : Math.max(4, (m.to - m.from) * scale);
-    const cls = 'moment ' + (m.lane === 'nothing shown' ? 'nothing' : m.r.shown.some(s => s.full_screen) ? 'full' : 'part');
-    const rect = el('rect', {x, y: lane.y + 6, width: w, height: laneH - 12, rx: 3, class: cls, 'data-id': m.r.id}, lane.g);
+    // Full-screen surfaces in a lane's upper half, banners and panels in its lower half.
+    const kind = m.lane === 'nothing shown' ? 'nothing' : m.r.shown.some(s => s.full_screen) ? 'full' : 'part';
+    const y = kind === 'part' ? lane.y + laneH / 2 : lane.y + 4, h = kind === 'nothing' ? laneH - 8 : laneH / 2 - 4;
+    const rect = el('rect', {x, y, width: w, height: h, rx: 2, class: 'moment ' + kind, 'data-id': m.r.id}, lane.g);
     el('title', {}, rect, m.r.moment + ' [' + m.r.ad_type + '] at ' + m.r.sim_time + ' s: ' + m.r.outcome);
     rect.addEventListener('mouseenter', () => { pre.textContent = JSON.stringify(m.r, null, 1); });
   }
@@ -96,9 +98,14 @@ function drawComparison() {
   const box = document.getElementById('comparison');
   const c = data.comparison;
   if (!c) { box.textContent = 'No A/B comparison in this page.'; return; }
-  html('p', {}, box, 'A: ' + JSON.stringify(c.a.config) + ' (' + c.a.sessions + ' sessions)');
-  html('p', {}, box, 'B: ' + JSON.stringify(c.b.config) + ' (' + c.b.sessions + ' sessions)');
-  html('p', {}, box, c.changed + ' figures differ (highlighted).');
+  const side = s => 'documents ' + s.config.docs + (Object.keys(s.config.doc || {}).length
+      ? ', with ' + Object.entries(s.config.doc).map(([k, v]) => k + '=' + v).join(', ') : '') + ' (' + s.sessions + ' sessions)';
+  const same = JSON.stringify([c.a.config.fill_model, c.a.config.player_model]) === JSON.stringify([c.b.config.fill_model, c.b.config.player_model]);
+  html('p', {}, box, 'A: ' + side(c.a));
+  html('p', {}, box, 'B: ' + side(c.b));
+  html('p', {}, box, same ? 'Both with the same fill and player models and seeds.' : 'The fill or player models differ: ' +
+       JSON.stringify({a: [c.a.config.fill_model, c.a.config.player_model], b: [c.b.config.fill_model, c.b.config.player_model]}));
+  html('p', {}, box, c.changed + ' figures differ (bold in the chart, highlighted in the table).');
   // The chart: the overall figures, each pair of bars on its own scale.
   const rows = c.rows.filter(r => r.figure.startsWith('overall / ') && r.figure.split(' / ').length <= 3 && (r.a || r.b));
   const barH = 12, rowH = 2 * barH + 10, left = 430, width = 1100;
@@ -133,11 +140,13 @@ document.body.setAttribute('data-drawn', 'yes');
 constexpr const char* kStyle = R"CSS(
 body { font: 14px sans-serif; margin: 16px; color: #222; }
 h1 { font-size: 20px; } h2 { font-size: 16px; margin-top: 24px; }
+#figures { display: flex; gap: 24px; align-items: flex-start; }
 table { border-collapse: collapse; margin: 8px 0; } td, th { border: 1px solid #ccc; padding: 2px 8px; text-align: left; }
 tr.changed td { background: #fff1c2; font-weight: bold; }
 .lane-bg { fill: #fafafa; } .lane-bg.odd { fill: #f0f0f0; } .lane-label { font-size: 13px; }
 .tick { stroke: #ddd; } .tick-label { font-size: 11px; fill: #666; text-anchor: middle; }
-.moment.full { fill: #d9534f; } .moment.part { fill: #5b9bd5; } .moment.nothing { fill: #999; }
+.moment.full { fill: #d9534f; } .moment.part { fill: #5b9bd5; opacity: 0.8; } .moment.nothing { fill: #999; }
+.legend { font-size: 12px; color: #555; }
 .moment:hover { stroke: #000; stroke-width: 2; }
 .bar-a { fill: #5b9bd5; } .bar-b { fill: #ed7d31; } .bar-label { font-size: 12px; text-anchor: end; }
 .bar-row.changed .bar-label { font-weight: bold; } .bar-value { font-size: 11px; }
@@ -165,9 +174,10 @@ std::string fleetPage(const FleetPageInput& in) {
                                  {"session", in.sessionName}};
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Fleet run</title><style>";
     page += kStyle;
-    page += "</style></head><body>\n<h1>Fleet run</h1>\n<h2>Figures</h2><div id=\"figures\"></div>\n";
+    page += "</style></head><body>\n<h1>Fleet run</h1>\n<h2>Figures" + std::string(in.comparison.is_null() ? "" : " of A") +
+            "</h2><div id=\"figures\"></div>\n";
     page += "<h2>Timeline of " + escaped(in.sessionName.empty() ? "no session" : in.sessionName) +
-            "</h2><div id=\"timeline\"></div><pre id=\"record\">Hover a moment for its record.</pre>\n";
+            "</h2><p class=\"legend\">Red: full-screen (upper half of a lane); blue: banners and panels (lower half); grey: a moment that showed nothing.</p><div id=\"timeline\"></div><pre id=\"record\">Hover a moment for its record.</pre>\n";
     page += "<h2>A against B</h2><div id=\"comparison\"></div>\n";
     page += "<script type=\"application/json\" id=\"fleet-data\">" + scriptSafe(data.dump()) + "</script>\n<script>";
     page += kScript;

@@ -123,7 +123,8 @@ SessionResult SessionResult::read(const std::string& reportPath) {
             for (std::string key; words >> key;) {
                 long value = 0;
                 words >> value;
-                if (key == "full_screen_ms") s.fullScreenMs = value;
+                if (key == "play_ms") s.playMs = value;
+                else if (key == "full_screen_ms") s.fullScreenMs = value;
                 else if (key == "locked_ms") s.lockedMs = value;
                 else if (key == "videos_offered") s.videosOffered = value;
                 else if (key == "videos_tapped") s.videosTapped = value;
@@ -158,6 +159,7 @@ void FleetSummary::addSession(const SessionResult& s, const std::string& reprodu
     ++sessions;
     completed_ += s.completed;
     offline_ += s.plan.offline;
+    playMs_ += s.playMs;
     fullScreenMs_ += s.fullScreenMs;
     lockedMs_ += s.lockedMs;
     videosOffered_ += s.videosOffered;
@@ -183,6 +185,7 @@ bool FleetSummary::merge(const FleetSummary& o, std::string& error) {
     sessions += o.sessions;
     completed_ += o.completed_;
     offline_ += o.offline_;
+    playMs_ += o.playMs_;
     fullScreenMs_ += o.fullScreenMs_;
     lockedMs_ += o.lockedMs_;
     videosOffered_ += o.videosOffered_;
@@ -249,6 +252,7 @@ json FleetSummary::toJson() const {
     overall["sessions"] = sessions;
     overall["sessions_completed"] = completed_;
     overall["sessions_offline"] = offline_;
+    overall["play_s_per_session"] = ratio(playMs_, sessions * 1000);
     overall["could_not_act_s_per_session"] = {{"full_screen", ratio(fullScreenMs_, sessions * 1000)},
                                               {"locked", ratio(lockedMs_, sessions * 1000)},
                                               {"total", ratio(fullScreenMs_ + lockedMs_, sessions * 1000)}};
@@ -267,6 +271,7 @@ json FleetSummary::toJson() const {
             {"totals",
              {{"sessions_completed", completed_},
               {"sessions_offline", offline_},
+              {"play_ms", playMs_},
               {"full_screen_ms", fullScreenMs_},
               {"locked_ms", lockedMs_},
               {"videos_offered", videosOffered_},
@@ -286,6 +291,7 @@ std::optional<FleetSummary> FleetSummary::fromJson(const json& j, std::string& e
         s.sessions = j.at("sessions").get<long>();
         s.completed_ = t.at("sessions_completed").get<long>();
         s.offline_ = t.at("sessions_offline").get<long>();
+        s.playMs_ = t.at("play_ms").get<long>();
         s.fullScreenMs_ = t.at("full_screen_ms").get<long>();
         s.lockedMs_ = t.at("locked_ms").get<long>();
         s.videosOffered_ = t.at("videos_offered").get<long>();

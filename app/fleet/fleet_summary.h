@@ -21,7 +21,7 @@ struct SessionResult {
     bool ran = false, completed = false;
     std::vector<std::string> violations;
     std::string stoppedAt;  // the step that was not possible, when not completed
-    long fullScreenMs = 0, lockedMs = 0, videosOffered = 0, videosTapped = 0;
+    long playMs = 0, fullScreenMs = 0, lockedMs = 0, videosOffered = 0, videosTapped = 0;
     std::vector<nlohmann::json> records;  // the ad timeline, in id order
 
     // Reads a --report file; `ran` stays false when it is missing or empty.
@@ -60,7 +60,7 @@ private:
         std::uint64_t seed = 0;
         std::string text, reproduce;
     };
-    long completed_ = 0, offline_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
+    long completed_ = 0, offline_ = 0, playMs_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
     std::map<std::string, MomentTotals> moments_;
     std::vector<Finding> violations_, incomplete_;
 

@@ -20,6 +20,7 @@
 #include "engine/core/json_writer.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_dump.h"
+#include "engine/core/time.h"
 #include "engine/io/files.h"
 #include "engine/io/player_settings.h"
 #include "sdk/string_cipher.h"
@@ -165,6 +166,7 @@ JourneyResult runJourney(const JourneyOptions& o) {
     result.completed = driver.finished() && !driver.failed();
     result.steps = driver.log();
     result.violations = invariants.violations();
+    result.playSeconds = engine::Time::unscaledTime();
     result.fullScreenSeconds = driver.fullScreenSeconds();
     result.lockedSeconds = driver.lockedSeconds();
     result.videosOffered = driver.videosOffered();

@@ -35,6 +35,7 @@ struct JourneyResult {
     std::string storeDump;                  // the "store" section of the state dump
     std::string dataDir;
     std::string error;                      // set when the journey could not start
+    double playSeconds = 0;                 // unscaled seconds from the start to the end of the run
     double fullScreenSeconds = 0;           // unscaled seconds a full-screen surface was up
     double lockedSeconds = 0;               // unscaled seconds the next tap's button was covered or locked
     int videosOffered = 0, videosTapped = 0;  // "Watch a video" buttons seen, and tapped
