@@ -1,13 +1,14 @@
 // stunt-fleet: many seeded sessions of the standard journey's player, each with its own plan and
 // fill, run in parallel; one summary, an A/B comparison, merges of runs split across machines,
 // and a page to look at (docs/ads.md, "A fleet").
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -54,7 +55,9 @@ int usage(const std::string& why) {
 bool readText(const std::string& path, std::string& out) {
     std::ifstream in(path);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
     return true;
 }
 
@@ -98,6 +101,12 @@ fs::path selfDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path(".") : exe.parent_path();
+}
+
+long selfPeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 struct Configuration {
@@ -196,7 +205,8 @@ bool runOne(const Args& args, const Configuration& c, const std::string& dir, js
                       {"sessions", o.sessions},
                       {"wall_seconds", stats.wallSeconds},
                       {"sessions_per_second", stats.wallSeconds > 0 ? static_cast<double>(o.sessions) / stats.wallSeconds : 0.0},
-                      {"session_peak_rss_kb", {{"max", stats.peakRssKb}, {"mean", stats.meanPeakRssKb}}}};
+                      {"session_peak_rss_kb", {{"max", stats.peakRssKb}, {"mean", stats.meanPeakRssKb}}},
+                      {"fleet_peak_rss_kb", selfPeakRssKb()}};
     FleetPageInput page{summaryOut, nullptr, {}, ""};
     const std::string firstTimeline = dir + "/sessions/" + FleetRunner::sessionName(o.first) + "/timeline.jsonl";
     std::ifstream tl(firstTimeline);

@@ -23,6 +23,9 @@ std::map<std::string, double> figures(const json& summary) {
     flatten(summary.value("overall", json::object()), "overall", out);
     const json moments = summary.value("moments", json::object());
     for (const auto& [name, m] : moments.items()) flatten(m, name, out);
+    // Each kind of invariant violation: in how many sessions.
+    for (const json& kind : summary.value("violation_kinds", json::array()))
+        out["violations / " + kind.value("violation", "?")] = kind.value("sessions", 0.0);
     return out;
 }
 

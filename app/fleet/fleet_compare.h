@@ -1,6 +1,7 @@
 #pragma once
 // Two fleet summaries side by side (A against B): every figure of the overall and per-moment
-// sections, with B - A, and the rows whose figures differ marked "changed".
+// sections and the sessions showing each kind of invariant violation, with B - A, and the rows
+// whose figures differ marked "changed".
 #include <nlohmann/json.hpp>
 #include <string>
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,7 +24,9 @@ using nlohmann::json;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 TEST(FleetModels, RejectWhatTheyCannotUseWithTheReason) {
@@ -167,7 +168,7 @@ TEST(FleetSummary, PartsMergeToWhatOneRunGivesAndReadBackUnchanged) {
 TEST(FleetCompare, MarksExactlyTheFiguresThatDiffer) {
     FleetSummary a = emptySummary(0), b = emptySummary(0);
     a.addSession(session(0, {kShown, kNothing}), "");
-    b.addSession(session(0, {kShown, kHouse}), "");
+    b.addSession(session(0, {kShown, kHouse}, {"two full-screen surfaces at once: AdMob interstitial and gif house ad (at 3.00 s)"}), "");
     const json c = compareSummaries(a.toJson(), b.toJson());
     long changed = 0;
     bool sawNew = false;
@@ -179,9 +180,19 @@ TEST(FleetCompare, MarksExactlyTheFiguresThatDiffer) {
             EXPECT_EQ(row["a"], 0);
             EXPECT_EQ(row["diff"], 1);
         }
-        if (row["figure"] == "overall / sessions") EXPECT_FALSE(row["changed"].get<bool>());
+        if (row["figure"] == "overall / sessions") {
+            EXPECT_FALSE(row["changed"].get<bool>());
+        }
     }
     EXPECT_TRUE(sawNew);
+    bool sawViolation = false;
+    for (const json& row : c["rows"]) {
+        if (row["figure"] != "violations / two full-screen surfaces at once: AdMob interstitial and gif house ad") continue;
+        sawViolation = true;
+        EXPECT_EQ(row["a"], 0);
+        EXPECT_EQ(row["b"], 1);
+    }
+    EXPECT_TRUE(sawViolation) << "the kinds of violation are compared too";
     EXPECT_GT(changed, 0);
     EXPECT_EQ(c["changed"], changed);
     const std::string table = comparisonTable(c);
