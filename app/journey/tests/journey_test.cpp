@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kHudBanner, kBigBannerPanels, kTwoFullScreen, kUnaskedVideo}},
         FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {kTwoFullScreen}},
         FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {kTwoFullScreen}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FillCase>& fill) { return std::string(fill.param.name); });
 
 TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
     const std::string dir = stunt::test::makeTempDir("journey-script");
