@@ -100,9 +100,13 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         running[pid] = {session, seed, plan};
     };
 
-    auto finish = [&](const Running& r, const rusage& usage) {
+    auto finish = [&](const Running& r, int status, const rusage& usage) {
         const fs::path dir = fs::path(o_.outDir) / "sessions" / sessionName(r.session);
         SessionResult s = SessionResult::read((dir / "report.txt").string());
+        if (WIFSIGNALED(status)) {
+            s.completed = false;
+            s.stoppedAt = "the journey was ended by signal " + std::to_string(WTERMSIG(status));
+        }
         s.index = r.session;
         s.seed = r.seed;
         s.plan = r.plan;
@@ -129,7 +133,7 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         }
         const auto it = running.find(pid);
         if (it == running.end()) continue;
-        finish(it->second, usage);
+        finish(it->second, status, usage);
         running.erase(it);
     }
     if (spawnFailed) return false;

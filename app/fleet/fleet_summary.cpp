@@ -166,7 +166,7 @@ void FleetSummary::addSession(const SessionResult& s, const std::string& reprodu
     videosTapped_ += s.videosTapped;
     for (const json& r : s.records) moments_[r.value("moment", "?")].add(momentOf(r));
     for (const std::string& v : s.violations) violations_.push_back({s.index, s.seed, v, reproduce});
-    if (!s.ran) incomplete_.push_back({s.index, s.seed, "the journey did not run", reproduce});
+    if (!s.ran) incomplete_.push_back({s.index, s.seed, s.stoppedAt.empty() ? "the journey did not run" : s.stoppedAt, reproduce});
     else if (!s.completed)
         incomplete_.push_back({s.index, s.seed, s.stoppedAt.empty() ? "cut off before its last step" : s.stoppedAt, reproduce});
 }

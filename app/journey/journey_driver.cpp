@@ -1,5 +1,6 @@
 #include "app/journey/journey_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -138,6 +139,7 @@ void JourneyDriver::done(const std::string& line) {
     engine::Log::info("Journey: " + line);
     ++next_;
     stepStarted_ = -1;
+    stepCovered_ = 0;
     lastCover_.clear();
     settleUntil_ = engine::Time::unscaledTime() + kSettleSeconds;
     if (finished()) engine::Application::quit();
@@ -203,6 +205,7 @@ void JourneyDriver::offerVideo() {
     log_.push_back(stamp(now) + watch.what);
     settleUntil_ = now + kSettleSeconds;
     stepStarted_ = -1;
+    stepCovered_ = 0;
 }
 
 void JourneyDriver::frame() {
@@ -224,7 +227,10 @@ void JourneyDriver::frame() {
         return;
     }
     if (result == Attempt::Blocked && !fullScreen) lockedSeconds_ += dt;
-    if (step.kind == JourneyStep::Kind::Wait || now - stepStarted_ < step.timeout) return;
+    // A prompt that is there but covered (an ad over it) is waited for, not given up as not
+    // offered; up to a limit, so that a prompt covered for good still lets the journey go on.
+    if (result == Attempt::Blocked && step.optional) stepCovered_ = std::min(kCoveredWaitSeconds, stepCovered_ + dt);
+    if (step.kind == JourneyStep::Kind::Wait || now - stepStarted_ - stepCovered_ < step.timeout) return;
     if (step.optional) {
         done(step.what + " (not offered)");
         return;

@@ -56,6 +56,7 @@ public:
     static std::vector<JourneyStep> standardJourney() { return planJourney(JourneyPlan{}); }
     static std::vector<JourneyStep> planJourney(const JourneyPlan& plan);
     static constexpr double kSettleSeconds = 1.0;  // between steps: panels slide, ads come up
+    static constexpr double kCoveredWaitSeconds = 60.0;  // at most, for an optional step's covered target
     static constexpr const char* kVideoCaption = "Watch a video: +100";
 
 private:
@@ -69,6 +70,7 @@ private:
     bool watchVideo_ = false;
     std::size_t next_ = 0;
     double stepStarted_ = -1;
+    double stepCovered_ = 0;  // seconds an optional step's target was there but covered: not counted
     double settleUntil_ = 0;
     double lastFrame_ = -1;
     std::string lastCover_;

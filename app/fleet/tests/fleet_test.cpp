@@ -251,6 +251,19 @@ TEST_F(FleetRun, SameSeedSameSummaryOnAnyWorkersAndMergedPartsEqualOneRun) {
     EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/front/summary.json " + dir_ + "/other/summary.json"), 0);
 }
 
+TEST_F(FleetRun, ASessionThatCannotRunIsAFindingAndAMissingJourneyAnError) {
+    const std::string models = " --fill-model " + dir_ + "/fill.json --player-model " + dir_ + "/players.json";
+    ASSERT_EQ(tool("run --out " + dir_ + "/false --sessions 2 --workers 2 --journey /bin/false" + models), 0)
+        << readAll(dir_ + "/out.txt");
+    const json summary = json::parse(readAll(dir_ + "/false/summary.json"));
+    ASSERT_EQ(summary["incomplete"].size(), 2u);
+    EXPECT_EQ(summary["incomplete"][1]["session"], 1);
+    EXPECT_EQ(summary["incomplete"][1]["stopped"], "the journey did not run");
+    EXPECT_EQ(summary["overall"]["sessions_completed"], 0);
+    EXPECT_NE(tool("run --out " + dir_ + "/none --sessions 1 --journey " + dir_ + "/no-such-journey" + models), 0);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("cannot run the journey"), std::string::npos);
+}
+
 // Chromium from PATH, as Debian installs it; root needs --no-sandbox.
 std::string chromium() {
     for (const char* name : {"chromium", "chromium-browser"}) {
