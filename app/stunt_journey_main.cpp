@@ -1,9 +1,10 @@
 // stunt-journey: the standard player journey, headless on the manual clock, with a configuration
 // document set and a fill script; prints one line per ad moment and the invariant checks.
 //   stunt-journey [--docs DIR] [--fill-script FILE] [--doc ATTR=VALUE]... [--set KEY=VALUE]...
-//                 [--seed N] [--data-dir DIR] [--report FILE] [--assets DIR]
+//                 [--seed N] [--data-dir DIR] [--report FILE] [--assets DIR] [--plan PLAN] [--offline]
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,10 @@ const char* kUsage =
     "  --report FILE       \"completed yes|no\", the violations, steps, store and records   --report report.txt\n"
     "  --json              the timeline's JSON records instead of one line per moment   --json\n"
     "  --assets DIR        the built assets (default: next to this program)         --assets build/assets\n"
+    "  --plan PLAN         what the player does (default: the standard journey)     --plan levels=3,pauses=2,end=quit\n"
+    "                      levels=N,pauses=N,end=home|quit,exit=no|yes,video=0|1\n"
+    "  --max-seconds S     simulated seconds after which the journey stops (default 600)   --max-seconds 120\n"
+    "  --offline           the network unreachable: no documents, every ad load fails   --offline\n"
     "Exit status: 0 when every step was taken and every invariant holds, 1 when not, 2 on bad usage.\n";
 
 bool splitPair(const std::string& text, std::string& key, std::string& value) {
@@ -63,6 +68,20 @@ int main(int argc, char** argv) {
             return 0;
         } else if (word == "--json") {
             json = true;
+        } else if (word == "--offline") {
+            options.offline = true;
+        } else if (word == "--plan") {
+            std::string error;
+            ok = next(value);
+            if (ok && !JourneyPlan::parse(value, options.plan, error)) {
+                std::cerr << "stunt-journey: " << error << "\n";
+                return 2;
+            }
+        } else if (word == "--max-seconds") {
+            char* end = nullptr;
+            ok = next(value) && !value.empty();
+            if (ok) options.maxSeconds = std::strtod(value.c_str(), &end);
+            ok = ok && *end == '\0' && options.maxSeconds > 0;
         } else if (word == "--docs") ok = next(options.docsDir);
         else if (word == "--fill-script") ok = next(options.fillScript);
         else if (word == "--data-dir") ok = next(options.dataDir);
@@ -106,6 +125,10 @@ int main(int argc, char** argv) {
         for (const auto& v : result.violations) out << "violation " << v << "\n";
         for (const auto& s : result.steps) out << "step " << s << "\n";
         out << "store " << result.storeDump << "\n";
+        // Whole milliseconds, so that sums over many sessions do not depend on their order.
+        out << "player play_ms " << std::llround(result.playSeconds * 1000) << " full_screen_ms " << std::llround(result.fullScreenSeconds * 1000) << " locked_ms "
+            << std::llround(result.lockedSeconds * 1000) << " videos_offered " << result.videosOffered
+            << " videos_tapped " << result.videosTapped << "\n";
         for (const auto& t : result.timeline) out << "record " << t << "\n";
     }
     return result.completed && result.violations.empty() ? 0 : 1;

@@ -20,6 +20,7 @@
 #include "engine/core/json_writer.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_dump.h"
+#include "engine/core/time.h"
 #include "engine/io/files.h"
 #include "engine/io/player_settings.h"
 #include "sdk/string_cipher.h"
@@ -140,13 +141,14 @@ JourneyResult runJourney(const JourneyOptions& o) {
     config.clock = clock;
     config.seed = o.seed;
     config.consoleLog = false;
+    config.offline = o.offline;
     config.settings = {{"autopilot", "1"}, {"ad_auto_close_seconds", "2"}, {"connectivity_probe_url", server.base() + "/probe"}};
     if (!o.fillScript.empty()) config.settings["ad_fill_script"] = o.fillScript;
     for (const auto& [k, v] : o.settings) config.settings[k] = v;
 
     engine::Engine::boot(config);
     registerGameContent();
-    JourneyDriver driver(JourneyDriver::standardJourney());
+    JourneyDriver driver(JourneyDriver::planJourney(o.plan), o.plan.watchVideo);
     JourneyInvariants invariants;
     engine::Engine::hooks().beginFrame.push_back([&] { driver.frame(); });
     engine::Engine::hooks().endFrame.push_back([&] { invariants.frame(); });
@@ -164,6 +166,11 @@ JourneyResult runJourney(const JourneyOptions& o) {
     result.completed = driver.finished() && !driver.failed();
     result.steps = driver.log();
     result.violations = invariants.violations();
+    result.playSeconds = engine::Time::unscaledTime();
+    result.fullScreenSeconds = driver.fullScreenSeconds();
+    result.lockedSeconds = driver.lockedSeconds();
+    result.videosOffered = driver.videosOffered();
+    result.videosTapped = driver.videosTapped();
     std::vector<const AdTimeline::Record*> records;
     for (const auto& r : AdTimeline::records()) records.push_back(&r);
     std::sort(records.begin(), records.end(), [](const auto* a, const auto* b) { return a->id < b->id; });

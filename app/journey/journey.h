@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/ad_timeline.h"
+#include "app/journey/journey_driver.h"
 
 struct JourneyOptions {
     std::string buildAssetsDir;  // <build>/assets: streaming assets, backend root, settings
@@ -21,6 +22,8 @@ struct JourneyOptions {
     double fixedDt = 0.02;
     double maxSeconds = 600;  // simulated; the journey ends sooner when its steps are done
     bool keepDataDir = false;
+    bool offline = false;  // the network unreachable, as a phone without a connection
+    JourneyPlan plan;      // what the player does; the default is the standard journey
 };
 
 struct JourneyResult {
@@ -32,6 +35,10 @@ struct JourneyResult {
     std::string storeDump;                  // the "store" section of the state dump
     std::string dataDir;
     std::string error;                      // set when the journey could not start
+    double playSeconds = 0;                 // unscaled seconds from the start to the end of the run
+    double fullScreenSeconds = 0;           // unscaled seconds a full-screen surface was up
+    double lockedSeconds = 0;               // unscaled seconds the next tap's button was covered or locked
+    int videosOffered = 0, videosTapped = 0;  // "Watch a video" buttons seen, and tapped
 };
 
 JourneyResult runJourney(const JourneyOptions& options);

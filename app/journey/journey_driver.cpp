@@ -1,6 +1,11 @@
 #include "app/journey/journey_driver.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "ads/ad_timeline.h"
 
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
@@ -49,9 +54,43 @@ std::string captionsOnScreen() {
 
 }  // namespace
 
-std::vector<JourneyStep> JourneyDriver::standardJourney() {
+bool JourneyPlan::parse(const std::string& text, JourneyPlan& plan, std::string& error) {
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        if (item.empty()) continue;
+        const auto eq = item.find('=');
+        const std::string key = item.substr(0, eq), value = eq == std::string::npos ? "" : item.substr(eq + 1);
+        auto count = [&](int& out) {
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 0 || n > 100) return false;
+            out = static_cast<int>(n);
+            return true;
+        };
+        bool ok = true;
+        if (key == "levels") ok = count(plan.levels);
+        else if (key == "pauses") ok = count(plan.pauses);
+        else if (key == "end" && (value == "home" || value == "quit")) plan.end = value == "home" ? End::Home : End::Quit;
+        else if (key == "exit" && (value == "no" || value == "yes")) plan.exit = value == "no" ? Exit::No : Exit::Yes;
+        else if (key == "video" && (value == "0" || value == "1")) plan.watchVideo = value == "1";
+        else ok = false;
+        if (!ok) {
+            error = "not a plan item: \"" + item + "\" (levels=N, pauses=N, end=home|quit, exit=no|yes, video=0|1)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string JourneyPlan::text() const {
+    return "levels=" + std::to_string(levels) + ",pauses=" + std::to_string(pauses) +
+           ",end=" + (end == End::Home ? "home" : "quit") + ",exit=" + (exit == Exit::No ? "no" : "yes") +
+           ",video=" + (watchVideo ? "1" : "0");
+}
+
+std::vector<JourneyStep> JourneyDriver::planJourney(const JourneyPlan& plan) {
     using K = JourneyStep::Kind;
-    return {
+    std::vector<JourneyStep> steps = {
         {K::ClickObject, "TickButton", 30, false, "consent: tick the box"},
         {K::ClickCaption, "OK", 10, false, "consent: OK"},
         {K::WaitScene, "MyMainMenu", 150, false, "splash done: the main menu"},
@@ -64,19 +103,35 @@ std::vector<JourneyStep> JourneyDriver::standardJourney() {
         {K::ClickCaption, "Continue", 15, false, "on to the cars"},
         {K::ClickCaption, "Select", 15, false, "car 0: select"},
         {K::WaitScene, "MySceneMobile", 30, false, "level 1 started"},
-        {K::ClickCaption, "NEXT", 300, false, "level 1 finished: next"},
-        {K::Wait, "", 10, false, "level 2 started"},
-        {K::ClickObject, "DrivingPanel/Pause", 20, false, "pause"},
-        {K::ClickCaption, "RESUME", 20, false, "resume"},
-        {K::Wait, "", 3, false, "drive on"},
-        {K::ClickObject, "DrivingPanel/Pause", 20, false, "pause again"},
+    };
+    for (int level = 1; level <= plan.levels; ++level) {
+        steps.push_back({K::ClickCaption, "NEXT", 300, false, "level " + std::to_string(level) + " finished: next"});
+        steps.push_back({K::Wait, "", 10, false, "level " + std::to_string(level + 1) + " started"});
+    }
+    for (int pause = 1; pause <= plan.pauses; ++pause) {
+        const std::string nth = pause == 1 ? "" : " " + std::to_string(pause);
+        steps.push_back({K::ClickObject, "DrivingPanel/Pause", 20, false, "pause" + nth});
+        steps.push_back({K::ClickCaption, "RESUME", 20, false, "resume" + nth});
+        steps.push_back({K::Wait, "", 3, false, "drive on"});
+    }
+    if (plan.end == JourneyPlan::End::Quit) {
+        steps.push_back({K::Wait, "", 5, false, "the player closes the app"});
+        return steps;
+    }
+    steps.insert(steps.end(), {
+        {K::ClickObject, "DrivingPanel/Pause", 20, false, plan.pauses > 0 ? "pause again" : "pause"},
         {K::ClickCaption, "HOME", 20, false, "home"},
         {K::WaitScene, "MyMainMenu", 30, false, "back in the menu"},
         {K::ClickObject, "DailyRewardPanel/CloseButton", 5, true, "daily reward: close"},
         {K::ClickCaption, "Exit", 30, false, "exit question"},
-        {K::ClickCaption, "No", 20, false, "exit question: no"},
-        {K::Wait, "", 8, false, "settle"},
-    };
+    });
+    if (plan.exit == JourneyPlan::Exit::Yes) {
+        steps.push_back({K::ClickCaption, "Yes", 20, false, "exit question: yes"});
+        return steps;
+    }
+    steps.push_back({K::ClickCaption, "No", 20, false, "exit question: no"});
+    steps.push_back({K::Wait, "", 8, false, "settle"});
+    return steps;
 }
 
 void JourneyDriver::done(const std::string& line) {
@@ -84,19 +139,20 @@ void JourneyDriver::done(const std::string& line) {
     engine::Log::info("Journey: " + line);
     ++next_;
     stepStarted_ = -1;
+    stepCovered_ = 0;
     lastCover_.clear();
     settleUntil_ = engine::Time::unscaledTime() + kSettleSeconds;
     if (finished()) engine::Application::quit();
 }
 
-bool JourneyDriver::attempt(const JourneyStep& step) {
+JourneyDriver::Attempt JourneyDriver::attempt(const JourneyStep& step) {
     using K = JourneyStep::Kind;
     const double waited = engine::Time::unscaledTime() - stepStarted_;
     switch (step.kind) {
-        case K::Wait: return waited >= step.timeout;
+        case K::Wait: return waited >= step.timeout ? Attempt::Done : Attempt::NotYet;
         case K::WaitScene: {
             engine::Scene* active = engine::Scenes::active();
-            return active && active->name() == step.target;
+            return active && active->name() == step.target ? Attempt::Done : Attempt::NotYet;
         }
         case K::ClickCaption:
         case K::ClickObject: {
@@ -106,11 +162,11 @@ bool JourneyDriver::attempt(const JourneyStep& step) {
             } else {
                 target = findObject(step.target);
             }
-            if (!target || !target->activeInHierarchy()) return false;
+            if (!target || !target->activeInHierarchy()) return Attempt::NotYet;
             // A player waits for what covers the button instead of tapping it by mistake.
             const auto* rt = target->getComponent<engine::RectTransform>();
             const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
-            if (!rt) return false;
+            if (!rt) return Attempt::NotYet;
             const engine::Vec2 centre = canvas ? canvas->canvasToScreen(rt->canvasCenter())
                                                : engine::Canvas::standardToScreen(rt->canvasCenter());
             const engine::Selectable* there = engine::EventSystem::selectableAt(centre);
@@ -119,26 +175,62 @@ bool JourneyDriver::attempt(const JourneyStep& step) {
                     lastCover_ = there->object().path();
                     log_.push_back(stamp(engine::Time::unscaledTime()) + step.what + ": covered by " + lastCover_);
                 }
-                return false;
+                return Attempt::Blocked;
             }
+            if (const auto* button = target->getComponent<engine::Button>(); button && !button->isInteractable())
+                return Attempt::Blocked;
             engine::Selectable* took = engine::EventSystem::clickObject(*target);
-            return took && &took->object() == target;
+            return took && &took->object() == target ? Attempt::Done : Attempt::Blocked;
         }
     }
-    return false;
+    return Attempt::NotYet;
+}
+
+// A "Watch a video" button is counted once as an offer; where the plan watches videos it is
+// tapped, once, when nothing covers it. The plan's step then starts its wait afresh.
+void JourneyDriver::offerVideo() {
+    engine::Button* button = engine::EventSystem::findButtonByCaption(kVideoCaption);
+    if (!button || !button->object().activeInHierarchy()) return;
+    if (!(offered_ == button)) {
+        offered_ = button;
+        offerTapped_ = false;
+        ++videosOffered_;
+    }
+    if (!watchVideo_ || offerTapped_) return;
+    const JourneyStep watch{JourneyStep::Kind::ClickCaption, kVideoCaption, 0, true, "rewarded video: watch"};
+    if (attempt(watch) != Attempt::Done) return;
+    offerTapped_ = true;
+    ++videosTapped_;
+    const double now = engine::Time::unscaledTime();
+    log_.push_back(stamp(now) + watch.what);
+    settleUntil_ = now + kSettleSeconds;
+    stepStarted_ = -1;
+    stepCovered_ = 0;
 }
 
 void JourneyDriver::frame() {
-    if (finished() || failed_) return;
     const double now = engine::Time::unscaledTime();
+    const double dt = lastFrame_ < 0 ? 0 : now - lastFrame_;
+    lastFrame_ = now;
+    if (finished() || failed_) return;
+    bool fullScreen = false;
+    for (const auto& s : AdTimeline::surfacesNow()) fullScreen = fullScreen || s.fullScreen;
+    if (fullScreen) fullScreenSeconds_ += dt;
+    if (now < settleUntil_) return;
+    if (!fullScreen) offerVideo();
     if (now < settleUntil_) return;
     const JourneyStep& step = steps_[next_];
     if (stepStarted_ < 0) stepStarted_ = now;
-    if (attempt(step)) {
+    const Attempt result = attempt(step);
+    if (result == Attempt::Done) {
         done(step.what);
         return;
     }
-    if (step.kind == JourneyStep::Kind::Wait || now - stepStarted_ < step.timeout) return;
+    if (result == Attempt::Blocked && !fullScreen) lockedSeconds_ += dt;
+    // A prompt that is there but covered (an ad over it) is waited for, not given up as not
+    // offered; up to a limit, so that a prompt covered for good still lets the journey go on.
+    if (result == Attempt::Blocked && step.optional) stepCovered_ = std::min(kCoveredWaitSeconds, stepCovered_ + dt);
+    if (step.kind == JourneyStep::Kind::Wait || now - stepStarted_ - stepCovered_ < step.timeout) return;
     if (step.optional) {
         done(step.what + " (not offered)");
         return;

@@ -1,0 +1,40 @@
+#pragma once
+// A fleet's fill model: per network and format, how often a load fills, how long it takes and
+// how often it fails with a network error. Each session turns it into a fill script of its own,
+// drawn attempt by attempt from the session's seed.
+//
+//   {"attempts": 40,
+//    "networks": {"*":     {"*": {"fill": 0.9, "load_seconds": [0.3, 2.0], "error": 0.02}},
+//                 "admob": {"banner": {"fill": 0.97}, "rewarded": {"fill": 0.6}}}}
+//
+// Networks "admob", "fb", "unityad" or "*"; formats "interstitial", "banner", "big-banner",
+// "rewarded", "native" or "*". The most specific entry applies (network and format, then the
+// network's "*", then "*" and the format, then "* *"); a field an entry leaves out takes
+// fill 1, error 0, load_seconds [0.5, 0.5].
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FillOdds {
+    double fill = 1, error = 0, loadMin = 0.5, loadMax = 0.5;
+};
+
+class FillModel {
+public:
+    static constexpr const char* kNetworks[] = {"admob", "fb", "unityad"};
+    static constexpr const char* kFormats[] = {"interstitial", "banner", "big-banner", "rewarded", "native"};
+
+    // Empty optional (and `error`) when the text is not such a model.
+    static std::optional<FillModel> parse(const std::string& json, std::string& error);
+
+    const FillOdds& odds(const std::string& network, const std::string& format) const;
+    int attempts() const { return attempts_; }
+    // The session's fill script: one line per network and format, `attempts` answers each (the
+    // last repeats, as fill scripts do).
+    std::string scriptFor(std::uint64_t sessionSeed) const;
+
+private:
+    int attempts_ = 40;
+    std::vector<FillOdds> odds_;  // network-major, kNetworks by kFormats
+};

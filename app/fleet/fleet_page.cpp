@@ -1,0 +1,186 @@
+#include "app/fleet/fleet_page.h"
+
+namespace {
+
+// The page's drawing; kept plain so that any browser draws it from the file alone.
+constexpr const char* kScript = R"JS(
+const data = JSON.parse(document.getElementById('fleet-data').textContent);
+const svgNs = 'http://www.w3.org/2000/svg';
+function el(name, attrs, parent, text) {
+  const e = document.createElementNS(svgNs, name);
+  for (const k in attrs) e.setAttribute(k, attrs[k]);
+  if (text !== undefined) e.textContent = text;
+  if (parent) parent.appendChild(e);
+  return e;
+}
+function html(name, attrs, parent, text) {
+  const e = document.createElement(name);
+  for (const k in attrs) e.setAttribute(k, attrs[k]);
+  if (text !== undefined) e.textContent = text;
+  if (parent) parent.appendChild(e);
+  return e;
+}
+function fmt(v) { return typeof v === 'number' ? (Math.round(v * 10000) / 10000).toString() : String(v); }
+
+function drawFigures() {
+  const box = document.getElementById('figures');
+  if (!data.summary) { box.textContent = 'No summary in this page.'; return; }
+  const o = data.summary.overall;
+  const rows = [['sessions', o.sessions], ['completed', o.sessions_completed], ['offline', o.sessions_offline],
+    ['seconds of play per session', o.play_s_per_session], ['moments per session', o.moments_per_session], ['fill rate', o.fill_rate], ['house-ad share', o.house_ad_share],
+    ['moments with nothing', o.nothing_share], ['seconds the player could not act', o.could_not_act_s_per_session.total],
+    ['rewarded videos offered / watched / credited', o.rewarded_videos.offered + ' / ' + o.rewarded_videos.watched + ' / ' + o.rewarded_videos.credited],
+    ['sessions with invariant violations', o.sessions_with_violations]];
+  const t = html('table', {id: 'figures-table'}, box);
+  for (const [k, v] of rows) { const tr = html('tr', {}, t); html('th', {}, tr, k); html('td', {}, tr, fmt(v)); }
+  const imp = html('table', {id: 'impressions-table'}, box);
+  const head = html('tr', {}, imp); html('th', {}, head, 'impressions per session'); html('th', {}, head, 'overall');
+  for (const k in o.impressions_per_session) {
+    const tr = html('tr', {}, imp); html('td', {}, tr, k); html('td', {}, tr, fmt(o.impressions_per_session[k]));
+  }
+}
+
+function laneOf(surface) {
+  if (surface.network !== 'house') return surface.network;
+  return surface.surface === 'native panel' ? 'native panel (house content)' : surface.surface;
+}
+
+function drawTimeline() {
+  const box = document.getElementById('timeline');
+  const records = data.timeline || [];
+  if (!records.length) { box.textContent = 'No session timeline in this page.'; return; }
+  const lanes = ['AdMob', 'Audience Network', 'Unity Ads'];
+  const marks = [];
+  let end = 1;
+  for (const r of records) {
+    const closed = r.closed && typeof r.closed.sim_time === 'number' ? r.closed.sim_time : null;
+    end = Math.max(end, r.sim_time, closed || 0);
+    if (!r.shown || !r.shown.length) { marks.push({lane: 'nothing shown', from: r.sim_time, to: null, r}); continue; }
+    for (const s of r.shown) {
+      const lane = laneOf(s);
+      if (!lanes.includes(lane)) lanes.push(lane);
+      marks.push({lane, from: s.at, to: closed, r});
+    }
+  }
+  lanes.push('nothing shown');
+  const left = 210, width = 1100, laneH = 34, top = 24;
+  const scale = (width - left - 20) / end;
+  const svg = el('svg', {id: 'timeline-svg', width, height: top + lanes.length * laneH + 30,
+                         viewBox: '0 0 ' + width + ' ' + (top + lanes.length * laneH + 30)}, box);
+  const step = end > 600 ? 120 : end > 200 ? 60 : 30;
+  for (let t = 0; t <= end; t += step) {
+    const x = left + t * scale;
+    el('line', {x1: x, x2: x, y1: top - 6, y2: top + lanes.length * laneH, class: 'tick'}, svg);
+    el('text', {x, y: top - 10, class: 'tick-label'}, svg, t + ' s');
+  }
+  const groups = {};
+  lanes.forEach((name, i) => {
+    const g = el('g', {class: 'lane', 'data-lane': name}, svg);
+    el('rect', {x: 0, y: top + i * laneH, width, height: laneH, class: i % 2 ? 'lane-bg odd' : 'lane-bg'}, g);
+    el('text', {x: 8, y: top + i * laneH + laneH / 2 + 5, class: 'lane-label'}, g, name);
+    groups[name] = {g, y: top + i * laneH};
+  });
+  const pre = document.getElementById('record');
+  for (const m of marks) {
+    const lane = groups[m.lane];
+    const x = left + m.from * scale;
+    const w = m.to === null ? 4 : Math.max(4, (m.to - m.from) * scale);
+    // Full-screen surfaces in a lane's upper half, banners and panels in its lower half.
+    const kind = m.lane === 'nothing shown' ? 'nothing' : m.r.shown.some(s => s.full_screen) ? 'full' : 'part';
+    const y = kind === 'part' ? lane.y + laneH / 2 : lane.y + 4, h = kind === 'nothing' ? laneH - 8 : laneH / 2 - 4;
+    const rect = el('rect', {x, y, width: w, height: h, rx: 2, class: 'moment ' + kind, 'data-id': m.r.id}, lane.g);
+    el('title', {}, rect, m.r.moment + ' [' + m.r.ad_type + '] at ' + m.r.sim_time + ' s: ' + m.r.outcome);
+    rect.addEventListener('mouseenter', () => { pre.textContent = JSON.stringify(m.r, null, 1); });
+  }
+}
+
+function drawComparison() {
+  const box = document.getElementById('comparison');
+  const c = data.comparison;
+  if (!c) { box.textContent = 'No A/B comparison in this page.'; return; }
+  const side = s => 'documents ' + s.config.docs + (Object.keys(s.config.doc || {}).length
+      ? ', with ' + Object.entries(s.config.doc).map(([k, v]) => k + '=' + v).join(', ') : '') + ' (' + s.sessions + ' sessions)';
+  const same = JSON.stringify([c.a.config.fill_model, c.a.config.player_model]) === JSON.stringify([c.b.config.fill_model, c.b.config.player_model]);
+  html('p', {}, box, 'A: ' + side(c.a));
+  html('p', {}, box, 'B: ' + side(c.b));
+  html('p', {}, box, same ? 'Both with the same fill and player models and seeds.' : 'The fill or player models differ: ' +
+       JSON.stringify({a: [c.a.config.fill_model, c.a.config.player_model], b: [c.b.config.fill_model, c.b.config.player_model]}));
+  html('p', {}, box, c.changed + ' figures differ (bold in the chart, highlighted in the table).');
+  // The chart: the overall figures, each pair of bars on its own scale.
+  const rows = c.rows.filter(r => r.figure.startsWith('overall / ') && r.figure.split(' / ').length <= 3 && (r.a || r.b));
+  const barH = 12, rowH = 2 * barH + 10, left = 430, width = 1100;
+  const svg = el('svg', {id: 'ab-chart', width, height: rows.length * rowH + 30, viewBox: '0 0 ' + width + ' ' + (rows.length * rowH + 30)}, box);
+  el('rect', {x: left, y: 4, width: 12, height: 12, class: 'bar-a'}, svg); el('text', {x: left + 16, y: 15}, svg, 'A');
+  el('rect', {x: left + 50, y: 4, width: 12, height: 12, class: 'bar-b'}, svg); el('text', {x: left + 66, y: 15}, svg, 'B');
+  rows.forEach((r, i) => {
+    const y = 24 + i * rowH, max = Math.max(Math.abs(r.a), Math.abs(r.b)) || 1, full = width - left - 110;
+    const g = el('g', {class: 'bar-row' + (r.changed ? ' changed' : '')}, svg);
+    el('text', {x: left - 8, y: y + barH + 4, class: 'bar-label'}, g, r.figure.substring(10));
+    el('rect', {x: left, y, width: Math.abs(r.a) / max * full, height: barH, class: 'bar-a'}, g);
+    el('rect', {x: left, y: y + barH, width: Math.abs(r.b) / max * full, height: barH, class: 'bar-b'}, g);
+    el('text', {x: left + Math.abs(r.a) / max * full + 4, y: y + barH - 2, class: 'bar-value'}, g, fmt(r.a));
+    el('text', {x: left + Math.abs(r.b) / max * full + 4, y: y + 2 * barH - 2, class: 'bar-value'}, g, fmt(r.b));
+  });
+  const t = html('table', {id: 'ab-table'}, box);
+  const head = html('tr', {}, t);
+  for (const h of ['figure', 'A', 'B', 'B - A']) html('th', {}, head, h);
+  for (const r of c.rows) {
+    const tr = html('tr', {class: r.changed ? 'changed' : ''}, t);
+    html('td', {}, tr, r.figure); html('td', {}, tr, fmt(r.a)); html('td', {}, tr, fmt(r.b));
+    html('td', {}, tr, r.changed ? (r.diff > 0 ? '+' : '') + fmt(r.diff) : '');
+  }
+}
+
+drawFigures();
+drawTimeline();
+drawComparison();
+document.body.setAttribute('data-drawn', 'yes');
+)JS";
+
+constexpr const char* kStyle = R"CSS(
+body { font: 14px sans-serif; margin: 16px; color: #222; }
+h1 { font-size: 20px; } h2 { font-size: 16px; margin-top: 24px; }
+#figures { display: flex; gap: 24px; align-items: flex-start; }
+table { border-collapse: collapse; margin: 8px 0; } td, th { border: 1px solid #ccc; padding: 2px 8px; text-align: left; }
+tr.changed td { background: #fff1c2; font-weight: bold; }
+.lane-bg { fill: #fafafa; } .lane-bg.odd { fill: #f0f0f0; } .lane-label { font-size: 13px; }
+.tick { stroke: #ddd; } .tick-label { font-size: 11px; fill: #666; text-anchor: middle; }
+.moment.full { fill: #d9534f; } .moment.part { fill: #5b9bd5; opacity: 0.8; } .moment.nothing { fill: #999; }
+.legend { font-size: 12px; color: #555; }
+.moment:hover { stroke: #000; stroke-width: 2; }
+.bar-a { fill: #5b9bd5; } .bar-b { fill: #ed7d31; } .bar-label { font-size: 12px; text-anchor: end; }
+.bar-row.changed .bar-label { font-weight: bold; } .bar-value { font-size: 11px; }
+#record { background: #f6f6f6; padding: 8px; max-height: 260px; overflow: auto; font-size: 12px; white-space: pre-wrap; }
+)CSS";
+
+// JSON inside a script element must not close it.
+std::string scriptSafe(std::string json) {
+    for (std::size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 2)) json.replace(at, 2, "<\\/");
+    return json;
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+std::string fleetPage(const FleetPageInput& in) {
+    const nlohmann::json data = {{"summary", in.summary},
+                                 {"comparison", in.comparison},
+                                 {"timeline", in.timeline},
+                                 {"session", in.sessionName}};
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Fleet run</title><style>";
+    page += kStyle;
+    page += "</style></head><body>\n<h1>Fleet run</h1>\n<h2>Figures" + std::string(in.comparison.is_null() ? "" : " of A") +
+            "</h2><div id=\"figures\"></div>\n";
+    page += "<h2>Timeline of " + escaped(in.sessionName.empty() ? "no session" : in.sessionName) +
+            "</h2><p class=\"legend\">Red: full-screen (upper half of a lane); blue: banners and panels (lower half); grey: a moment that showed nothing.</p><div id=\"timeline\"></div><pre id=\"record\">Hover a moment for its record.</pre>\n";
+    page += "<h2>A against B</h2><div id=\"comparison\"></div>\n";
+    page += "<script type=\"application/json\" id=\"fleet-data\">" + scriptSafe(data.dump()) + "</script>\n<script>";
+    page += kScript;
+    page += "</script></body></html>\n";
+    return page;
+}

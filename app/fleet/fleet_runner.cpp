@@ -1,0 +1,149 @@
+#include "app/fleet/fleet_runner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/fleet/fleet_random.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+std::string FleetRunner::sessionName(long session) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06ld", session);
+    return name;
+}
+
+std::vector<std::string> FleetRunner::journeyArgs(long, std::uint64_t seed, const SessionPlan& plan,
+                                                  const std::string& dir) const {
+    std::vector<std::string> args = {"--seed", std::to_string(seed), "--plan", plan.planText(), "--max-seconds",
+                                     std::to_string(static_cast<long>(o_.player.maxSeconds())),
+                                     "--fill-script", dir + "/fill-script.txt"};
+    if (plan.offline) args.push_back("--offline");
+    if (!o_.docsDir.empty()) args.insert(args.end(), {"--docs", o_.docsDir});
+    for (const auto& [k, v] : o_.docOverrides) args.insert(args.end(), {"--doc", k + "=" + v});
+    return args;
+}
+
+std::string FleetRunner::reproduce(long session, std::uint64_t seed, const SessionPlan& plan) const {
+    std::string line = "stunt-journey";
+    for (const std::string& a : journeyArgs(session, seed, plan, "sessions/" + sessionName(session)))
+        line += " " + (a.find_first_of(" ,=") != std::string::npos && a.rfind("--", 0) != 0 ? "'" + a + "'" : a);
+    return line;
+}
+
+bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(fs::path(o_.outDir) / "sessions", ec);
+    if (ec) {
+        error = "cannot make " + o_.outDir + "/sessions: " + ec.message();
+        return false;
+    }
+    if (access(o_.journeyExe.c_str(), X_OK) != 0) {
+        error = "cannot run the journey " + o_.journeyExe;
+        return false;
+    }
+    summary.seed = o_.seed;
+    summary.first = o_.first;
+    summary.sessions = 0;
+    stats.rssKb.assign(static_cast<std::size_t>(o_.sessions), 0);
+    const auto started = std::chrono::steady_clock::now();
+
+    struct Running {
+        long session;
+        std::uint64_t seed;
+        SessionPlan plan;
+    };
+    std::map<pid_t, Running> running;
+    long next = o_.first;
+    const long end = o_.first + o_.sessions;
+    const int workers = std::max(1, o_.workers);
+    bool spawnFailed = false;
+
+    auto start = [&](long session) {
+        const std::uint64_t seed = FleetRandom::sessionSeed(o_.seed, session);
+        const SessionPlan plan = o_.player.planFor(seed);
+        const std::string dir = (fs::path(o_.outDir) / "sessions" / sessionName(session)).string();
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
+        std::ofstream(dir + "/fill-script.txt") << o_.fill.scriptFor(seed);
+        std::vector<std::string> args = {o_.journeyExe};
+        if (!o_.assetsDir.empty()) args.insert(args.end(), {"--assets", o_.assetsDir});
+        args.insert(args.end(), {"--data-dir", dir + "/data", "--report", dir + "/report.txt"});
+        for (std::string& a : journeyArgs(session, seed, plan, dir)) args.push_back(std::move(a));
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            error = "cannot start " + o_.journeyExe + ": " + std::strerror(rc);
+            spawnFailed = true;
+            return;
+        }
+        running[pid] = {session, seed, plan};
+    };
+
+    auto finish = [&](const Running& r, int status, const rusage& usage) {
+        const fs::path dir = fs::path(o_.outDir) / "sessions" / sessionName(r.session);
+        SessionResult s = SessionResult::read((dir / "report.txt").string());
+        if (WIFSIGNALED(status)) {
+            s.completed = false;
+            s.stoppedAt = "the journey was ended by signal " + std::to_string(WTERMSIG(status));
+        }
+        s.index = r.session;
+        s.seed = r.seed;
+        s.plan = r.plan;
+        fs::rename(dir / "data" / "ad-timeline.jsonl", dir / "timeline.jsonl", ec);
+        fs::remove_all(dir / "data", ec);
+        if (s.ran && s.completed && s.violations.empty()) fs::remove(dir / "report.txt", ec);
+        const auto slot = static_cast<std::size_t>(r.session - o_.first);
+        stats.rssKb[slot] = usage.ru_maxrss;
+        // Totals are whole-number sums and the findings are sorted when written, so the order
+        // in which the workers end does not show in the summary.
+        summary.addSession(s, reproduce(s.index, s.seed, s.plan));
+    };
+
+    while ((next < end && !spawnFailed) || !running.empty()) {
+        while (!spawnFailed && next < end && static_cast<int>(running.size()) < workers) start(next++);
+        if (running.empty()) break;
+        int status = 0;
+        rusage usage{};
+        const pid_t pid = wait4(-1, &status, 0, &usage);
+        if (pid < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("waiting for the sessions: ") + std::strerror(errno);
+            return false;
+        }
+        const auto it = running.find(pid);
+        if (it == running.end()) continue;
+        finish(it->second, status, usage);
+        running.erase(it);
+    }
+    if (spawnFailed) return false;
+
+    stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double sum = 0;
+    for (long kb : stats.rssKb) {
+        stats.peakRssKb = std::max(stats.peakRssKb, kb);
+        sum += static_cast<double>(kb);
+    }
+    stats.meanPeakRssKb = stats.rssKb.empty() ? 0 : sum / static_cast<double>(stats.rssKb.size());
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What a fleet run found, summed over its sessions. The summary keeps whole-number totals only
+// (milliseconds, counts), so that sessions added in any order, or summaries of parts of a run
+// merged, give exactly the same figures; every rate and per-session figure is worked out from the
+// totals when the summary is written.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/fleet/player_model.h"
+
+// One session as its journey reported it (the journey's --report file).
+struct SessionResult {
+    long index = 0;
+    std::uint64_t seed = 0;
+    SessionPlan plan;
+    bool ran = false, completed = false;
+    std::vector<std::string> violations;
+    std::string stoppedAt;  // the step that was not possible, when not completed
+    long playMs = 0, fullScreenMs = 0, lockedMs = 0, videosOffered = 0, videosTapped = 0;
+    std::vector<nlohmann::json> records;  // the ad timeline, in id order
+
+    // Reads a --report file; `ran` stays false when it is missing or empty.
+    static SessionResult read(const std::string& reportPath);
+};
+
+struct MomentTotals {
+    long moments = 0, shown = 0, networkShown = 0, houseShown = 0, nothing = 0, openAtExit = 0;
+    long fullScreenMs = 0;  // scaled game time between a full-screen surface coming up and the moment closing
+    long rewardedShown = 0, rewardedCompleted = 0, rewardsCredited = 0, rewardAmount = 0;
+    std::map<std::string, long> impressions;     // "AdMob interstitial", "gif house ad", ...
+    std::map<std::string, long> nothingReasons;  // why nothing was shown
+    void add(const MomentTotals& other);
+};
+
+class FleetSummary {
+public:
+    // What the run was given; merged summaries must agree on it.
+    nlohmann::json config = nlohmann::json::object();
+    std::uint64_t seed = 1;
+    long first = 0, sessions = 0;
+
+    void addSession(const SessionResult& session, const std::string& reproduce);
+    // Adds another part of the same run (same config and seed, sessions next to these).
+    bool merge(const FleetSummary& other, std::string& error);
+
+    nlohmann::json toJson() const;
+    static std::optional<FleetSummary> fromJson(const nlohmann::json& json, std::string& error);
+
+    // A violation line with its numbers taken out, to count the same fault across sessions.
+    static std::string kindOf(const std::string& violation);
+
+private:
+    struct Finding {
+        long session = 0;
+        std::uint64_t seed = 0;
+        std::string text, reproduce;
+    };
+    long completed_ = 0, offline_ = 0, playMs_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
+    std::map<std::string, MomentTotals> moments_;
+    std::vector<Finding> violations_, incomplete_;
+
+    nlohmann::json figures(const MomentTotals& t) const;
+};

@@ -1,0 +1,59 @@
+#include "app/fleet/player_model.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/fleet/fleet_random.h"
+
+std::string SessionPlan::planText() const {
+    return "levels=" + std::to_string(levels) + ",pauses=" + std::to_string(pauses) + ",end=" + (home ? "home" : "quit") +
+           ",exit=" + (quitAtExit ? "yes" : "no") + ",video=" + (watchVideo ? "1" : "0");
+}
+
+std::optional<PlayerModel> PlayerModel::parse(const std::string& text, std::string& error) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        error = "the player model is not a JSON object";
+        return std::nullopt;
+    }
+    PlayerModel m;
+    for (const auto& [key, value] : doc.items()) {
+        if (key == "levels" || key == "pauses") {
+            if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer() ||
+                value[0].get<int>() < 0 || value[1].get<int>() < value[0].get<int>() || value[1].get<int>() > 14) {
+                error = "\"" + key + "\" is not [least, most] whole numbers from 0 to 14: " + value.dump();
+                return std::nullopt;
+            }
+            (key == "levels" ? m.levelsMin_ : m.pausesMin_) = value[0].get<int>();
+            (key == "levels" ? m.levelsMax_ : m.pausesMax_) = value[1].get<int>();
+        } else if (key == "home" || key == "quit_at_exit" || key == "watch_video" || key == "offline") {
+            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) {
+                error = "\"" + key + "\" is not a share from 0 to 1: " + value.dump();
+                return std::nullopt;
+            }
+            double& share = key == "home" ? m.home_ : key == "quit_at_exit" ? m.quitAtExit_ : key == "watch_video" ? m.watchVideo_ : m.offline_;
+            share = value.get<double>();
+        } else if (key == "max_seconds") {
+            if (!value.is_number() || value.get<double>() <= 0) {
+                error = "\"max_seconds\" is not a positive number of seconds";
+                return std::nullopt;
+            }
+            m.maxSeconds_ = value.get<double>();
+        } else {
+            error = "unknown field \"" + key + "\" (levels, pauses, home, quit_at_exit, watch_video, offline, max_seconds)";
+            return std::nullopt;
+        }
+    }
+    return m;
+}
+
+SessionPlan PlayerModel::planFor(std::uint64_t sessionSeed) const {
+    FleetRandom random(sessionSeed ^ FleetRandom::kPlayerStream);
+    SessionPlan p;
+    p.levels = random.whole(levelsMin_, levelsMax_);
+    p.pauses = random.whole(pausesMin_, pausesMax_);
+    p.home = random.chance(home_);
+    p.quitAtExit = random.chance(quitAtExit_);
+    p.watchVideo = random.chance(watchVideo_);
+    p.offline = random.chance(offline_);
+    return p;
+}

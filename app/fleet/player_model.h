@@ -1,0 +1,35 @@
+#pragma once
+// A fleet's player model: the mix of journeys its sessions take, each session's drawn from its
+// seed.
+//
+//   {"levels": [2, 4], "pauses": [0, 2], "home": 0.8, "quit_at_exit": 0.3,
+//    "watch_video": 0.5, "offline": 0.1, "max_seconds": 900}
+//
+// levels: levels finished one after another (a whole number drawn evenly from the range);
+// pauses: pause and resume in the level after them; home: the share of sessions that then go
+// home to the exit question (the others close the app in the level); quit_at_exit: the share of
+// those that answer "Yes" there; watch_video: the share that watch a rewarded video wherever a
+// screen offers one; offline: the share without a network; max_seconds: simulated seconds after
+// which a session is cut off. Fields left out take the standard journey's values (levels 1,
+// pauses 1, home 1, quit_at_exit 0, watch_video 0, offline 0, max_seconds 900).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct SessionPlan {
+    int levels = 1, pauses = 1;
+    bool home = true, quitAtExit = false, watchVideo = false, offline = false;
+    // The journey's --plan.
+    std::string planText() const;
+};
+
+class PlayerModel {
+public:
+    static std::optional<PlayerModel> parse(const std::string& json, std::string& error);
+    SessionPlan planFor(std::uint64_t sessionSeed) const;
+    double maxSeconds() const { return maxSeconds_; }
+
+private:
+    int levelsMin_ = 1, levelsMax_ = 1, pausesMin_ = 1, pausesMax_ = 1;
+    double home_ = 1, quitAtExit_ = 0, watchVideo_ = 0, offline_ = 0, maxSeconds_ = 900;
+};
