@@ -205,6 +205,8 @@ void AdTimeline::install() {
 void AdTimeline::finish() {
     for (auto& r : state().records) {
         if (r.written) continue;
+        // Asked for within its grace of the end: the player left before the ad could come.
+        if (r.outcome.empty() && r.walked) resolveNothing(r, kAppClosedFirst);
         if (r.outcome.empty()) r.outcome = "open at exit";
         else if (r.surfacesUp > 0) r.closedHow = "still on screen at exit";
         write(r);
@@ -372,19 +374,20 @@ void AdTimeline::sample() {
     // Walked moments whose grace ran out with nothing on screen.
     for (auto& r : s.records) {
         if (r.written || !r.walked || !r.outcome.empty()) continue;
+        // A banner or panel asked for while one is up already: nothing new, and no fault. The one
+        // up is remembered through the grace, since another ad may take its place before it ends
+        // (a native panel hides the banners). A full-screen moment that found another one up says so.
+        for (const auto& surface : now)
+            if (accepts(r, surface) && s.owners.count(surface.key()))
+                r.alreadyUp = surface.name() + " (record " + std::to_string(s.owners[surface.key()]) + ")";
         const bool due = r.expect == Expect::FullScreen
                              ? engine::Time::frameCount() - r.walkedFrame >= kFullScreenGraceFrames
                              : engine::Time::unscaledTime() - r.walkedUnscaled >= kLoadGraceSeconds;
         if (!due) continue;
-        // A banner or panel asked for while one is up already: nothing new, and no fault. A
-        // full-screen moment that found another one up says so.
         std::string why;
-        for (const auto& surface : now) {
-            if (!accepts(r, surface) || !s.owners.count(surface.key())) continue;
-            const std::string which = surface.name() + " (record " + std::to_string(s.owners[surface.key()]) + ")";
-            why = r.expect == Expect::FullScreen ? composedReason(r) + "; another full-screen surface was up: " + which
-                                                 : "already on screen: " + which;
-        }
+        if (!r.alreadyUp.empty())
+            why = r.expect == Expect::FullScreen ? composedReason(r) + "; another full-screen surface was up: " + r.alreadyUp
+                                                 : "already on screen: " + r.alreadyUp;
         resolveNothing(r, why);
     }
     trim();

@@ -71,6 +71,7 @@ public:
         std::vector<Surface> shown;
         std::vector<double> shownAt;
         std::string reason;
+        std::string alreadyUp;  // a surface of the kind asked for, up during the grace, owned by another record
         int surfacesUp = 0;
         double closedSimTime = -1;
         std::string closedHow;
@@ -148,4 +149,6 @@ public:
     // frame); unscaled seconds a banner or native moment waits for its load to answer.
     static constexpr long kFullScreenGraceFrames = 10;
     static constexpr double kLoadGraceSeconds = 5.0;
+    // Why a moment still waiting for its ad when the app closed showed nothing.
+    static constexpr const char* kAppClosedFirst = "the app closed while the moment waited for its ad";
 };

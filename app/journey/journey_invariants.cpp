@@ -102,7 +102,7 @@ void JourneyInvariants::finish() {
             violations_.push_back(name + " ended without saying what was shown or why nothing was");
         else if (r.outcome == "nothing" && r.reason.empty())
             violations_.push_back(name + " showed nothing and gives no reason");
-        if (r.outcome == "nothing" && r.reason.rfind("already on screen", 0) != 0)
+        if (r.outcome == "nothing" && r.reason.rfind("already on screen", 0) != 0 && r.reason != AdTimeline::kAppClosedFirst)
             for (const auto& a : r.asked)
                 if (a.answer == "show asked" || a.answer.rfind("show refused", 0) == 0) {
                     violations_.push_back(name + " asked " + a.network + " to show, and nothing reached the screen");

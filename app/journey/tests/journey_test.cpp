@@ -48,6 +48,7 @@ struct FillCase {
     const char* args;
     std::vector<KnownFailure> known;
     const char* fillScript = "";  // written to a file and passed with --fill-script when given
+    const char* fillScriptFile = "";  // or one kept in tests/fill-scripts (drawn by a fleet run)
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name << " (" << c.args << ")"; }
@@ -62,6 +63,8 @@ TEST_P(JourneyFillMatrix, HoldsTheInvariantsOrShowsOnlyItsKnownFailures) {
         std::ofstream(dir + "/fill.txt") << c.fillScript;
         args += " --fill-script " + dir + "/fill.txt";
     }
+    if (*c.fillScriptFile)
+        args += std::string(" --fill-script ") + STUNT_SOURCE_DIR + "/app/journey/tests/fill-scripts/" + c.fillScriptFile;
     Report r = runJourney(args, dir);
     ASSERT_TRUE(r.ran) << "stunt-journey did not run; see " << dir;
     if (!r.completed) r.violations.push_back("journey not complete");
@@ -94,7 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {}},
         // House ads at every moment with banners filling: closing one used to bring back both
         // gameplay banners, one over the other.
-        FillCase{"BannersButNoInterstitials", "", {}, "* *: fill\n* interstitial: no-fill\n"}),
+        FillCase{"BannersButNoInterstitials", "", {}, "* *: fill\n* interstitial: no-fill\n"},
+        // Two fleet sessions. A native panel hid the banner a smart banner request had found up,
+        // before the request's grace ran out: that request read as a show that never came.
+        FillCase{"NativePanelHidesTheBannerAskedForAgain",
+                 "--seed 5627263413836141 --plan levels=4,pauses=2,end=home,exit=no,video=0 --max-seconds 900 "
+                 "--doc AD_RoundRobin=true",
+                 {}, "", "native-panel-hides-the-banner.txt"},
+        // The player answered Yes while the exit question's native panel waited for its ad.
+        FillCase{"ExitWhileTheNativePanelLoads",
+                 "--seed 5980881975341358 --plan levels=4,pauses=0,end=home,exit=yes,video=1 --max-seconds 900 "
+                 "--doc AD_RoundRobin=true",
+                 {}, "", "exit-while-the-native-panel-loads.txt"}),
     [](const ::testing::TestParamInfo<FillCase>& tested) { return std::string(tested.param.name); });
 
 TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
