@@ -22,6 +22,7 @@
 #include "app/fleet/fleet_runner.h"
 #include "app/fleet/fleet_summary.h"
 #include "app/fleet/player_model.h"
+#include "app/key_value_option.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -83,14 +84,6 @@ bool writeText(const std::string& path, const std::string& text) {
 
 std::string dumped(const json& j) { return j.dump(1, ' ', false, json::error_handler_t::replace) + "\n"; }
 
-bool splitPair(const std::string& text, std::string& key, std::string& value) {
-    const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) return false;
-    key = text.substr(0, eq);
-    value = text.substr(eq + 1);
-    return true;
-}
-
 bool number(const std::string& text, long long& out) {
     char* end = nullptr;
     out = std::strtoll(text.c_str(), &end, 10);
@@ -131,7 +124,7 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
             return true;
         };
         auto pair = [&](Configuration& c) {
-            if (!next() || !splitPair(value, k, v)) return false;
+            if (!next() || !splitKeyValue(value, k, v)) return false;
             c.docOverrides[k] = v;
             return true;
         };

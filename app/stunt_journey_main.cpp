@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/journey/journey.h"
+#include "app/key_value_option.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ const char* kUsage =
     "  --max-seconds S     simulated seconds after which the journey stops (default 600)   --max-seconds 120\n"
     "  --offline           the network unreachable: no documents, every ad load fails   --offline\n"
     "Exit status: 0 when every step was taken and every invariant holds, 1 when not, 2 on bad usage.\n";
-
-bool splitPair(const std::string& text, std::string& key, std::string& value) {
-    const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) return false;
-    key = text.substr(0, eq);
-    value = text.substr(eq + 1);
-    return true;
-}
 
 std::string defaultAssets() {
     std::error_code ec;
@@ -93,7 +86,7 @@ int main(int argc, char** argv) {
             if (ok) options.seed = std::strtoull(value.c_str(), &end, 10);
             ok = ok && *end == '\0';
         } else if (word == "--doc" || word == "--set") {
-            ok = next(value) && splitPair(value, key, val);
+            ok = next(value) && splitKeyValue(value, key, val);
             if (ok) (word == "--doc" ? options.docOverrides : options.settings)[key] = val;
         } else {
             std::cerr << "stunt-journey: unknown option " << word << " (stunt-journey --help lists the options)\n";
