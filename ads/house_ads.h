@@ -7,7 +7,7 @@
 
 struct HouseAds {
     static inline bool (*gifReady)() = nullptr;      // a GIF is in memory (MyGifHandler)
-    static inline bool (*pictureReady)() = nullptr;  // the first full-screen picture is cached (FuLLInster_ImageSaver)
+    static inline bool (*pictureReady)() = nullptr;  // picture 0 is cached (FuLLInster_ImageSaver)
     // The big banner failed to load: the native panel takes its slot back, running on `runner`.
     static inline void (*bigBannerFailed)(engine::Component& runner) = nullptr;
 

@@ -42,7 +42,8 @@ foreach(dir IN LISTS GAME_LAYERS)
   if(dir MATCHES "/")
     continue()  # assets/scenes is tested through the folders' fixtures
   endif()
-  file(GLOB dir_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/tests/*_test.cpp)
+  file(GLOB_RECURSE dir_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*_test.cpp)
+  list(FILTER dir_tests INCLUDE REGEX "/tests/[^/]*_test\\.cpp$")  # also a sub-folder's tests/
   list(FILTER dir_tests EXCLUDE REGEX "/sdk/tests/cipher_[^/]*_test\\.cpp$")
   if(dir_tests)
     stunt_test(${dir}_tests SOURCES ${dir_tests} LIBS stunt_game stunt_test_support)
