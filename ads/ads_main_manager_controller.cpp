@@ -8,11 +8,10 @@
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_unity_ads_controller.h"
+#include "ads/house_ads.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
-#include "promo/full_inster_image_saver.h"
-#include "promo/my_gif_handler.h"
 #include "sdk/ad_event.h"
 #include "sdk/marqel_ads.h"
 
@@ -27,8 +26,6 @@ constexpr int kPasses = 3;
 constexpr int kGifAdScene = 2;
 constexpr int kFullScreenAdScene = 3;
 constexpr const char* kNoName = "no_namefound";
-
-bool gifAdReady() { return MyGifHandler::instance && !MyGifHandler::instance->Gifs.allGifs.empty(); }
 
 }  // namespace
 
@@ -261,7 +258,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
         }
         if (lastattempt == 0) {
             lastattempt = 1;
-            if (!MarqelAds::arlistgif.empty() && gifAdReady()) {
+            if (!MarqelAds::arlistgif.empty() && HouseAds::isGifReady()) {
                 AdEvent::log("ADShow Gif");
                 AdTimeline::note("house ad: GIF");
                 AdTimeline::showRequested();
@@ -274,7 +271,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
         }
         if (lastattempt == 1) {
             lastattempt = 2;
-            if (!MarqelAds::arlistfullinster.empty() && FuLLInster_ImageSaver::firstAvailable()) {
+            if (!MarqelAds::arlistfullinster.empty() && HouseAds::isPictureReady()) {
                 AdEvent::log("ADShow fullscreen");
                 AdTimeline::note("house ad: full-screen picture");
                 AdTimeline::showRequested();

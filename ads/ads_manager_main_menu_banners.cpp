@@ -4,13 +4,13 @@
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
 #include "ads/full_screen_gate.h"
-#include "promo/native_ad_panel.h"
 #include <memory>
 #include <string>
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_utils.h"
+#include "ads/house_ads.h"
 #include "engine/core/scene.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/admob.h"
@@ -212,11 +212,7 @@ void AdsManagerMainMenu::request_Big_banner(const std::string& bannerKey) {
             self->checkbigbanner = false;
             // The native ad panel takes the slot back: its house content when its own request
             // failed already, else its native request (run here, the panel may be waiting).
-            ifPresent(NativeAdTest::native_ins, [&](NativeAdTest& panel) {
-                panel.admobFail = true;
-                if (panel.fbFail) panel.showGif();
-                else self->startRoutine(panel.ReadyToNative());
-            });
+            HouseAds::onBigBannerFailed(*self);
             Log::info("BigHandleFailedToReceiveAd event received with message: " + message);
         };
         logClosedAndLeft(view, "BigHandleAdClosed event received", "BigHandleAdLeftApplication event received");

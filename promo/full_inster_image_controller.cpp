@@ -19,12 +19,13 @@
 #include "promo/picture_cache.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/marqel_ads.h"
-#include "startup/marqellocal.h"
+#include "sdk/splash_screen.h"
 
 using engine::Log;
 using ZebAdSdk::AGameUtils;
 using ZebAdSdk::MarqelAds;
 using ZebAdSdk::NString;
+using ZebAdSdk::SplashScreen;
 
 namespace {
 
@@ -32,13 +33,13 @@ namespace {
 // splash interstitial has had its turn (or is switched off), else the splash interstitial.
 void startAppHandOff() {
     guarded([] {
-        if (MarqelAds::AD_DisableStartApp || Marqellocal::StartAppCalled) {
-            if (Marqellocal::fbNativeCalled) return;
-            Marqellocal::fbNativeCalled = true;
-            liveInstance(Marqellocal::Marqellocal_ins, "Marqellocal").laodfbantivead();
+        if (MarqelAds::AD_DisableStartApp || SplashScreen::StartAppCalled) {
+            if (SplashScreen::fbNativeCalled) return;
+            SplashScreen::fbNativeCalled = true;
+            liveInstance(SplashScreen::instance(), "Marqellocal").laodfbantivead();
         } else {
-            Marqellocal::StartAppCalled = true;
-            liveInstance(Marqellocal::Marqellocal_ins, "Marqellocal").ShowStartFun();
+            SplashScreen::StartAppCalled = true;
+            liveInstance(SplashScreen::instance(), "Marqellocal").ShowStartFun();
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/house_ads.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/files.h"
@@ -12,6 +13,11 @@
 using engine::Log;
 using ZebAdSdk::MarqelAds;
 using ZebAdSdk::NString;
+
+FuLLInster_ImageSaver::FuLLInster_ImageSaver() {
+    setTicks(0);
+    HouseAds::pictureReady = &firstAvailable;
+}
 
 void FuLLInster_ImageSaver::onCreate() {
     instance = this;

@@ -24,7 +24,7 @@ public:
     bool is_firstAvailable = false;  // entry 0 is in the cache
     bool is_iterationdone = false;   // every entry is in the cache
 
-    FuLLInster_ImageSaver() { setTicks(0); }
+    FuLLInster_ImageSaver();
 
     // Whether showing the overlay scene now would show a picture (false without a saver): entry 0
     // cached by this run's walk, or already on disk from an earlier run (asked in the very call

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/ad_guards.h"
+#include "ads/house_ads.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/files.h"
@@ -49,6 +50,11 @@ bool leavesFolder(const std::string& relative) {
 }
 
 }  // namespace
+
+MyGifHandler::MyGifHandler() {
+    setTicks(0);
+    HouseAds::gifReady = [] { return instance && !instance->Gifs.allGifs.empty(); };
+}
 
 void MyGifHandler::onCreate() {
     instance = this;

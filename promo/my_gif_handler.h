@@ -26,7 +26,7 @@ public:
     // A view that asked while memory was empty; it gets a GIF at every later step of the loader.
     engine::Ref<GifImageView> LastGifCalledForDisplay;
 
-    MyGifHandler() { setTicks(0); }
+    MyGifHandler();
 
     // Walks `listOfAll` (read live: its size is read again before each step; it must outlive the
     // walk) and brings every entry into memory. At most one cache load and one download at a time.

@@ -10,6 +10,7 @@
 #include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
+#include "ads/house_ads.h"
 #include "ads/placement_waterfall.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -22,13 +23,14 @@
 #include "promo/full_inster_image_controller.h"
 #include "sdk/ad_ids.h"
 #include "sdk/marqel_ads.h"
-#include "startup/marqellocal.h"
+#include "sdk/splash_screen.h"
 
 using engine::Log;
 using engine::SceneObject;
 using ZebAdSdk::AdIDs;
 using ZebAdSdk::MarqelAds;
 using ZebAdSdk::NString;
+using ZebAdSdk::SplashScreen;
 
 namespace {
 
@@ -127,7 +129,7 @@ int activeBuildIndex() {
 
 void extendSplashTimer(float seconds) {
     SceneObject* camera = SceneObject::findWithTag("MainCamera");
-    Marqellocal* splash = camera ? camera->getComponent<Marqellocal>() : nullptr;
+    SplashScreen* splash = camera ? camera->getComponent<SplashScreen>() : nullptr;
     if (!splash) {
         Log::error("main camera or marqelal not found");
         return;
@@ -151,6 +153,20 @@ void setText(const engine::Ref<engine::Text>& widget, const std::string& text) {
 }  // namespace
 
 // ---- start ----
+
+// A big banner that fails takes the slot back for the last panel started: its house content when
+// its own request failed already, else its native request (run on the banner's manager, the
+// panel may be waiting).
+NativeAdTest::NativeAdTest() {
+    setTicks(0);
+    HouseAds::bigBannerFailed = [](engine::Component& runner) {
+        ifPresent(native_ins, [&](NativeAdTest& panel) {
+            panel.admobFail = true;
+            if (panel.fbFail) panel.showGif();
+            else runner.startRoutine(panel.ReadyToNative());
+        });
+    };
+}
 
 void NativeAdTest::onStart() {
     if (!startedOnce_) Start();

@@ -87,7 +87,7 @@ public:
     int count_coverdelaytime = 0;
     bool reload = false;
 
-    NativeAdTest() { setTicks(0); }
+    NativeAdTest();
 
     // The ad timeline's probe: the started panels on screen with an ad or their house content.
     static void addTimelineSurfaces(std::vector<AdTimeline::Surface>& out);

@@ -17,12 +17,13 @@
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/marqel_ads.h"
-#include "startup/marqellocal.h"
+#include "sdk/splash_screen.h"
 
 using engine::Log;
 using ZebAdSdk::AdIDs;
 using ZebAdSdk::AGameUtils;
 using ZebAdSdk::MarqelAds;
+using ZebAdSdk::SplashScreen;
 
 namespace {
 
@@ -70,7 +71,7 @@ void PopupView::OnDialogPopUp() {
 
 void PopupView::onDialogComplete(platform::DialogState state) {
     Log::info(state == platform::DialogState::OK ? "OK button pressed" : "Cancel button pressed");
-    ifPresent(Marqellocal::Marqellocal_ins, [](Marqellocal& splash) {
+    ifPresent(SplashScreen::instance(), [](SplashScreen& splash) {
         hide(splash.NativePopup);
         hide(splash.panelhomead);
     });
@@ -100,7 +101,7 @@ void PopupView::HomeAd() {
 void PopupView::cross() {
     if (MarqelAds::AD_FullScreenHomeFlag && FuLLInster_ImageSaver::firstAvailable()) {
         engine::Time::setTimeScale(1);
-        Marqellocal::admanagercreated = false;
+        SplashScreen::admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;  // drawn at 80 %
         const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
         bool shown = false;
@@ -112,7 +113,7 @@ void PopupView::cross() {
         FullInster_ImageController::isLoadingScene = false;
     }
     engine::Time::setTimeScale(1);
-    ifPresent(Marqellocal::Marqellocal_ins, [](Marqellocal& splash) {
+    ifPresent(SplashScreen::instance(), [](SplashScreen& splash) {
         if (MarqelAds::AD_DisableStartApp) splash.laodfbantivead();
         else splash.ShowStartApp();
     });
@@ -127,6 +128,6 @@ void PopupView::OnImageClick() {
 }
 
 void PopupView::OnCrossClick() {
-    Marqellocal::fourthcheck = true;
+    SplashScreen::fourthcheck = true;
     engine::Time::setTimeScale(1);
 }

@@ -17,7 +17,7 @@
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/pref_keys.h"
-#include "startup/marqellocal.h"
+#include "sdk/xml_kind.h"
 
 namespace ZebAdSdk {
 
@@ -58,14 +58,14 @@ bool isIdsRecord(const pugi::xml_node& node) {
 void readRecord(const pugi::xml_node& node, int position, const DocumentText& text,
                 std::vector<DocumentProblem>* survey) {
     const RecordReader record(node, position, text, survey);
-    if (Marqellocal::xmltype == XML::Local || Marqellocal::xmltype == XML::Global)
-        readSectionA(record, Marqellocal::xmltype);
-    const std::string backFill = readSectionB(record, Marqellocal::xmltype);
-    if ((Marqellocal::xmltype == XML::Global || Marqellocal::xmltype == XML::AGlobal) &&
+    if (xmltype == XML::Local || xmltype == XML::Global)
+        readSectionA(record, xmltype);
+    const std::string backFill = readSectionB(record, xmltype);
+    if ((xmltype == XML::Global || xmltype == XML::AGlobal) &&
         containsAny(backFill, 't', 'T'))
         readSectionC(record);
-    if (Marqellocal::xmltype == XML::Local || Marqellocal::xmltype == XML::Global) readSectionD(record);
-    completeRecord(Marqellocal::xmltype);
+    if (xmltype == XML::Local || xmltype == XML::Global) readSectionD(record);
+    completeRecord(xmltype);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ std::shared_ptr<pugi::xml_document> parseDocument(std::string_view text) {
 }
 
 void readRecords(const pugi::xml_document& document, const DocumentText& text, std::vector<DocumentProblem>* survey) {
-    engine::Log::info(bannerFor(Marqellocal::xmltype));
+    engine::Log::info(bannerFor(xmltype));
     int position = 0;
     for (const pugi::xml_node& child : document.document_element().children())
         if (isIdsRecord(child)) readRecord(child, ++position, text, survey);

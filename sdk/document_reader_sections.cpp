@@ -18,7 +18,7 @@
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/utils_zeb_sdk.h"
-#include "startup/marqellocal.h"
+#include "sdk/xml_kind.h"
 
 namespace ZebAdSdk::document_reader {
 
@@ -343,11 +343,11 @@ void completeRecord(XML kind) {
         engine::Log::info("Globalxml type complete");
         AdEvent::log("OnlineGame XML Available");
     } else if (kind == XML::Local) {
-        Marqellocal::xmltype = XML::AGlobal;
+        xmltype = XML::AGlobal;
         engine::Log::info("localadscomplete");
         AdEvent::log("InGame XML Available");
     } else if (MarqelAds::isadIDS_loadcounter != 0) {
-        Marqellocal::xmltype = XML::Global;
+        xmltype = XML::Global;
         MarqelAds::isadIDS_loadcounter = 0;
         MarqelAds::marqelAdsSdk_initialized = false;
         engine::Log::info("Acount type complete");

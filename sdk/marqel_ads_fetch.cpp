@@ -7,9 +7,10 @@
 #include "sdk/ad_ids.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/network_handler.h"
+#include "sdk/splash_screen.h"
 #include "sdk/string_cipher.h"
 #include "sdk/utils_zeb_sdk.h"
-#include "startup/marqellocal.h"
+#include "sdk/xml_kind.h"
 
 namespace ZebAdSdk {
 
@@ -23,7 +24,7 @@ void MarqelAds::setConfig(bool debugMode, const std::string& mpackageName, const
     UtilsZebSdk::isDebugOn = debugMode;
     if (HaltEverything) {
         isadIDS_loadcounter = 1;
-        if (Marqellocal* splash = Marqellocal::Marqellocal_ins.get(); splash && splash->panelhomead)
+        if (SplashScreen* splash = SplashScreen::instance().get(); splash && splash->panelhomead)
             splash->panelhomead->setActive(false);
         engine::Log::info("ZEB SDK::Internet not Available. Dont Expect any ads.");
         return;
@@ -51,7 +52,7 @@ void MarqelAds::init(const NString& data) {
 }
 
 void MarqelAds::setDataObj(const std::string& obj) {
-    if (Marqellocal::xmltype == XML::Global) isDataRead = false;  // a global document is always taken
+    if (xmltype == XML::Global) isDataRead = false;  // a global document is always taken
     if (HaltEverything) return;
     UtilsZebSdk::Log("Setting Data for Parsing.");
     if (isDataRead) {

@@ -6,7 +6,7 @@
 #include "engine/net/web_request.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/utils_zeb_sdk.h"
-#include "startup/marqellocal.h"
+#include "sdk/xml_kind.h"
 
 namespace ZebAdSdk {
 
@@ -42,8 +42,8 @@ NetworkHandler::NetworkHandler(CreateKey, engine::Ref<ZEBNetworkHandlerDelegate>
     : networkDelegate(std::move(delegate)) {}
 
 void NetworkHandler::seturl() {
-    if (Marqellocal::xmltype == XML::Global) url = MarqelAds::UR;
-    else if (Marqellocal::xmltype == XML::AGlobal) url = MarqelAds::AUR;
+    if (xmltype == XML::Global) url = MarqelAds::UR;
+    else if (xmltype == XML::AGlobal) url = MarqelAds::AUR;
 }
 
 void NetworkHandler::setPackage(const std::string& /*value*/) {

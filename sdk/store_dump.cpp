@@ -5,7 +5,7 @@
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
 #include "sdk/marqel_ads.h"
-#include "startup/marqellocal.h"
+#include "sdk/xml_kind.h"
 
 namespace ZebAdSdk {
 
@@ -183,7 +183,7 @@ void writeStore(engine::JsonWriter& w) {
         w.endObject();
     }
     w.endArray();
-    w.key("xmltype").value(static_cast<int>(Marqellocal::xmltype));
+    w.key("xmltype").value(static_cast<int>(xmltype));
     w.endObject();
 }
 

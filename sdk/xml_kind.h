@@ -7,4 +7,8 @@ namespace ZebAdSdk {
 
 enum class XML : std::int32_t { Local = 0, Global = 1, AGlobal = 2 };
 
+// The document being read or awaited. The reader and the fetch step it on, so it lives here; the
+// splash names it Marqellocal::xmltype.
+inline XML xmltype = XML::Local;
+
 }  // namespace ZebAdSdk

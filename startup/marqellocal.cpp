@@ -23,11 +23,11 @@
 #include "platform/analytics/flurry.h"
 #include "promo/full_inster_image_controller.h"
 #include "promo/full_inster_image_saver.h"
+#include "promo/icon_cache.h"
 #include "promo/native_ad_panel.h"
 #include "promo/popup_view.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
-#include "sdk/icon_cache.h"
 #include "sdk/local_config_reader.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/network_handler.h"
@@ -53,6 +53,10 @@ void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
 
 
 }  // namespace
+
+Marqellocal::Marqellocal() {
+    instance_ = [] { return engine::Ref<SplashScreen>(Marqellocal_ins); };
+}
 
 void Marqellocal::setBarSpeed(float speed) {
     if (engine::SceneObject* bar = LoadingBar.get())

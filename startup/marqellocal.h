@@ -2,7 +2,7 @@
 // The splash controller: reads the local configuration document, fetches the account and then the
 // global document, creates the long-lived ad-manager object, hands over to the first home or
 // splash ad and, after its safety timer, loads the scene at build index 4. Its statics are shared
-// with the ad code.
+// with the ad code; the ones the folders below startup use are in ZebAdSdk::SplashScreen.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,33 +11,30 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "sdk/splash_screen.h"
 #include "sdk/xml_kind.h"
-#include "sdk/zeb_network_handler_delegate.h"
 
 namespace ZebAdSdk {
 class NetworkHandler;
 }
 
-class Marqellocal : public ZebAdSdk::ZEBNetworkHandlerDelegate {
+class Marqellocal : public ZebAdSdk::SplashScreen {
 public:
-    static inline ZebAdSdk::XML xmltype = ZebAdSdk::XML::Local;  // document being read or awaited
+    static inline ZebAdSdk::XML& xmltype = ZebAdSdk::xmltype;  // document being read or awaited
     static inline engine::Ref<Marqellocal> Marqellocal_ins;
     static inline bool onetimecall = true;
     static inline bool onetimetimer = true;
-    static inline bool fourthcheck = false;
-    static inline bool admanagercreated = false;
-    static inline bool fbNativeCalled = false;
-    static inline bool StartAppCalled = false;
 
-    // Authored references. `admanagerprefab` names the template of the ad-manager object.
+    Marqellocal();
+
+    // Authored references (NativePopup and panelhomead are in SplashScreen). `admanagerprefab`
+    // names the template of the ad-manager object.
     std::string admanagerprefab;
     engine::Ref<engine::SceneObject> fbnativemedium;
     engine::Ref<engine::SceneObject> fbnativesmall;
     engine::Ref<engine::SceneObject> LoadingBar;
     engine::Ref<engine::SceneObject> GifHandlerObj;
     engine::Ref<engine::SceneObject> disclamerText;
-    engine::Ref<engine::SceneObject> NativePopup;
-    engine::Ref<engine::SceneObject> panelhomead;
     engine::Ref<engine::Text> load_Text;
 
     // State.
@@ -51,11 +48,11 @@ public:
     int iterateicon = 0;
     std::optional<std::string> url, tempaddpackage;
 
-    void ShowStartFun();
-    void ShowStartApp();
+    void ShowStartFun() override;
+    void ShowStartApp() override;
     void FullAd();
-    void laodfbantivead();
-    void setnextscentimer(float settime);
+    void laodfbantivead() override;
+    void setnextscentimer(float settime) override;
     void on_secondsplash();
     void changeid();
     void loadnextscene();

@@ -13,7 +13,7 @@
 #include "sdk/document_error.h"
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
-#include "startup/marqellocal.h"
+#include "sdk/xml_kind.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     for (const XML kind : {XML::Local, XML::AGlobal, XML::Global}) {
-        Marqellocal::xmltype = kind;
+        ZebAdSdk::xmltype = kind;
         MarqelAds::isadIDS_loadcounter = 2;
         try {
             MarqelAds::temp_parsingxml(text);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkOrderTable();
     }
 
-    Marqellocal::xmltype = XML::Global;
+    ZebAdSdk::xmltype = XML::Global;
     (void)ZebAdSdk::document_reader::surveyDocument(text);
     platform::AnalyticsRecorder::clear();  // keeps memory flat over millions of runs
     return 0;

@@ -4,7 +4,7 @@
 
 #include "engine/image/png_codec.h"
 #include "engine/io/files.h"
-#include "sdk/icon_cache.h"
+#include "promo/icon_cache.h"
 #include "sdk/tests/fetch_test_support.h"
 
 namespace stunt::test {

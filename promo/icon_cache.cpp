@@ -1,4 +1,4 @@
-#include "sdk/icon_cache.h"
+#include "promo/icon_cache.h"
 
 #include <exception>
 
