@@ -6,6 +6,10 @@ foreach(dir IN LISTS GAME_DIRS ITEMS assets/scenes)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND GAME_SOURCES ${dir_sources})
 endforeach()
+# gameplay/ is grouped by area in sub-folders; its tests stay in gameplay/tests.
+file(GLOB_RECURSE gameplay_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/gameplay/*/*.cpp)
+list(FILTER gameplay_sources EXCLUDE REGEX "/gameplay/(.*/)?tests/")
+list(APPEND GAME_SOURCES ${gameplay_sources})
 list(REMOVE_ITEM GAME_SOURCES
   ${PROJECT_SOURCE_DIR}/sdk/base64.cpp
   ${PROJECT_SOURCE_DIR}/sdk/rijndael256.cpp
