@@ -12,12 +12,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_dump.h"
+#include "engine/input/input_script.h"
 #include "engine/io/log.h"
 #ifdef STUNT_HAS_WINDOW
 #include "engine/window/windowed_player.h"
-#endif
-#ifdef STUNT_HAS_INPUT_SCRIPT
-#include "engine/input/input_script.h"
 #endif
 
 namespace {
@@ -55,12 +53,8 @@ int main(int argc, char** argv) {
     engine::Engine::boot(opts.engine);
     registerGameContent();
     Story::begin();
-#ifdef STUNT_HAS_INPUT_SCRIPT
     if (!opts.inputScript.empty() && !engine::InputScript::load(opts.inputScript))
         engine::Log::error("Input script not loaded: " + opts.inputScript);
-#else
-    if (!opts.inputScript.empty()) engine::Log::warning("Input scripts are not supported by this build");
-#endif
     engine::Scenes::loadNow(startScene(opts.scene));
 
     int rc = 0;

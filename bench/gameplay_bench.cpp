@@ -10,8 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/io/prefs.h"
-#include "gameplay/course_data.h"
-#include "gameplay/level_manager.h"
+#include "gameplay/course/course_data.h"
+#include "gameplay/flow/level_manager.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/window/gl_window.h"
 #include "engine/window/window_options.h"
 #include "engine/window/windowed_player.h"
-#include "gameplay/course_data.h"
+#include "gameplay/course/course_data.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
-#include "gameplay/driven_car.h"
-#include "gameplay/level_manager.h"
-#include "gameplay/mobile_input.h"
-#include "gameplay/stunts_calculator.h"
+#include "gameplay/controls/mobile_input.h"
+#include "gameplay/flow/level_manager.h"
+#include "gameplay/hud/stunts_calculator.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
+#include "gameplay/vehicle/driven_car.h"
 #include "platform/vehicle/stunt_detector.h"
 
 namespace stunt::test {

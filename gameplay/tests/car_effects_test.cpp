@@ -2,10 +2,10 @@
 // lands or slides, and scenery built only for the course played, merged into a few meshes.
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
-#include "gameplay/car_effects.h"
-#include "gameplay/driven_car.h"
-#include "gameplay/mobile_input.h"
+#include "gameplay/controls/mobile_input.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
+#include "gameplay/vehicle/car_effects.h"
+#include "gameplay/vehicle/driven_car.h"
 
 namespace stunt::test {
 namespace {

@@ -2,9 +2,9 @@
 #include "engine/io/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "gameplay/check_point.h"
-#include "gameplay/player_identity.h"
-#include "gameplay/vehicle_debug.h"
+#include "gameplay/triggers/check_point.h"
+#include "gameplay/triggers/player_identity.h"
+#include "gameplay/vehicle/vehicle_debug.h"
 #include "tests/support/engine_fixture.h"
 
 namespace stunt::test {

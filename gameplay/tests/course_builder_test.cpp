@@ -12,8 +12,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/render_settings.h"
-#include "gameplay/course_builder.h"
-#include "gameplay/course_sky.h"
+#include "gameplay/course/course_builder.h"
+#include "gameplay/course/course_sky.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "gameplay/course_data.h"
+#include "gameplay/course/course_data.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "gameplay/horizontal_rotation.h"
-#include "gameplay/object_rotation.h"
-#include "gameplay/rotator.h"
-#include "gameplay/vertical_rotation.h"
+#include "gameplay/decoration/horizontal_rotation.h"
+#include "gameplay/decoration/object_rotation.h"
+#include "gameplay/decoration/rotator.h"
+#include "gameplay/decoration/vertical_rotation.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

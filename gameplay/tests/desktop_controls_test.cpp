@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "gameplay/basic_camera_input.h"
-#include "gameplay/driven_car.h"
-#include "gameplay/hud_keys.h"
-#include "gameplay/mobile_input_get.h"
+#include "gameplay/cameras/basic_camera_input.h"
+#include "gameplay/controls/mobile_input_get.h"
+#include "gameplay/hud/hud_keys.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
+#include "gameplay/vehicle/driven_car.h"
 
 namespace stunt::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <tuple>
 
 #include "engine/physics/rigidbody.h"
-#include "gameplay/autopilot.h"
-#include "gameplay/driven_car.h"
+#include "gameplay/controls/autopilot.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
+#include "gameplay/vehicle/driven_car.h"
 
 namespace stunt::test {
 namespace {

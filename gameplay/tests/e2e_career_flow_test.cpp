@@ -5,9 +5,9 @@
 
 #include "engine/io/player_settings.h"
 #include "engine/physics/rigidbody.h"
-#include "gameplay/canvas_control.h"
-#include "gameplay/driven_car.h"
-#include "gameplay/level_manager.h"
+#include "gameplay/flow/level_manager.h"
+#include "gameplay/hud/canvas_control.h"
+#include "gameplay/vehicle/driven_car.h"
 #include "menus/tests/menu_fixture.h"
 
 namespace stunt::test {

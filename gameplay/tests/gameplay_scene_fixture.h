@@ -14,8 +14,8 @@
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/event_system.h"
-#include "gameplay/canvas_control.h"
-#include "gameplay/level_manager.h"
+#include "gameplay/flow/level_manager.h"
+#include "gameplay/hud/canvas_control.h"
 #include "tests/support/engine_fixture.h"
 
 namespace stunt::test {

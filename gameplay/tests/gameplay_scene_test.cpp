@@ -1,10 +1,10 @@
 // The authored gameplay scene: every course is there and wired, and the HUD works by taps.
 #include "engine/core/time.h"
-#include "gameplay/autopilot.h"
-#include "gameplay/check_point.h"
-#include "gameplay/detection.h"
-#include "gameplay/mobile_input.h"
+#include "gameplay/controls/autopilot.h"
+#include "gameplay/controls/mobile_input.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
+#include "gameplay/triggers/check_point.h"
+#include "gameplay/triggers/detection.h"
 
 namespace stunt::test {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/collision.h"
-#include "gameplay/hurdle_failed.h"
-#include "gameplay/mobile_input.h"
+#include "gameplay/controls/mobile_input.h"
 #include "gameplay/tests/level_flow_fixture.h"
+#include "gameplay/triggers/hurdle_failed.h"
 
 namespace stunt::test {
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "gameplay/look_input.h"
-#include "gameplay/smooth_mouse_look.h"
+#include "gameplay/cameras/look_input.h"
+#include "gameplay/cameras/smooth_mouse_look.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "gameplay/driven_car.h"
-#include "gameplay/nos.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
+#include "gameplay/triggers/nos.h"
+#include "gameplay/vehicle/driven_car.h"
 
 namespace stunt::test {
 namespace {

@@ -3,11 +3,11 @@
 
 #include "engine/io/prefs.h"
 #include "engine/ui/ui_builders.h"
-#include "gameplay/basic_camera_input.h"
-#include "gameplay/canvas_control.h"
-#include "gameplay/driven_car.h"
+#include "gameplay/cameras/basic_camera_input.h"
+#include "gameplay/hud/canvas_control.h"
+#include "gameplay/vehicle/driven_car.h"
 #include "engine/physics/rigidbody.h"
-#include "gameplay/stunts_calculator.h"
+#include "gameplay/hud/stunts_calculator.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
 #include "platform/vehicle/stunt_detector.h"
 

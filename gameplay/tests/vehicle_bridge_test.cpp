@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "gameplay/basic_camera_input.h"
-#include "gameplay/canvas_control.h"
-#include "gameplay/mobile_input.h"
-#include "gameplay/mobile_input_get.h"
-#include "gameplay/res_mob_to_rvp2.h"
-#include "gameplay/res_to_rvp2.h"
+#include "gameplay/cameras/basic_camera_input.h"
+#include "gameplay/controls/mobile_input.h"
+#include "gameplay/controls/mobile_input_get.h"
+#include "gameplay/hud/canvas_control.h"
+#include "gameplay/vehicle/res_mob_to_rvp2.h"
+#include "gameplay/vehicle/res_to_rvp2.h"
 #include "platform/enginesound/mobile_engine_sound.h"
 #include "tests/support/engine_fixture.h"
 

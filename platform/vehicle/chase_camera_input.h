@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ public:
     std::string xAxis;
     std::string yAxis;
 
-    ChaseCamera* chaseCamera() const { return camera_; }
+    ChaseCamera* chaseCamera() const { return camera_.get(); }
 
 protected:
     void onCreate() override;
@@ -25,7 +26,7 @@ protected:
     virtual engine::Vec2 orbitInput();
 
 private:
-    ChaseCamera* camera_ = nullptr;
+    engine::Ref<ChaseCamera> camera_;
 };
 
 }  // namespace platform

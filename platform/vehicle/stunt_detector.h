@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace platform {
 
@@ -49,7 +50,7 @@ private:
     void trackDrift(int grounded, float dt);
     void trackFlips(float dt);
 
-    Vehicle* vehicle_ = nullptr;
+    engine::Ref<Vehicle> vehicle_;
     bool jumping_ = false;       // four wheels left the ground and not all are back
     float pitchTurn_ = 0;        // degrees turned about the side axis this flight
     float rollTurn_ = 0;         // degrees turned about the long axis this flight

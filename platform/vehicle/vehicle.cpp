@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "platform/vehicle/drive_force.h"
@@ -54,7 +55,7 @@ void Vehicle::configure(const VehicleTuning& tuning) {
     const float halfBase = tuning.wheelBaseOrDefault() * 0.5f, halfTrack = tuning.trackOrDefault() * 0.5f;
     for (int i = 0; i < kWheelCount; ++i) {
         VehicleWheel& w = wheels_[static_cast<std::size_t>(i)];
-        engine::SceneObject* visual = w.visual;
+        const engine::Ref<engine::SceneObject> visual = w.visual;
         w = VehicleWheel{};
         w.visual = visual;
         w.front = i < 2;
@@ -136,7 +137,7 @@ void Vehicle::castWheels() {
     engine::QueryFilter filter;
     filter.layerMask = groundLayerMask;
     filter.triggers = engine::QueryTriggerInteraction::Ignore;
-    filter.ignore = body_;
+    filter.ignore = body_.get();
     for (VehicleWheel& w : wheels_) {
         const float length = kRayMargin + w.travel + w.radius;
         const Vec3 origin = t.transformPoint(w.anchor) + up * (kRayMargin + w.travel);

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "platform/vehicle/vehicle_tuning.h"
 #include "platform/vehicle/vehicle_wheel.h"
 
@@ -52,11 +53,11 @@ public:
     const std::array<VehicleWheel, kWheelCount>& wheels() const { return wheels_; }
     std::array<VehicleWheel, kWheelCount>& wheels() { return wheels_; }
 
-    engine::Rigidbody* body() const { return body_; }
-    VehicleInput* input() const { return input_; }
-    VehicleEngine* engine() const { return engine_; }
-    GasMotor* motor() const { return motor_; }
-    DriveForce* drive() const { return drive_; }
+    engine::Rigidbody* body() const { return body_.get(); }
+    VehicleInput* input() const { return input_.get(); }
+    VehicleEngine* engine() const { return engine_.get(); }
+    GasMotor* motor() const { return motor_.get(); }
+    DriveForce* drive() const { return drive_.get(); }
 
 protected:
     void onCreate() override;
@@ -74,11 +75,12 @@ private:
 
     VehicleTuning tuning_;
     std::array<VehicleWheel, kWheelCount> wheels_{};
-    engine::Rigidbody* body_ = nullptr;
-    VehicleInput* input_ = nullptr;
-    VehicleEngine* engine_ = nullptr;
-    GasMotor* motor_ = nullptr;
-    DriveForce* drive_ = nullptr;
+    // Found at creation and kept across frames: a part removed later reads as missing.
+    engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<VehicleInput> input_;
+    engine::Ref<VehicleEngine> engine_;
+    engine::Ref<GasMotor> motor_;
+    engine::Ref<DriveForce> drive_;
     bool configured_ = false;
 
     float speed_ = 0, sideSpeed_ = 0, burnout_ = 0;

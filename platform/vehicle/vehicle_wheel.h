@@ -2,6 +2,7 @@
 // One wheel of a raycast car: where it hangs, how it is sprung, and what it touched last step.
 // Plain data owned by Vehicle, which does the physics; the visual object only follows.
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine { class SceneObject; class Collider; }
 
@@ -18,7 +19,7 @@ struct VehicleWheel {
     bool left = false;
     bool steers = false;
     bool driven = false;
-    engine::SceneObject* visual = nullptr;  // pivot object the wheel mesh hangs from
+    engine::Ref<engine::SceneObject> visual;  // pivot object the wheel mesh hangs from
 
     // State after the last physics step.
     bool grounded = false;
@@ -26,7 +27,7 @@ struct VehicleWheel {
     float load = 0;               // N the ground carries here
     engine::Vec3 contactPoint;    // world
     engine::Vec3 contactNormal{0, 1, 0};
-    engine::Collider* groundCollider = nullptr;  // valid within the step
+    engine::Ref<engine::Collider> groundCollider;  // what the ray hit in the last step
     float steerAngle = 0;         // degrees, positive to the right
     float spinAngle = 0;          // degrees, for the visual
     float spinSpeed = 0;          // rad/s

@@ -1,0 +1,56 @@
+#pragma once
+// Drives the car along its course's authored path through the same on-screen input a player
+// uses (pedals and steering buttons): pure-pursuit steering toward a point ahead on the path,
+// throttle and brake toward each waypoint's target speed, slower before sharp turns, and a
+// reverse-and-retry when the car is stuck. For tests and the headless demo.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "gameplay/course/course_builder.h"
+
+class MobileInput;
+
+class Autopilot : public engine::Component {
+public:
+    // Waypoints by level number (the scene fills one list per course).
+    std::vector<std::vector<CourseWaypoint>> paths;
+    engine::Ref<MobileInput> input;
+    float lookAhead = 7.0f;        // m at low speed; grows with speed
+    float maxSteerDegrees = 32.0f;  // heading error that is a full steer
+    float cornerSlowdown = 0.35f;   // share of target speed lost per radian of turn ahead
+    float lookAheadPerSpeed = 0.5f; // s: how much further ahead the aim point moves with speed
+    float yawDamping = 0.3f;        // s of yaw rate taken off the heading error, against weaving
+
+    // The player setting "autopilot=1".
+    static bool requested();
+
+    int waypointIndex() const { return index_; }
+    bool reversing() const { return reverseLeft_ > 0; }
+
+protected:
+    void onStart() override;
+    void fixedUpdate() override;
+
+private:
+    const std::vector<CourseWaypoint>* path() const;
+    void advanceAlongPath(const std::vector<CourseWaypoint>& p, engine::Vec3 position);
+    engine::Vec3 pointAhead(const std::vector<CourseWaypoint>& p, engine::Vec3 position, float distance) const;
+    float turnAhead(const std::vector<CourseWaypoint>& p, float distance) const;
+    void drive(engine::SceneObject& car, const std::vector<CourseWaypoint>& p, MobileInput& in);
+    // Progress lines for headless runs: checkpoints, pick-ups, stunt totals, the level's end.
+    void reportProgress();
+
+    int index_ = 0;         // the segment [index_, index_ + 1] the car is on
+    float lastHeading_ = 0;  // rad, the car's heading at the previous step
+    bool haveHeading_ = false;
+    engine::Vec3 lastRespawn_;
+    bool haveRespawn_ = false;
+    int lastPickUps_ = 0;
+    float lastStunts_[3] = {0, 0, 0};  // jump m, drift m, flips last reported
+    int checkpoints_ = 0;
+    bool ended_ = false;
+    double startedAt_ = 0;  // scaled s at the start of the level
+    float stuckFor_ = 0;
+    float reverseLeft_ = 0;
+};

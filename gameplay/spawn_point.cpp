@@ -1,8 +1,0 @@
-#include "gameplay/spawn_point.h"
-
-#include "engine/physics/collider.h"
-#include "gameplay/player_identity.h"
-
-void SpawnPoint::onTriggerEnter(engine::Collider& other) {
-    if (isTaggedPlayer(other.object())) ++Spawncounter;
-}
