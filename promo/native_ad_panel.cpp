@@ -11,6 +11,7 @@
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
 #include "ads/placement_waterfall.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -167,6 +168,7 @@ std::vector<engine::Ref<NativeAdTest>>& startedPanels() {
     static std::vector<engine::Ref<NativeAdTest>> panels;
     return panels;
 }
+const engine::KeepsInitialValues kStartedPanelsAtStart{startedPanels()};
 }  // namespace
 
 void NativeAdTest::addTimelineSurfaces(std::vector<AdTimeline::Surface>& out) {

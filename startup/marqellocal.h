@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "sdk/xml_kind.h"
@@ -28,6 +29,7 @@ public:
     static inline bool admanagercreated = false;
     static inline bool fbNativeCalled = false;
     static inline bool StartAppCalled = false;
+    static inline const engine::KeepsInitialValues initialValues_{xmltype, Marqellocal_ins, onetimecall, onetimetimer, fourthcheck, admanagercreated, fbNativeCalled, StartAppCalled};
 
     // Authored references. `admanagerprefab` names the template of the ad-manager object.
     std::string admanagerprefab;
