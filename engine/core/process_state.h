@@ -12,14 +12,25 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
+// Header only, so that every engine library, the lowest included, can register.
 class ProcessState {
 public:
-    static void onReset(std::function<void()> reset);
+    static void onReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
     // Every registered reset, in the order they were registered.
-    static void resetAll();
+    static void resetAll() {
+        for (const auto& reset : resets()) reset();
+    }
+
+private:
+    // Built on first use: registrations run during static initialisation, in any file's order.
+    static std::vector<std::function<void()>>& resets() {
+        static std::vector<std::function<void()>> list;
+        return list;
+    }
 };
 
 // Runs `reset` at every ProcessState::resetAll().
