@@ -24,7 +24,9 @@ public:
     static inline std::shared_ptr<platform::AdmobInterstitial> InterstitialView;
     static inline platform::AdmobRewardedVideo* rewardBasedVideo = nullptr;
     static inline bool IsBigBannerShowing = false;
-    static inline const engine::KeepsInitialValues initialValues_{instance, bannerView, nml_bannerView, big_bannerView, InterstitialView, rewardBasedVideo, IsBigBannerShowing};
+    static inline const engine::KeepsInitialValues initialValues_{instance, bannerView, nml_bannerView, big_bannerView,
+                                                                  InterstitialView, rewardBasedVideo,
+                                                                  IsBigBannerShowing};
 
     bool checksmartbanner = false;
     bool checknormalbanner = false;

@@ -66,7 +66,8 @@ public:
     static inline bool IsPanelShowing = false;
     static inline bool nativeShowing = false;
     static inline bool NativeLoaded = false;
-    static inline const engine::KeepsInitialValues initialValues_{native_ins, native_Start, IsPanelShowing, nativeShowing, NativeLoaded};
+    static inline const engine::KeepsInitialValues initialValues_{native_ins, native_Start, IsPanelShowing,
+                                                                  nativeShowing, NativeLoaded};
 
     // Authored.
     NativeAdtype nativetype = NativeAdtype::Simple;

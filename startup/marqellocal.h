@@ -29,7 +29,9 @@ public:
     static inline bool admanagercreated = false;
     static inline bool fbNativeCalled = false;
     static inline bool StartAppCalled = false;
-    static inline const engine::KeepsInitialValues initialValues_{xmltype, Marqellocal_ins, onetimecall, onetimetimer, fourthcheck, admanagercreated, fbNativeCalled, StartAppCalled};
+    static inline const engine::KeepsInitialValues initialValues_{xmltype, Marqellocal_ins, onetimecall, onetimetimer,
+                                                                  fourthcheck, admanagercreated, fbNativeCalled,
+                                                                  StartAppCalled};
 
     // Authored references. `admanagerprefab` names the template of the ad-manager object.
     std::string admanagerprefab;

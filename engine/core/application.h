@@ -47,7 +47,8 @@ private:
     static inline int screenWidth_ = 1280;
     static inline int screenHeight_ = 720;
     static inline bool neverSleep_ = false;
-    static inline const KeepsInitialValues initialValues_{platform_, quitRequested_, screenWidth_, screenHeight_, neverSleep_};
+    static inline const KeepsInitialValues initialValues_{platform_, quitRequested_, screenWidth_, screenHeight_,
+                                                          neverSleep_};
 };
 
 }  // namespace engine

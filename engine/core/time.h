@@ -34,9 +34,10 @@ private:
     static inline int maxFixedSteps_ = 8;
     static inline long frameCount_ = 0, fixedStepCount_ = 0;
     static inline bool inFixedStep_ = false;
-    static inline const KeepsInitialValues initialValues_{time_, unscaledTime_, fixedTime_, deltaTime_, unscaledDeltaTime_,
-                                                          smoothDeltaTime_, fixedDeltaTime_, timeScale_, maximumDeltaTime_,
-                                                          maxFixedSteps_, frameCount_, fixedStepCount_, inFixedStep_};
+    static inline const KeepsInitialValues initialValues_{
+        time_,           unscaledTime_, fixedTime_,        deltaTime_,     unscaledDeltaTime_, smoothDeltaTime_,
+        fixedDeltaTime_, timeScale_,    maximumDeltaTime_, maxFixedSteps_, frameCount_,        fixedStepCount_,
+        inFixedStep_};
 };
 
 }  // namespace engine
