@@ -3,6 +3,7 @@
 // ad manager for the moment's interstitial; also hides the AdMob big banner for the screens.
 #include "ads/ads_main_manager_controller.h"
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -10,6 +11,7 @@ class AdCallingHelper : public engine::Component {
 public:
     static inline engine::Ref<AdCallingHelper> AdCallingHelper_ins;
     static inline bool PanelActivate = false;
+    static inline const engine::KeepsInitialValues initialValues_{AdCallingHelper_ins, PanelActivate};
 
     void ShowAd(AdsMainManagerController::AdType order);
     static void HideBigBanner();

@@ -4,6 +4,7 @@
 // use; it hides itself (LoadIT) after its own short display.
 #include "ads/ads_main_manager_controller.h"
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 
 class AdLoadWarning : public engine::Component {
@@ -22,5 +23,6 @@ public:
 
 private:
     static inline engine::Ref<AdLoadWarning> _instance;
+    static inline const engine::KeepsInitialValues initialValues_{_instance};
     engine::InvokeId hideCall_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "ads/ad_timeline_overlay.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_writer.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/io/files.h"
@@ -37,6 +38,7 @@ TimelineState& state() {
     static TimelineState s;
     return s;
 }
+const engine::KeepsInitialValues kStateAtStart{state()};
 
 AdTimeline::Record* byId(int id) {
     for (auto& r : state().records)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ class AudienceNetworkAdView;
 class AdsFB_BannerController : public engine::Component {
 public:
     static inline engine::Ref<AdsFB_BannerController> instance;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     std::shared_ptr<platform::AudienceNetworkAdView> adView;
     bool is_fb_bannershow = false;

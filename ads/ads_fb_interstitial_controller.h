@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ class AudienceNetworkInterstitial;
 class AdsFBInterstitialController : public engine::Component {
 public:
     static inline engine::Ref<AdsFBInterstitialController> instance;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     std::shared_ptr<platform::AudienceNetworkInterstitial> interstitialAd;
     bool isLoaded = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ class AudienceNetworkRewardedVideo;
 class AdsFB_RewardVideoController : public engine::Component {
 public:
     static inline engine::Ref<AdsFB_RewardVideoController> instance;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     std::shared_ptr<platform::AudienceNetworkRewardedVideo> rewardedVideoAd;
     bool isLoaded = false;

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 
 class AdsMainManagerController : public engine::Component {
@@ -20,6 +21,7 @@ public:
     // Handlers take (sender, event arguments); both are always null here.
     static inline engine::MulticastEvent<const void*, const void*> crossbtn;
     static inline engine::MulticastEvent<const void*, const void*> videocomplete;
+    static inline const engine::KeepsInitialValues initialValues_{instance, crossbtn, videocomplete};
 
     // Interstitial state (all counters only move as the requests say).
     int total_AdNetwork = 6;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 
 namespace platform {
@@ -23,6 +24,9 @@ public:
     static inline std::shared_ptr<platform::AdmobInterstitial> InterstitialView;
     static inline platform::AdmobRewardedVideo* rewardBasedVideo = nullptr;
     static inline bool IsBigBannerShowing = false;
+    static inline const engine::KeepsInitialValues initialValues_{instance, bannerView, nml_bannerView, big_bannerView,
+                                                                  InterstitialView, rewardBasedVideo,
+                                                                  IsBigBannerShowing};
 
     bool checksmartbanner = false;
     bool checknormalbanner = false;

@@ -3,6 +3,7 @@
 // rewarded videos on "rewardedVideo", each shown by a routine that waits until its placement is
 // ready; a rewarded video watched to the end runs the manager's reward step.
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -13,6 +14,7 @@ enum class UnityShowResult;
 class AdsUnityAdsController : public engine::Component {
 public:
     static inline engine::Ref<AdsUnityAdsController> instance;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     static constexpr const char* kVideoPlacement = "video";
     static constexpr const char* kRewardedPlacement = "rewardedVideo";

@@ -1,6 +1,7 @@
 #include "ads/full_screen_gate.h"
 
 #include "ads/ad_timeline.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 
 namespace {
@@ -17,6 +18,7 @@ Opening& opening() {
     static Opening o;
     return o;
 }
+const engine::KeepsInitialValues kOpeningAtStart{opening()};
 
 }  // namespace
 

@@ -6,12 +6,14 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/ui/slider.h"
 
 class GameSettingsManager : public engine::Component {
 public:
     GameSettingsManager() { setTicks(0); }
     static inline GameSettingsManager* instance = nullptr;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     std::vector<engine::Ref<engine::SceneObject>> controlsGlow;  // 4
     std::vector<engine::Ref<engine::SceneObject>> soundsGlow;    // on, off

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/ui/text.h"
 
 class LevelSelection : public engine::Component {
 public:
     LevelSelection() { setTicks(0); }
     static inline LevelSelection* instance = nullptr;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
     engine::Ref<engine::SceneObject> PlayButton;
     engine::Ref<engine::SceneObject> loading;
     std::vector<engine::Ref<engine::SceneObject>> levelsHolder;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/routine.h"
 #include "engine/image/texture.h"
 
@@ -19,6 +20,7 @@ public:
     static inline bool isLoadingScene = false;
     // A full-screen house-ad picture is on screen; native ad requests wait while it is set.
     static inline bool HomeadIsShowing = false;
+    static inline const engine::KeepsInitialValues initialValues_{isLoadingScene, HomeadIsShowing};
 
     std::string fullinster_key = "%fullinster";
     std::string url;              // address of the picture shown

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "sdk/nstring.h"
@@ -16,6 +17,7 @@
 class FuLLInster_ImageSaver : public engine::Component {
 public:
     static inline engine::Ref<FuLLInster_ImageSaver> instance;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     std::string fullinster_key = "%fullinster";
     std::string url;             // address being cached

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "platform/gifdecoder/gif_decoder.h"
@@ -19,6 +20,7 @@ class GifImageView;
 class MyGifHandler : public engine::Component {
 public:
     static inline engine::Ref<MyGifHandler> instance;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     MyGifs Gifs;
     bool IsLoadingAnyFromPersistance = false;  // a cache load is running

@@ -12,6 +12,7 @@
 #include "ads/ads_manager_main_menu.h"
 #include "ads/house_ads.h"
 #include "ads/placement_waterfall.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -183,6 +184,7 @@ std::vector<engine::Ref<NativeAdTest>>& startedPanels() {
     static std::vector<engine::Ref<NativeAdTest>> panels;
     return panels;
 }
+const engine::KeepsInitialValues kStartedPanelsAtStart{startedPanels()};
 }  // namespace
 
 void NativeAdTest::addTimelineSurfaces(std::vector<AdTimeline::Surface>& out) {

@@ -15,6 +15,7 @@
 
 #include "ads/ad_timeline.h"
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "platform/adnetworks/audience_network.h"
@@ -65,6 +66,8 @@ public:
     static inline bool IsPanelShowing = false;
     static inline bool nativeShowing = false;
     static inline bool NativeLoaded = false;
+    static inline const engine::KeepsInitialValues initialValues_{native_ins, native_Start, IsPanelShowing,
+                                                                  nativeShowing, NativeLoaded};
 
     // Authored.
     NativeAdtype nativetype = NativeAdtype::Simple;

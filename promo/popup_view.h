@@ -3,12 +3,14 @@
 // the player to download another of the maker's apps, and the home ad, the full-screen house ad
 // over the splash. Also the handlers of the in-scene popup panel (picture and close button).
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "platform/android/native_dialog.h"
 
 class PopupView : public engine::Component {
 public:
     static inline engine::Ref<PopupView> PopupView_ins;
+    static inline const engine::KeepsInitialValues initialValues_{PopupView_ins};
 
     PopupView() { setTicks(0); }
 

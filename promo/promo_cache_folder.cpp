@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/process_state.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 #include "promo/promo_settings.h"
@@ -22,6 +23,11 @@ constexpr double kMiB = 1024.0 * 1024.0;
 std::mutex folderMutex;
 std::string preparedFolder;    // guarded by folderMutex
 std::uintmax_t used = 0;       // guarded by folderMutex
+const engine::OnProcessReset kFolderReset{[] {
+    std::lock_guard<std::mutex> lock(folderMutex);
+    preparedFolder.clear();
+    used = 0;
+}};
 
 bool allDigits(std::string_view text) {
     if (text.empty()) return false;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/application.h"
+#include "engine/core/process_state.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "platform/analytics/flurry.h"
@@ -22,6 +23,9 @@ std::string AGameUtils::PACKAGE_NAME;
 std::string AGameUtils::Cipher_Passwords;
 std::string AGameUtils::MORE_APPS_DN;
 std::string AGameUtils::FLURRY_ID;
+const engine::KeepsInitialValues kBuildSettingsAtStart{AGameUtils::PRODUCT_NAME, AGameUtils::PACKAGE_NAME,
+                                                       AGameUtils::Cipher_Passwords, AGameUtils::MORE_APPS_DN,
+                                                       AGameUtils::FLURRY_ID};
 
 void AGameUtils::loadBuildSettings() {
     std::string phrase = engine::PlayerSettings::get(kPassPhraseSetting);

@@ -1,5 +1,7 @@
 #include "sdk/ad_ids.h"
 
+#include "engine/core/process_state.h"
+
 namespace ZebAdSdk {
 
 NString AdIDs::AdmobBannerID;
@@ -67,5 +69,24 @@ NString AdIDs::NativeBodyText;
 NString AdIDs::AdDelayValue = "1";
 int AdIDs::NativePopupCount = 0;
 int AdIDs::LocalNativePopupCount = 0;
+
+// Back to their first values at each engine shutdown.
+const engine::KeepsInitialValues kIdsAtStart{
+    AdIDs::AdmobBannerID, AdIDs::AdmobNormalBannerID,
+    AdIDs::AdmobBigBannerID, AdIDs::AdmobPanalBigBannerID, AdIDs::AdmobLoadingBigBannerID, AdIDs::AdmobVideoID,
+    AdIDs::UnityAdID, AdIDs::StartAppID, AdIDs::FBAnalyticID, AdIDs::FBBannerID, AdIDs::FBInterID,
+    AdIDs::FBInter_CustomID, AdIDs::FBInter_AllID, AdIDs::FBInterPanelID, AdIDs::FBInterPanel_CustomID,
+    AdIDs::FBInterPanel_AllID, AdIDs::FBInterExitID, AdIDs::FBInterExit_CustomID, AdIDs::FBInterExit_AllID,
+    AdIDs::FBVideoID, AdIDs::FBVideoID_Custom, AdIDs::FBVideoID_All, AdIDs::FBNativeID, AdIDs::FBNativeLoadingID,
+    AdIDs::FBNativeExitID, AdIDs::FBNativePauseID, AdIDs::FBNativeSucessID, AdIDs::FBNativeFailID,
+    AdIDs::FBNativeFullScreenID, AdIDs::FBNativeID_Custom, AdIDs::FBNativeID_All, AdIDs::FBNativeLoadingID_Custom,
+    AdIDs::FBNativeLoadingID_All, AdIDs::FBNativeExitID_Custom, AdIDs::FBNativeExitID_All,
+    AdIDs::FBNativePauseID_Custom, AdIDs::FBNativePauseID_All, AdIDs::FBNativeSucessID_Custom,
+    AdIDs::FBNativeSucessID_All, AdIDs::FBNativeFailID_Custom, AdIDs::FBNativeFailID_All, AdIDs::NativeGameName,
+    AdIDs::NativeURL, AdIDs::LocalNativeGameName, AdIDs::LocalNativeURL, AdIDs::AppName, AdIDs::AppBundleID,
+    AdIDs::AdmobInterID, AdIDs::AdmobInter_CustomID, AdIDs::AdmobInter_HighID, AdIDs::AdmobNative,
+    AdIDs::LeadboltAppTrackerID, AdIDs::HeyZapPublisherKey, AdIDs::FlurryID, AdIDs::GoogleAnalyticsID,
+    AdIDs::ChartAppID, AdIDs::ChartSignID, AdIDs::IronSourceId, AdIDs::AppLovinId, AdIDs::NativeTitle,
+    AdIDs::NativeBodyText, AdIDs::AdDelayValue, AdIDs::NativePopupCount, AdIDs::LocalNativePopupCount};
 
 }  // namespace ZebAdSdk

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/process_state.h"
 #include "sdk/utils_zeb_sdk.h"
 
 namespace ZebAdSdk {
@@ -67,6 +68,30 @@ std::string MarqelAds::FBClickFillAdjustPanal;
 
 NativeInsterAdOrder MarqelAds::ni;
 IuserInIcentivizedCallback* MarqelAds::callbackObj = nullptr;
+
+// The whole store back to its first values at each engine shutdown. A stand-in until the store
+// has a reset of its own.
+const engine::KeepsInitialValues kStoreAtStart{
+    MarqelAds::ZEB_SDK_Version, MarqelAds::dataObj,
+    MarqelAds::isDataRead, MarqelAds::xmlObj, MarqelAds::packageName, MarqelAds::HaltEverything,
+    MarqelAds::isadIDS_loadcounter, MarqelAds::marqelAdsSdk_initialized, MarqelAds::ScreenOrientation_Landscape,
+    MarqelAds::ScreenOrientation_Portrait, MarqelAds::Current_ScreenOrientation, MarqelAds::UR, MarqelAds::AUR,
+    MarqelAds::GUR, MarqelAds::PackageA, MarqelAds::PackageB, MarqelAds::PackageC, MarqelAds::PackageD,
+    MarqelAds::PackageE, MarqelAds::PackageF, MarqelAds::PackageG, MarqelAds::PackageH, MarqelAds::PackageI,
+    MarqelAds::PackageJ, MarqelAds::CrossPromoPackages, MarqelAds::arrpackages, MarqelAds::arlist, MarqelAds::arlistgif,
+    MarqelAds::arlistfullinster, MarqelAds::NativeGameNamePopupList, MarqelAds::NativeGameLinkPopupList,
+    MarqelAds::LocalNativeGameNamePopupList, MarqelAds::LocalNativeGameLinkPopupList, MarqelAds::AdmobBigBanner,
+    MarqelAds::AdmobBigBannerSplash, MarqelAds::AdmobBigBannerLoading, MarqelAds::AdmobBigBannerPanel,
+    MarqelAds::Ad_RoundRobin, MarqelAds::BannerAd_RoundRobin, MarqelAds::VideoAd_RoundRobin, MarqelAds::AdmobFill,
+    MarqelAds::FBloadingFill, MarqelAds::FBpanelFill, MarqelAds::FBSplashFill, MarqelAds::FBLevelFill,
+    MarqelAds::FBPauseFill, MarqelAds::FBSucessFill, MarqelAds::FBFailFill, MarqelAds::FBExitFill,
+    MarqelAds::FBClickFill, MarqelAds::FBClickLoadingFill, MarqelAds::FBClickPanelFill, MarqelAds::FBDelayFill,
+    MarqelAds::FBDelayLoadingFill, MarqelAds::FBDelayPanelFill, MarqelAds::FBBtnInteractableFill,
+    MarqelAds::AD_DailyRewardFlag, MarqelAds::RatePanelMainD, MarqelAds::AD_FullScreenHomeFlag,
+    MarqelAds::AD_NativePopupFlag, MarqelAds::AD_WellcomeRewardFlag, MarqelAds::AD_DisableStartApp,
+    MarqelAds::NativeLocalFlag, MarqelAds::isBackFilledEnabled, MarqelAds::OverrideFlag,
+    MarqelAds::FBClickFillAdjustLoading, MarqelAds::FBClickFillAdjustSplash, MarqelAds::FBClickFillAdjustPanal,
+    MarqelAds::ni, MarqelAds::callbackObj};
 
 std::string MarqelAds::decryptID(const std::string& val) {
     if (val.size() <= 4) {

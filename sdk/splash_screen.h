@@ -3,6 +3,7 @@
 // fixed moments (a fetch while offline, after the popup or the house ad, a splash native panel)
 // but may not name it: the splash implements this and registers its instance when it is made.
 // The start-up flags it shares with the house-ad code live here and read as Marqellocal::...
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "sdk/zeb_network_handler_delegate.h"
@@ -15,6 +16,8 @@ public:
     static inline bool admanagercreated = false;
     static inline bool fbNativeCalled = false;
     static inline bool StartAppCalled = false;
+    static inline const engine::KeepsInitialValues initialValues_{fourthcheck, admanagercreated, fbNativeCalled,
+                                                                  StartAppCalled};
 
     // Authored references the house-ad code hides.
     engine::Ref<engine::SceneObject> NativePopup;

@@ -3,6 +3,8 @@
 // (the account document), then Global.
 #include <cstdint>
 
+#include "engine/core/process_state.h"
+
 namespace ZebAdSdk {
 
 enum class XML : std::int32_t { Local = 0, Global = 1, AGlobal = 2 };
@@ -10,5 +12,6 @@ enum class XML : std::int32_t { Local = 0, Global = 1, AGlobal = 2 };
 // The document being read or awaited. The reader and the fetch step it on, so it lives here; the
 // splash names it Marqellocal::xmltype.
 inline XML xmltype = XML::Local;
+inline const engine::KeepsInitialValues xmltypeInitialValue{xmltype};
 
 }  // namespace ZebAdSdk

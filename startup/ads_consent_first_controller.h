@@ -4,10 +4,12 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 
 class AdsConsentFirstController : public engine::Component {
 public:
     static inline int firstcount = 0;
+    static inline const engine::KeepsInitialValues initialValues_{firstcount};
 
     engine::Ref<engine::SceneObject> consentad_untickpanel;
     engine::Ref<engine::SceneObject> consenttad_tickpanel;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "sdk/splash_screen.h"
@@ -24,6 +25,7 @@ public:
     static inline engine::Ref<Marqellocal> Marqellocal_ins;
     static inline bool onetimecall = true;
     static inline bool onetimetimer = true;
+    static inline const engine::KeepsInitialValues initialValues_{Marqellocal_ins, onetimecall, onetimetimer};
 
     Marqellocal();
 

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/ui/text.h"
 
 class Privacy_PolicyUIText : public engine::Component {
 public:
     static inline std::string result;
     static inline bool check = false;
+    static inline const engine::KeepsInitialValues initialValues_{result, check};
 
     std::vector<engine::Ref<engine::Text>> privacyUI;
     std::string filePath;

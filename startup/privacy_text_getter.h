@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 
 class PrivacyTextGetter : public engine::Component {
 public:
     static inline std::string privacy_Content;
+    static inline const engine::KeepsInitialValues initialValues_{privacy_Content};
 
     std::string filePath;
     std::string imagePath;

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ public:
 private:
     static inline std::atomic<float> volume_{1.0f};
     static inline std::atomic<bool> paused_{false};
+    static inline const KeepsInitialValues initialValues_{volume_, paused_};
 };
 
 }  // namespace engine

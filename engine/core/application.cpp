@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "engine/core/process_state.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 
@@ -18,6 +19,7 @@ std::vector<std::string>& opened() {
     static std::vector<std::string> list;
     return list;
 }
+const KeepsInitialValues kOpenedAtStart{opened()};
 
 bool hasAllowedScheme(const std::string& url) {
     for (const char* scheme : {"http://", "https://", "market://"})

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/process_state.h"
 #include "engine/net/reachability.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ private:
     static inline int screenWidth_ = 1280;
     static inline int screenHeight_ = 720;
     static inline bool neverSleep_ = false;
+    static inline const KeepsInitialValues initialValues_{platform_, quitRequested_, screenWidth_, screenHeight_,
+                                                          neverSleep_};
 };
 
 }  // namespace engine

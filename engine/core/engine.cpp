@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -165,6 +166,9 @@ void Engine::shutdown() {
     Log::closeFile();
     st.hooks = FrameHooks{};
     st.booted = false;
+    // Last, once nothing runs any more: every static and singleton back to its first value, so
+    // the next boot in this process starts as a fresh process would.
+    ProcessState::resetAll();
 }
 
 bool Engine::booted() { return state().booted; }

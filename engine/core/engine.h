@@ -44,6 +44,7 @@ struct FrameHooks {
 class Engine {
 public:
     static void boot(const EngineConfig& config);
+    // Unloads everything and runs every ProcessState reset (engine/core/process_state.h).
     static void shutdown();
     static bool booted();
     // One frame at the clock's current time.

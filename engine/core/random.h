@@ -5,6 +5,8 @@
 #include <memory>
 #include <random>
 
+#include "engine/core/process_state.h"
+
 namespace engine {
 
 class RandomSource {
@@ -46,6 +48,8 @@ public:
 
 private:
     static inline std::unique_ptr<RandomSource> source_;
+    // Unseeded again: the next boot seeds it or the first draw picks a random seed.
+    static inline const OnProcessReset resetSource_{[] { source_.reset(); }};
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // Frame time, read by components. Written only by the frame loop.
+#include "engine/core/process_state.h"
+
 namespace engine {
 
 class Time {
@@ -32,6 +34,10 @@ private:
     static inline int maxFixedSteps_ = 8;
     static inline long frameCount_ = 0, fixedStepCount_ = 0;
     static inline bool inFixedStep_ = false;
+    static inline const KeepsInitialValues initialValues_{
+        time_,           unscaledTime_, fixedTime_,        deltaTime_,     unscaledDeltaTime_, smoothDeltaTime_,
+        fixedDeltaTime_, timeScale_,    maximumDeltaTime_, maxFixedSteps_, frameCount_,        fixedStepCount_,
+        inFixedStep_};
 };
 
 }  // namespace engine

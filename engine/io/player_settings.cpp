@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "engine/core/process_state.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 
@@ -18,6 +19,11 @@ SettingsState& state() {
     static SettingsState* s = new SettingsState;
     return *s;
 }
+// Every value came from a boot (the settings file, --set) or a test: none outlives the engine.
+const OnProcessReset kSettingsReset{[] {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().values.clear();
+}};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 

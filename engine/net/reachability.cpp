@@ -6,10 +6,13 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "engine/core/process_state.h"
+
 namespace engine {
 namespace {
 
 std::atomic<bool> gForcedOffline{false};
+const KeepsInitialValues kForcedOfflineAtStart{gForcedOffline};
 
 bool hasUsableInterface()
 {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/render/sky_material.h"
 #include "engine/ui/text.h"
@@ -22,6 +23,7 @@ public:
     static constexpr int kTiltControls = 2;  // "Controls" value of the settings panel's Tilt button
     static inline engine::Ref<LevelManager> m_Instance;
     static inline int m_currentLevel = 0;
+    static inline const engine::KeepsInitialValues initialValues_{m_Instance, m_currentLevel};
 
     std::vector<Level> m_level;  // by level number, 0..15
     int m_currentCar = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
@@ -15,6 +16,7 @@ class BasicCameraInput;
 class CanvasControl : public engine::Component {
 public:
     static inline engine::Ref<CanvasControl> instance;
+    static inline const engine::KeepsInitialValues initialValues_{instance};
 
     // Panels: 0 driving HUD, 1 start (countdown), 2 pause, 3 complete, 4 fail.
     std::vector<engine::Ref<engine::SceneObject>> m_Panels;

@@ -3,6 +3,7 @@
 // Rotation" puts the car back at its checkpoint, "Pause" pauses and resumes; the first level of a
 // run on a machine with a keyboard shows which keys do what for a few seconds.
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -17,6 +18,7 @@ public:
 
     // The hint has been shown in this run (the next level starts without it).
     static inline bool hintShown = false;
+    static inline const engine::KeepsInitialValues initialValues_{hintShown};
 
 protected:
     void onCreate() override { setTicks(engine::kTickUpdate); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -10,6 +11,7 @@ class SpawnPoint : public engine::Component {
 public:
     static inline engine::Ref<SpawnPoint> instance;
     static inline int Spawncounter = 0;
+    static inline const engine::KeepsInitialValues initialValues_{instance, Spawncounter};
 
     std::vector<engine::Ref<engine::SceneObject>> SpawnPosition;
 

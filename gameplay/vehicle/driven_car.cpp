@@ -1,5 +1,6 @@
 #include "gameplay/vehicle/driven_car.h"
 
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
@@ -31,6 +32,7 @@ namespace {
 
 // The spawner of the last spawn, for scenes without a level manager (tests, tools).
 engine::Ref<platform::VehicleSpawner> lastSpawner;
+const engine::KeepsInitialValues kLastSpawnerAtStart{lastSpawner};
 
 platform::VehicleSpawner* spawner() {
     if (LevelManager::m_Instance && LevelManager::m_Instance->m_vehMen) return LevelManager::m_Instance->m_vehMen.get();

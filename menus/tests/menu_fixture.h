@@ -32,12 +32,6 @@ protected:
         engine::EventSystem::reset();
         setSwitches(false, false, false);
     }
-    void TearDown() override {
-        setSwitches(false, false, false);
-        engine::Time::setTimeScale(1);
-        EngineTest::TearDown();
-    }
-
     static void setSwitches(bool welcome, bool rating, bool daily) {
         ZebAdSdk::MarqelAds::AD_WellcomeRewardFlag = welcome;
         ZebAdSdk::MarqelAds::RatePanelMainD = rating;

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/process_state.h"
 #include "engine/io/files.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/adnetworks/ad_fill_script.h"
@@ -86,6 +87,7 @@ State& state() {
     static State s;
     return s;
 }
+const engine::KeepsInitialValues kStateAtStart{state()};
 
 std::size_t slot(AdNetwork n) { return static_cast<std::size_t>(n); }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/process_state.h"
 #include "engine/image/texture.h"
 
 namespace engine {
@@ -128,6 +129,7 @@ public:
     static std::vector<BannerInfo> shownBanners();
     // Every load's answer as it is decided, then what the networks report (see AdNetworkEvent).
     static inline std::function<void(const AdNetworkEvent&)> observer;
+    static inline const engine::KeepsInitialValues initialValues_{observer};
     static void report(const AdNetworkEvent& event);
     // What the overlay's button does now ("Close ad", "Skip" or "Close"); tests call it directly.
     static void closeFullScreen();

@@ -1,5 +1,6 @@
 #include "platform/adnetworks/admob.h"
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene_object.h"
 
 namespace platform {
@@ -135,6 +136,7 @@ AdmobRewardedVideo& AdmobRewardedVideo::instance() {
     static AdmobRewardedVideo video;
     return video;
 }
+const engine::KeepsInitialValues kRewardedVideoAtStart{AdmobRewardedVideo::instance()};
 
 void AdmobRewardedVideo::loadAd(const AdmobAdRequest&, const std::string& unitId) {
     if (pending_ != 0 || loaded_) return;  // one video at a time

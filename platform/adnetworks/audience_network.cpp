@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "engine/ui/rect_transform.h"
@@ -11,6 +12,7 @@ namespace platform {
 
 namespace {
 float gDensity = 2.0f;
+const engine::KeepsInitialValues kDensityAtStart{gDensity};
 }
 
 float AudienceNetworkAdUtility::convertPixelsToUnits(float pixels) { return pixels / gDensity; }

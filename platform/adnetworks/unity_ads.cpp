@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/application.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -31,6 +32,7 @@ UnityState& unity() {
     static UnityState s;
     return s;
 }
+const engine::KeepsInitialValues kUnityAtStart{unity()};
 
 AdFormat formatOf(const std::string& placementId) {
     return placementId == "rewardedVideo" ? AdFormat::RewardedVideo : AdFormat::Interstitial;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
@@ -14,6 +15,7 @@ std::vector<AnalyticsEvent>& recorded() {
     static std::vector<AnalyticsEvent> list;
     return list;
 }
+const engine::KeepsInitialValues kRecordedAtStart{recorded()};
 
 // Names may come from configuration; keep one event per line in the file.
 std::string oneLine(const std::string& text) {

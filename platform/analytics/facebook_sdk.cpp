@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/process_state.h"
 #include "engine/io/log.h"
 #include "platform/analytics/analytics_recorder.h"
 
@@ -18,6 +19,7 @@ FacebookState& state() {
     static FacebookState s;
     return s;
 }
+const engine::KeepsInitialValues kStateAtStart{state()};
 
 std::string formatValue(float value) {
     char text[32];

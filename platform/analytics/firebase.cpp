@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/process_state.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "platform/analytics/analytics_recorder.h"
@@ -25,6 +26,7 @@ std::optional<DependencyStatus>& forcedStatus() {
     static std::optional<DependencyStatus> status;
     return status;
 }
+const engine::KeepsInitialValues kForcedStatusAtStart{forcedStatus()};
 
 DependencyStatus configuredStatus() {
     if (forcedStatus()) return *forcedStatus();

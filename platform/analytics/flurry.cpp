@@ -1,5 +1,6 @@
 #include "platform/analytics/flurry.h"
 
+#include "engine/core/process_state.h"
 #include "platform/analytics/analytics_recorder.h"
 
 namespace platform {
@@ -9,6 +10,7 @@ bool& startedFlag() {
     static bool flag = false;
     return flag;
 }
+const engine::KeepsInitialValues kStartedAtStart{startedFlag()};
 }  // namespace
 
 void Flurry::start(const std::string& apiKey) {

@@ -1,6 +1,7 @@
 #include "platform/android/native_dialog.h"
 
 #include "engine/core/application.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -21,6 +22,7 @@ Dialog& dialog() {
     static Dialog d;
     return d;
 }
+const engine::KeepsInitialValues kDialogAtStart{dialog()};
 
 void close() {
     Dialog& d = dialog();

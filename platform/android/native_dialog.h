@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/process_state.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ public:
     static void press(int button);
 
     static inline engine::MulticastEvent<DialogState> completed;
+    static inline const engine::KeepsInitialValues initialValues_{completed};
 
     static constexpr int kSortingOrder = 32000;  // above the ads' full-screen overlay
 };

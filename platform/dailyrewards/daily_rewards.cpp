@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/process_state.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "platform/dailyrewards/daily_reward_calendar.h"
@@ -27,6 +28,7 @@ std::function<std::chrono::sys_days()>& dateSource() {
     static std::function<std::chrono::sys_days()> source;
     return source;
 }
+const engine::KeepsInitialValues kDateSourceAtStart{dateSource()};
 
 void creditCoins(int amount) {
     const long long total = static_cast<long long>(engine::Prefs::getInt(DailyRewards::kTotalCoinsKey)) + amount;

@@ -1,6 +1,7 @@
 #include "platform/loadingscreen/loading_screen.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/io/log.h"
@@ -17,6 +18,7 @@ float& minimumSeconds() {
     static float seconds = LoadingScreen::kDefaultMinimumDisplaySeconds;
     return seconds;
 }
+const engine::KeepsInitialValues kLoadingScreenAtStart{current(), minimumSeconds()};
 }  // namespace
 
 bool LoadingScreen::load(const std::string& sceneName) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "platform/paramtween/param_tween_record.h"
 
@@ -32,6 +33,7 @@ private:
 
     std::vector<ParamTweenRecord> records_;
     static inline engine::Ref<ParamTweenRunner> instance_;
+    static inline const engine::KeepsInitialValues initialValues_{instance_};
 };
 
 }  // namespace platform

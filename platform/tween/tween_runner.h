@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "platform/tween/tween_record.h"
 
@@ -42,6 +43,7 @@ private:
     bool iterating_ = false;
     static inline int lastId_ = 0;
     static inline engine::Ref<TweenRunner> instance_;
+    static inline const engine::KeepsInitialValues initialValues_{lastId_, instance_};
 };
 
 }  // namespace platform

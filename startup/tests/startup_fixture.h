@@ -55,8 +55,8 @@ protected:
     }
     void TearDown() override {
         if (HasFailure()) printLogTail();
-        engine::Reachability::forceOffline(false);
-        // The engine first, so requests still in flight are dropped before the server waits on them.
+        // The engine first, so requests still in flight are dropped before the server waits on them;
+        // its shutdown also puts back every static, the forced-offline switch among them.
         EngineTest::TearDown();
         server.stop();
     }

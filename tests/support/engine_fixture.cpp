@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/io/log.h"
@@ -48,7 +49,9 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    // Shutdown runs every ProcessState reset; without a boot they run on their own.
     if (booted_) engine::Engine::shutdown();
+    else engine::ProcessState::resetAll();
     removeTree(dataDir_);
 }
 

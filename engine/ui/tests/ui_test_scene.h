@@ -18,10 +18,6 @@ protected:
         engine::Application::setScreenSize(1280, 720);
         engine::EventSystem::reset();
     }
-    void TearDown() override {
-        engine::Application::setScreenSize(1280, 720);
-        EngineTest::TearDown();
-    }
 };
 
 }  // namespace stunt::test
