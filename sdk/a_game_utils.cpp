@@ -17,12 +17,6 @@ constexpr const char* kPassPhraseSetting = "cipher_pass_phrase";
 constexpr std::string_view kShippedPassPhrase = "Hobrenquilt7z52e";
 }  // namespace
 
-std::string AGameUtils::PRODUCT_NAME;
-std::string AGameUtils::PACKAGE_NAME;
-std::string AGameUtils::Cipher_Passwords;
-std::string AGameUtils::MORE_APPS_DN;
-std::string AGameUtils::FLURRY_ID;
-
 void AGameUtils::loadBuildSettings() {
     std::string phrase = engine::PlayerSettings::get(kPassPhraseSetting);
     if (phrase.empty()) {

@@ -6,68 +6,6 @@
 
 namespace ZebAdSdk {
 
-std::string MarqelAds::ZEB_SDK_Version = "Version 3.4 Updated on 30/9/2015";
-NString MarqelAds::dataObj;
-bool MarqelAds::isDataRead = false;
-std::shared_ptr<pugi::xml_document> MarqelAds::xmlObj;
-NString MarqelAds::packageName;
-bool MarqelAds::HaltEverything = false;
-int MarqelAds::isadIDS_loadcounter = 0;
-bool MarqelAds::marqelAdsSdk_initialized = false;
-int MarqelAds::ScreenOrientation_Landscape = 1;
-int MarqelAds::ScreenOrientation_Portrait = 2;
-int MarqelAds::Current_ScreenOrientation = 1;
-
-std::string MarqelAds::UR;
-std::string MarqelAds::AUR;
-std::string MarqelAds::GUR;
-std::string MarqelAds::PackageA, MarqelAds::PackageB, MarqelAds::PackageC, MarqelAds::PackageD,
-    MarqelAds::PackageE;
-std::string MarqelAds::PackageF, MarqelAds::PackageG, MarqelAds::PackageH, MarqelAds::PackageI,
-    MarqelAds::PackageJ;
-NString MarqelAds::CrossPromoPackages;
-
-std::array<NString, 10> MarqelAds::arrpackages;
-std::vector<std::string> MarqelAds::arlist;
-std::vector<std::string> MarqelAds::arlistgif;
-std::vector<std::string> MarqelAds::arlistfullinster;
-NStringList MarqelAds::NativeGameNamePopupList;
-NStringList MarqelAds::NativeGameLinkPopupList;
-NStringList MarqelAds::LocalNativeGameNamePopupList;
-NStringList MarqelAds::LocalNativeGameLinkPopupList;
-
-bool MarqelAds::AdmobBigBanner = false;
-bool MarqelAds::AdmobBigBannerSplash = true;
-bool MarqelAds::AdmobBigBannerLoading = true;
-bool MarqelAds::AdmobBigBannerPanel = true;
-bool MarqelAds::Ad_RoundRobin = false;
-bool MarqelAds::BannerAd_RoundRobin = false;
-bool MarqelAds::VideoAd_RoundRobin = false;
-bool MarqelAds::AdmobFill = false;
-bool MarqelAds::FBloadingFill = false, MarqelAds::FBpanelFill = false, MarqelAds::FBSplashFill = false,
-     MarqelAds::FBLevelFill = false, MarqelAds::FBPauseFill = false, MarqelAds::FBSucessFill = false,
-     MarqelAds::FBFailFill = false, MarqelAds::FBExitFill = false;
-bool MarqelAds::FBClickFill = false;
-bool MarqelAds::FBClickLoadingFill = false, MarqelAds::FBClickPanelFill = false;
-bool MarqelAds::FBDelayFill = false, MarqelAds::FBDelayLoadingFill = false, MarqelAds::FBDelayPanelFill = false;
-bool MarqelAds::FBBtnInteractableFill = false;
-bool MarqelAds::AD_DailyRewardFlag = false;
-bool MarqelAds::RatePanelMainD = false;
-bool MarqelAds::AD_FullScreenHomeFlag = false;
-bool MarqelAds::AD_NativePopupFlag = false;
-bool MarqelAds::AD_WellcomeRewardFlag = false;
-bool MarqelAds::AD_DisableStartApp = false;
-bool MarqelAds::NativeLocalFlag = false;
-bool MarqelAds::isBackFilledEnabled = false;
-bool MarqelAds::OverrideFlag = false;
-
-std::string MarqelAds::FBClickFillAdjustLoading;
-std::string MarqelAds::FBClickFillAdjustSplash;
-std::string MarqelAds::FBClickFillAdjustPanal;
-
-NativeInsterAdOrder MarqelAds::ni;
-IuserInIcentivizedCallback* MarqelAds::callbackObj = nullptr;
-
 std::string MarqelAds::decryptID(const std::string& val) {
     if (val.size() <= 4) {
         UtilsZebSdk::Log("Unable to Decrypt ID. Please verify the Encrypted IDs.");
