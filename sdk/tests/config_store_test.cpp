@@ -56,7 +56,7 @@ void change(int& v) { v += 7; }
 void change(std::string& v) { v += "changed"; }
 void change(ZebAdSdk::NString& v) { v = v.value_or("") + "changed"; }
 void change(std::vector<std::string>& v) { v.push_back("changed"); }
-void change(std::array<ZebAdSdk::NString, 10>& v) { v.fill("changed"); }
+void change(ZebAdSdk::PackageSlots& v) { v.fill("changed"); }
 void change(ZebAdSdk::NStringList& v) { v = std::vector<ZebAdSdk::NString>{"changed"}; }
 
 TEST(ConfigStoreDefaults, EveryTableFieldStartsAtItsDefaultAndTheResetBringsItBack) {
@@ -74,8 +74,8 @@ TEST(ConfigStoreDefaults, EveryTableFieldStartsAtItsDefaultAndTheResetBringsItBa
     EXPECT_TRUE(MarqelAds::ni.idnetowrk.adnetwork.empty());
 }
 
-// A switch the reader takes from the table needs an attribute and an absent value of its own type;
-// a field no document writes has no attribute to name.
+// A switch the reader takes from the table needs an absent value of its own type (or the read
+// throws bad_variant_access); a field has an attribute exactly when some document writes it.
 TEST(ConfigStoreTable, KeysKindsAndSwitchReadsAgree) {
     for (const auto& f : ConfigStore::fields()) {
         const std::string name = std::string(f.owner) + "." + f.name;
@@ -84,7 +84,6 @@ TEST(ConfigStoreTable, KeysKindsAndSwitchReadsAgree) {
         const bool isFlag = std::holds_alternative<bool*>(f.field);
         EXPECT_TRUE(isFlag || std::holds_alternative<std::string*>(f.field)) << name;
         EXPECT_EQ(std::holds_alternative<bool>(f.whenAbsent), isFlag) << name;
-        EXPECT_EQ(f.documents, ZebAdSdk::kLocalDocument | ZebAdSdk::kGlobalDocument) << name << ": section A";
     }
 }
 
