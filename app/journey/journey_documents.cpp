@@ -1,7 +1,6 @@
 #include "app/journey/journey_documents.h"
 
-#include <regex>
-
+#include "app/std_regex.h"
 #include "engine/io/files.h"
 #include "sdk/string_cipher.h"
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "app/fleet/fleet_compare.h"
 #include "app/fleet/fleet_summary.h"
 #include "app/fleet/player_model.h"
+#include "app/std_regex.h"
 #include "platform/adnetworks/ad_fill_script.h"
 #include "tests/support/engine_fixture.h"
 
