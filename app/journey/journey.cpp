@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "ads/ad_timeline.h"
@@ -14,7 +15,6 @@
 #include "app/journey/journey_documents.h"
 #include "app/journey/journey_driver.h"
 #include "app/journey/journey_invariants.h"
-#include "app/std_regex.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_writer.h"

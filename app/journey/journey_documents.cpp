@@ -1,6 +1,7 @@
 #include "app/journey/journey_documents.h"
 
-#include "app/std_regex.h"
+#include <regex>
+
 #include "engine/io/files.h"
 #include "sdk/string_cipher.h"
 

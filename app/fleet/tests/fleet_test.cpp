@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "app/fleet/fleet_compare.h"
 #include "app/fleet/fleet_summary.h"
 #include "app/fleet/player_model.h"
-#include "app/std_regex.h"
 #include "platform/adnetworks/ad_fill_script.h"
 #include "tests/support/engine_fixture.h"
 

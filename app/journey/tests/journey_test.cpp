@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
-#include "app/std_regex.h"
 #include "engine/io/files.h"
 #include "tests/support/engine_fixture.h"
 
