@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -105,9 +104,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
 std::optional<std::string> readWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream content;
+    content << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    return content;
+    return std::move(content).str();
 }
 
 void serveFile(const fs::path& root, const httplib::Request& request, httplib::Response& response) {

@@ -122,7 +122,10 @@ void KeyboardMenu::placeFrame() {
     if (frame->activeSelf() != show) frame->setActive(show);
     if (!show) return;
     auto* box = frame->getComponent<engine::RectTransform>();
-    const engine::Rect r = s->rectTransform()->canvasRect();
+    const engine::RectTransform* target = s->rectTransform();
+    // Frame and selectables are UI objects; one without a rect transform has nothing to frame.
+    if (!box || !target) return;
+    const engine::Rect r = target->canvasRect();
     box->anchorMin = box->anchorMax = {0, 0};
     box->pivot = {0.5f, 0.5f};
     box->anchoredPosition = {r.x + r.width / 2, r.y + r.height / 2};

@@ -192,7 +192,7 @@ void NativeAdTest::addTimelineSurfaces(std::vector<AdTimeline::Surface>& out) {
     panels.erase(std::remove_if(panels.begin(), panels.end(), [](const engine::Ref<NativeAdTest>& p) { return !p; }),
                  panels.end());
     for (const auto& ref : panels) {
-        const NativeAdTest& panel = *ref.get();
+        const NativeAdTest& panel = *ref;
         if (!panel.object().activeInHierarchy()) continue;
         const SceneObject* gif = panel.object().findChild(kHouseContent);
         const bool adUp = panel.callToActionButton && panel.callToActionButton->object().activeInHierarchy();

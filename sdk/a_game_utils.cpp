@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/core/application.h"
-#include "engine/core/process_state.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "platform/analytics/flurry.h"
@@ -17,15 +16,6 @@ constexpr const char* kPassPhraseSetting = "cipher_pass_phrase";
 // so that a settings file that was left out still yields a working game.
 constexpr std::string_view kShippedPassPhrase = "Hobrenquilt7z52e";
 }  // namespace
-
-std::string AGameUtils::PRODUCT_NAME;
-std::string AGameUtils::PACKAGE_NAME;
-std::string AGameUtils::Cipher_Passwords;
-std::string AGameUtils::MORE_APPS_DN;
-std::string AGameUtils::FLURRY_ID;
-const engine::KeepsInitialValues kBuildSettingsAtStart{AGameUtils::PRODUCT_NAME, AGameUtils::PACKAGE_NAME,
-                                                       AGameUtils::Cipher_Passwords, AGameUtils::MORE_APPS_DN,
-                                                       AGameUtils::FLURRY_ID};
 
 void AGameUtils::loadBuildSettings() {
     std::string phrase = engine::PlayerSettings::get(kPassPhraseSetting);

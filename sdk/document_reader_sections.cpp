@@ -15,6 +15,7 @@
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
+#include "sdk/config_store.h"
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/utils_zeb_sdk.h"
@@ -223,6 +224,18 @@ void readPopupSwitches(const RecordReader& r, XML kind) {
     }
 }
 
+// The switches the store's table reads as plain flags or texts, for one run of section A. These
+// reads neither log nor throw, so their order within a run does not matter.
+void readSwitches(const RecordReader& r, SwitchRun run) {
+    for (const StoreField& f : ConfigStore::fields()) {
+        if (f.run != run) continue;
+        if (bool* const* flag = std::get_if<bool*>(&f.field))
+            **flag = r.flag(f.key, std::get<bool>(f.whenAbsent));
+        else
+            *std::get<std::string*>(f.field) = r.text(f.key, std::get<std::string>(f.whenAbsent));
+    }
+}
+
 // GUR names the address under examination while the filter runs.
 void addIfNotInstalled(const std::string& address, std::vector<std::string>& list) {
     MarqelAds::GUR = address;
@@ -250,44 +263,12 @@ std::optional<std::size_t> popupEntryIndex(std::string_view name, std::string_vi
 
 void readSectionA(const RecordReader& r, XML kind) {
     readIdentifiers(r);
-
-    MarqelAds::FBloadingFill = r.flag("FBLoadingFill", false);
-    MarqelAds::FBpanelFill = r.flag("FBPanelFill", false);
-    MarqelAds::FBSplashFill = r.flag("FBSplashFill", false);
-    MarqelAds::Ad_RoundRobin = r.flag("AD_RoundRobin", false);
-    MarqelAds::AdmobBigBanner = r.flag("AD_BigBanner", false);
-    MarqelAds::AdmobBigBannerSplash = r.flag("AD_BigBannerSplash", true);
-    MarqelAds::AdmobBigBannerLoading = r.flag("AD_BigBannerLoading", true);
-    MarqelAds::AdmobBigBannerPanel = r.flag("AD_BigBannerPanel", true);
-    MarqelAds::BannerAd_RoundRobin = r.flag("AD_BannerRoundRobin", false);
-    MarqelAds::AD_DailyRewardFlag = r.flag("AD_DailyReward", false);
-    MarqelAds::AD_FullScreenHomeFlag = r.flag("AD_FullScreenHome", false);
-    MarqelAds::AD_WellcomeRewardFlag = r.flag("AD_WelComeReward", false);
-    MarqelAds::AD_DisableStartApp = r.flag("DisableStartApp", false);
-
+    readSwitches(r, SwitchRun::BeforePopups);
     readPopupSwitches(r, kind);
-
-    MarqelAds::VideoAd_RoundRobin = r.flag("AD_VideoRoundRobin", false);
-    MarqelAds::RatePanelMainD = r.flag("RatePanelMainD", false);
-    MarqelAds::FBLevelFill = r.flag("FBLevelFill", false);
-    MarqelAds::FBPauseFill = r.flag("FBPauseFill", false);
-    MarqelAds::FBSucessFill = r.flag("FBSucessFill", false);
-    MarqelAds::FBFailFill = r.flag("FBFailFill", false);
-    MarqelAds::FBExitFill = r.flag("FBExitFill", false);
-    MarqelAds::FBClickFill = r.flag("FBClickFill", false);
-    MarqelAds::FBClickFillAdjustSplash = r.text("FBClickFillAdjust", "-1");
-    MarqelAds::FBClickFillAdjustPanal = r.text("FBClickFillAdjustPanal", "-1");
-    MarqelAds::FBClickFillAdjustLoading = r.text("FBClickFillAdjustLoading", "-1");
-
+    readSwitches(r, SwitchRun::AfterPopups);
     for (const OrderKey& order : kOrderKeys)
         MarqelAds::setdata_orderstring(order.placement, r.text(order.attribute, order.whenAbsent));
-
-    MarqelAds::FBClickLoadingFill = r.flag("FBClickLoadingFill", false);
-    MarqelAds::FBClickPanelFill = r.flag("FBClickPanelFill", false);
-    MarqelAds::FBDelayFill = r.flag("FBDelayFill", true);
-    MarqelAds::FBDelayLoadingFill = r.flag("FBDelayLoadingFill", true);
-    MarqelAds::FBDelayPanelFill = r.flag("FBDelayPanelFill", true);
-    MarqelAds::FBBtnInteractableFill = r.flag("FB_BtnInterActableFill", true);
+    readSwitches(r, SwitchRun::AfterOrders);
     readOverrideFlag(r);
     MarqelAds::AdmobFill = r.requiredFlag("ADMobFill");
 }

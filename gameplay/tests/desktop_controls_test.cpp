@@ -52,7 +52,7 @@ TEST_F(DesktopControlsTest, HoldingUpAndRightDrivesAndTurnsTheCarAtOnce) {
     Input::setKey(Key::D, false);
     Input::setKey(Key::Space, true);
     step(2);
-    EXPECT_EQ(DrivenCar::object()->getComponent<MobileInputGet>()->last().handbrake, 1);
+    EXPECT_EQ(must(must(DrivenCar::object())->getComponent<MobileInputGet>())->last().handbrake, 1);
 }
 
 TEST_F(DesktopControlsTest, EscapePausesAndResumesAndCChangesTheCameraOnlyWhileDriving) {

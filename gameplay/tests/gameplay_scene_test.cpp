@@ -70,7 +70,7 @@ TEST_F(GameplaySceneTest, StoredControlSchemeChoosesTiltOrButtonsAtTheStart) {
 TEST_F(GameplaySceneTest, AutopilotIsSwitchedOnByThePlayerSetting) {
     bootGame({{"autopilot", "1"}});
     startLevel(0);
-    EXPECT_TRUE(manager().getComponent<Autopilot>()->enabled());
+    EXPECT_TRUE(must(manager().getComponent<Autopilot>())->enabled());
 }
 
 }  // namespace

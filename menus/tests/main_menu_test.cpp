@@ -130,8 +130,8 @@ protected:
         EXPECT_EQ(menu.m_currentPanel, 3);
         return menu;
     }
-    static std::string action() { return object("ActionButton/Text")->getComponent<engine::Text>()->text; }
-    static std::string price() { return object("CarPanel/Price")->getComponent<engine::Text>()->text; }
+    static std::string action() { return must(must(object("ActionButton/Text"))->getComponent<engine::Text>())->text; }
+    static std::string price() { return must(must(object("CarPanel/Price"))->getComponent<engine::Text>())->text; }
 };
 
 TEST_F(CarPanel, BuyingTheFirstCarNeedsItsFullPrice) {

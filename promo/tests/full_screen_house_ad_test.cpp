@@ -118,7 +118,7 @@ protected:
         Controller* controller = SceneObject::findObjectOfType<Controller>(true);
         EXPECT_NE(controller, nullptr);
         EXPECT_TRUE(controller && controller->started());
-        return *controller;
+        return *must(controller);
     }
     static bool overlayLoaded() { return Scenes::byBuildIndex(Controller::kOverlayBuildIndex) != nullptr; }
     // Taps a button of the overlay the way a finger would, then lets the unload finish.
@@ -135,7 +135,7 @@ protected:
         ASSERT_FALSE(overlayLoaded());
     }
     static engine::Image& pictureImage(Controller& controller) {
-        return *controller.object().getComponent<engine::Image>();
+        return *must(controller.object().getComponent<engine::Image>());
     }
     // Width of the picture on screen; 0 when none is.
     static int shownWidth(Controller& controller) {
@@ -388,7 +388,7 @@ TEST_F(FullScreenHouseAdTest, APanelRequestHeldBackByTheHouseAdIsMadeWhenItGoes)
     closeDirectly(overlay);
     stepSeconds(4);
     EXPECT_GE(nativeLoads(), 1) << "the panel asked once the house ad went";
-    EXPECT_TRUE(panelObject->getComponent<NativeAdTest>()->nativeAd);
+    EXPECT_TRUE(must(must(panelObject)->getComponent<NativeAdTest>())->nativeAd);
 }
 
 TEST_F(FullScreenHouseAdTest, LeavingTheHouseAdHandsOnToTheSplashsNextAd) {

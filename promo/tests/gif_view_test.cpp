@@ -157,16 +157,16 @@ TEST_F(GifViewTest, TheHouseAdShowsAGifOpensItsStorePageAndItsCloseButtonRaisesC
     ASSERT_TRUE(Scenes::byBuildIndex(MUni_Gif::kGifAdBuildIndex));
     SceneObject* picture = SceneObject::find("GifAdCanvas/AdCard/GifImage");
     ASSERT_TRUE(picture);
-    auto* image = picture->getComponent<engine::RawImage>();
+    auto* image = must(picture->getComponent<engine::RawImage>());
     EXPECT_TRUE(image->enabled());
-    EXPECT_EQ(picture->getComponent<GifImageView>()->MyGif, gif);
-    const engine::Rect box = picture->getComponent<engine::RectTransform>()->rect();
+    EXPECT_EQ(must(picture->getComponent<GifImageView>())->MyGif, gif);
+    const engine::Rect box = must(picture->getComponent<engine::RectTransform>())->rect();
     EXPECT_FLOAT_EQ(box.width / box.height, 3.0f);
 
     // Dressed as an ad: the mark, the app's name (from its package id when no list names it), and an
     // install button that opens the same store page as the GIF.
     ASSERT_TRUE(SceneObject::find("GifAdCanvas/AdCard/AdMark"));
-    EXPECT_EQ(SceneObject::find("GifAdCanvas/AdCard/AppName")->getComponent<engine::Text>()->text, "Monstertruck");
+    EXPECT_EQ(must(must(SceneObject::find("GifAdCanvas/AdCard/AppName"))->getComponent<engine::Text>())->text, "Monstertruck");
     for (const char* button : {"GifAdCanvas/AdCard/GifImage/AdButton", "GifAdCanvas/AdCard/InstallButton"})
         EXPECT_TRUE(engine::EventSystem::clickObject(*SceneObject::find(button))) << button;
     ASSERT_EQ(engine::Application::openedURLs().size(), 2u);

@@ -97,7 +97,7 @@ protected:
     static std::vector<std::string> bigBannerLoads() { return loadsOf(AdNetwork::AdMob, AdFormat::BigBanner); }
     static bool houseShown(const NativeAdTest& p) { return p.object().findChild("GifSplash")->activeSelf(); }
     static float backgroundAlpha(const NativeAdTest& p) {
-        return std::round(p.object().getComponent<engine::Image>()->color.a * 255);
+        return std::round(must(p.object().getComponent<engine::Image>())->color.a * 255);
     }
     // Steps until `done` holds; the seconds it took, or -1 after `limit` seconds.
     double stepUntil(const std::function<bool()>& done, double limit = 15) {

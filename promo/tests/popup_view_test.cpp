@@ -44,7 +44,7 @@ protected:
     }
     static std::string dialogText(const char* part) {
         engine::SceneObject* o = engine::SceneObject::find(std::string("AndroidDialog/DialogCanvas/Card/") + part);
-        return o ? o->getComponent<engine::Text>()->text : "(no dialog)";
+        return o ? must(o->getComponent<engine::Text>())->text : "(no dialog)";
     }
 
     PopupView* popup = nullptr;

@@ -112,7 +112,7 @@ protected:
         return next ? next->getComponent<engine::Image>() : nullptr;
     }
     static float slideX(MiniADdIcon_script* icon) {
-        return icon->object().getComponent<engine::RectTransform>()->anchoredPosition.x;
+        return must(icon->object().getComponent<engine::RectTransform>())->anchoredPosition.x;
     }
 
     HttpTestServer server;

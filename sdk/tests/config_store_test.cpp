@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <pugixml.hpp>
+
 #include "engine/core/application.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
+#include "sdk/config_store.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/utils_zeb_sdk.h"
 #include "tests/support/engine_fixture.h"
@@ -12,6 +20,7 @@
 namespace {
 
 using ZebAdSdk::AdIDs;
+using ZebAdSdk::ConfigStore;
 using ZebAdSdk::MarqelAds;
 
 int rowsOf(int placement) {
@@ -39,6 +48,43 @@ TEST(ConfigStoreDefaults, SwitchesIdsAndListsBeforeAnyDocument) {
     EXPECT_EQ(MarqelAds::UR, "");
     EXPECT_EQ(MarqelAds::Current_ScreenOrientation, 1);
     EXPECT_TRUE(MarqelAds::ni.idnetowrk.adnetwork.empty());
+}
+
+// A value unlike `v`, whatever its type, so that a reset has something to undo.
+void change(bool& v) { v = !v; }
+void change(int& v) { v += 7; }
+void change(std::string& v) { v += "changed"; }
+void change(ZebAdSdk::NString& v) { v = v.value_or("") + "changed"; }
+void change(std::vector<std::string>& v) { v.push_back("changed"); }
+void change(ZebAdSdk::PackageSlots& v) { v.fill("changed"); }
+void change(ZebAdSdk::NStringList& v) { v = std::vector<ZebAdSdk::NString>{"changed"}; }
+
+TEST(ConfigStoreDefaults, EveryTableFieldStartsAtItsDefaultAndTheResetBringsItBack) {
+    const auto name = [](const ZebAdSdk::StoreField& f) { return std::string(f.owner) + "." + f.name; };
+    for (const auto& f : ConfigStore::fields()) EXPECT_TRUE(f.atDefault()) << name(f);
+
+    for (const auto& f : ConfigStore::fields()) std::visit([](auto* value) { change(*value); }, f.field);
+    MarqelAds::setdata_orderstring(1, "fb,admob");
+    MarqelAds::xmlObj = std::make_shared<pugi::xml_document>();
+    for (const auto& f : ConfigStore::fields()) EXPECT_FALSE(f.atDefault()) << name(f);
+
+    ConfigStore::resetToDefaults();
+    for (const auto& f : ConfigStore::fields()) EXPECT_TRUE(f.atDefault()) << name(f);
+    EXPECT_FALSE(MarqelAds::xmlObj);
+    EXPECT_TRUE(MarqelAds::ni.idnetowrk.adnetwork.empty());
+}
+
+// A switch the reader takes from the table needs an absent value of its own type (or the read
+// throws bad_variant_access); a field has an attribute exactly when some document writes it.
+TEST(ConfigStoreTable, KeysKindsAndSwitchReadsAgree) {
+    for (const auto& f : ConfigStore::fields()) {
+        const std::string name = std::string(f.owner) + "." + f.name;
+        EXPECT_EQ(std::string_view(f.key).empty(), f.documents == ZebAdSdk::kNoDocument) << name;
+        if (f.run == ZebAdSdk::SwitchRun::None) continue;
+        const bool isFlag = std::holds_alternative<bool*>(f.field);
+        EXPECT_TRUE(isFlag || std::holds_alternative<std::string*>(f.field)) << name;
+        EXPECT_EQ(std::holds_alternative<bool>(f.whenAbsent), isFlag) << name;
+    }
 }
 
 TEST(OrderTable, RebuildingOnePlacementKeepsTheOthersInPlace) {

@@ -54,8 +54,8 @@ TEST_F(ConsentTest, FirstStartAsksAndTheOkTapHandsOverToTheSplashWithinThatFrame
     EXPECT_FALSE(Prefs::hasKey("ConsentAd"));
     AdsConsentFirstController* c = controller();
     ASSERT_NE(c, nullptr);
-    expectWholePictureSprite(*c->consentad_untickpanel->getComponent<engine::Image>());
-    ASSERT_TRUE(runUntil([c] { return c->consenttad_tickpanel->getComponent<engine::Image>()->sprite != nullptr; }, 1.0));
+    expectWholePictureSprite(*must(c->consentad_untickpanel->getComponent<engine::Image>()));
+    ASSERT_TRUE(runUntil([c] { return must(c->consenttad_tickpanel->getComponent<engine::Image>())->sprite != nullptr; }, 1.0));
     EXPECT_FALSE(c->consenttad_tickpanel->activeSelf()) << "the second picture does not show its panel";
 
     tapDuringNextFrame("ConsentUntickPanel/TickButton");
@@ -92,7 +92,7 @@ TEST_P(ConsentWithoutPictureTest, TheQuestionIsStillAsked) {
     engine::Scenes::loadNow(0);
     ASSERT_TRUE(runUntil([] { return SceneObject::find("ConsentUntickPanel") != nullptr; }, 1.0))
         << "the unticked panel shows without its picture";
-    EXPECT_EQ(controller()->consentad_untickpanel->getComponent<engine::Image>()->sprite, nullptr);
+    EXPECT_EQ(must(must(controller())->consentad_untickpanel->getComponent<engine::Image>())->sprite, nullptr);
     tapDuringNextFrame("ConsentUntickPanel/TickButton");
     tapDuringNextFrame("ConsentTickPanel/OKButton");
     EXPECT_EQ(Prefs::getInt("ConsentAd", -1), 1);
@@ -184,7 +184,7 @@ TEST_F(ConsentTest, TheConsentScenesPrivacyPanelStaysEmptyOnceConsentIsGiven) {
     Prefs::setInt("ConsentAd", 1);
     tapDuringNextFrame("PrivacyButton");
     step(5);
-    EXPECT_EQ(SceneObject::find("PrivacyText")->getComponent<engine::Text>()->text, "");
+    EXPECT_EQ(must(must(SceneObject::find("PrivacyText"))->getComponent<engine::Text>())->text, "");
     EXPECT_FALSE(Privacy_PolicyUIText::check);
 }
 

@@ -38,10 +38,10 @@ protected:
     void enterSplash() {
         engine::Scenes::loadNow(1);
         step(1);
-        ASSERT_NE(splash(), nullptr);
+        ASSERT_NE(Marqellocal::Marqellocal_ins.get(), nullptr);
     }
     static float barspeed() {
-        return splash()->LoadingBar->getComponent<engine::Animator>()->getFloat("Barspeed");
+        return must(splash()->LoadingBar->getComponent<engine::Animator>())->getFloat("Barspeed");
     }
 };
 
@@ -79,7 +79,7 @@ TEST_P(SplashOnlineTest, ReadsLocalAccountGlobalInOrderThenWaitsForTheSafetyTime
     EXPECT_FALSE(Log::contains("L"));
     // The account step also loaded the privacy text and the splash picture.
     ASSERT_TRUE(runUntil([] { return PrivacyTextGetter::privacy_Content == kPrivacyText; }, 0.5));
-    auto* picture = splash()->getComponent<PrivacyTextGetter>()->G_loadingsplash->getComponent<engine::Image>();
+    auto* picture = must(splash()->getComponent<PrivacyTextGetter>())->G_loadingsplash->getComponent<engine::Image>();
     ASSERT_TRUE(runUntil([picture] { return picture->sprite != nullptr; }, 0.5));
     // The shipped global document disables the start-app hand-off: the native panel takes over.
     ASSERT_TRUE(runUntil(logged("loading Native called . . . . . . . . ."), 0.5));

@@ -175,7 +175,7 @@ protected:
         engine::SceneObject::forEachObject([&](engine::SceneObject& o) { n += o.name() == name ? 1 : 0; });
         return n;
     }
-    static Marqellocal* splash() { return Marqellocal::Marqellocal_ins.get(); }
+    static Marqellocal* splash() { return must(Marqellocal::Marqellocal_ins.get()); }
 
     // The last lines of the captured log, to see what the start-up did before a failure.
     static void printLogTail(std::size_t lines = 60) {

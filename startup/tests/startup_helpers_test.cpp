@@ -29,7 +29,7 @@ TEST_F(StartupHelpersTest, GameIdPublishesThePrefixEveryStartUpFileIsNamedWith) 
     step(1);
     EXPECT_EQ(engine::Prefs::getString("GameId"), "XYZW");
     EXPECT_TRUE(Log::contains("XYZW"));
-    ASSERT_NE(splash(), nullptr);
+    ASSERT_NE(Marqellocal::Marqellocal_ins.get(), nullptr);
     EXPECT_EQ(splash()->filePath, streamingDir + "/XYZWUserDetails.xml");
     EXPECT_EQ(splash()->imagePath, streamingDir + "/XYZWDisclaimer.png");
     EXPECT_EQ(splash()->loadtextPath, streamingDir + "/XYZWLoadText.txt");

@@ -9,6 +9,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
+#include "tests/support/must.h"
 
 namespace stunt::test {
 

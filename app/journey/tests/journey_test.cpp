@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/io/files.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -130,8 +130,7 @@ TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
 
 // The two worked examples of docs/ads.md, word for word (the temporary folder aside).
 TEST(JourneyDocs, TheWorkedExamplesPrintWhatTheDocsSay) {
-    std::ifstream docFile(STUNT_SOURCE_DIR "/docs/ads.md");
-    const std::string doc((std::istreambuf_iterator<char>(docFile)), std::istreambuf_iterator<char>());
+    const std::string doc = engine::Files::readAllText(STUNT_SOURCE_DIR "/docs/ads.md").value_or("");
     for (const char* fill : {"all", "none"}) {
         const std::string command = std::string("`build/app/stunt-journey --set ad_fill=") + fill + "`";
         const auto at = doc.find(command);
@@ -144,8 +143,7 @@ TEST(JourneyDocs, TheWorkedExamplesPrintWhatTheDocsSay) {
         const std::string run = std::string(STUNT_JOURNEY_EXE) + " --assets " + STUNT_BUILD_ASSETS + " --set ad_fill=" + fill +
                                 " > " + out + " 2>/dev/null";
         ASSERT_NE(std::system(run.c_str()), -1);
-        std::ifstream printedFile(out);
-        std::string printed((std::istreambuf_iterator<char>(printedFile)), std::istreambuf_iterator<char>());
+        std::string printed = engine::Files::readAllText(out).value_or("");
         printed = std::regex_replace(printed, std::regex("/tmp/stunt-journey-[A-Za-z0-9]+"), "/tmp/stunt-journey-XXXXXX");
         EXPECT_EQ(printed, documented) << "ad_fill=" << fill << ": update docs/ads.md with what the journey prints now";
         stunt::test::removeTree(dir);

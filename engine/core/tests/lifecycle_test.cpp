@@ -207,7 +207,7 @@ TEST_F(LifecycleTest, TemplateInstantiatesWithReferencesSetBeforeCreate) {
     });
     SceneObject* t = Templates::instantiate("Thing", {1, 2, 3}, Quat::euler(0, 90, 0));
     ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(t->getComponent<Holder>()->sawTarget);
+    EXPECT_TRUE(stunt::test::must(t->getComponent<Holder>())->sawTarget);
     EXPECT_EQ(t->transform().position(), (Vec3{1, 2, 3}));
     EXPECT_EQ(Templates::instantiate("Missing"), nullptr);
 }

@@ -154,7 +154,7 @@ TEST_F(AudienceNetworkNativeAdTest, TheAdChoicesWidgetShowsItsMarkOnlyForALoaded
     EXPECT_TRUE(choices->markShown());
     SceneObject* mark = widget->findChild(platform::AudienceNetworkAdChoices::kMarkName);
     ASSERT_NE(mark, nullptr);
-    EXPECT_EQ(mark->findChild("Label")->getComponent<engine::Text>()->text, "AdChoices");
+    EXPECT_EQ(must(must(mark->findChild("Label"))->getComponent<engine::Text>())->text, "AdChoices");
     choices->setAd(nullptr);
     EXPECT_FALSE(choices->markShown());
 }

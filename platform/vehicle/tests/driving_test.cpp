@@ -4,12 +4,14 @@
 #include "platform/vehicle/drive_force.h"
 #include "platform/vehicle/gas_motor.h"
 #include "platform/vehicle/stunt_detector.h"
+#include "tests/support/must.h"
 #include "vehicle_fixture.h"
 
 namespace platform::test {
 namespace {
 
 using engine::Vec3;
+using stunt::test::must;
 
 TEST_F(VehicleTest, CarAtRestStaysPutForAMinute) {
     ground();
@@ -49,20 +51,21 @@ TEST_F(VehicleTest, SteeringTurnsTheCarTowardsTheSteeredSide) {
 
 TEST_F(VehicleTest, GearboxShiftsUpWithSpeed) {
     ground();
-    Vehicle* v = car(0);
+    Vehicle* v = must(car(0));
+    const GasMotor& motor = *must(v->motor());
     input().setAccelerator(1);
     int lastGear = 1, shifts = 0;
     bool sawShifting = false;
     for (int i = 0; i < 1000; ++i) {
         step();
-        sawShifting = sawShifting || v->motor()->shifting();
-        if (v->motor()->gear() > lastGear) ++shifts;
-        lastGear = v->motor()->gear();
+        sawShifting = sawShifting || motor.shifting();
+        if (motor.gear() > lastGear) ++shifts;
+        lastGear = motor.gear();
     }
     EXPECT_GE(shifts, 3);
     EXPECT_TRUE(sawShifting);
-    EXPECT_GT(v->motor()->rpm, v->tuning().idleRpm);
-    EXPECT_GT(v->drive()->feedbackRpm, 1000);
+    EXPECT_GT(motor.rpm, v->tuning().idleRpm);
+    EXPECT_GT(must(v->drive())->feedbackRpm, 1000);
 }
 
 TEST_F(VehicleTest, BrakeAtStandstillReverses) {
