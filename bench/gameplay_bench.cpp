@@ -12,6 +12,7 @@
 #include "engine/io/prefs.h"
 #include "gameplay/course/course_data.h"
 #include "gameplay/flow/level_manager.h"
+#include "sdk/pref_keys.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::shared_ptr<engine::ManualClock> bootLevel(const std::string& dir, int level
     engine::Engine::boot(config);
     engine::Scenes::clearBuildList();
     registerGameScenes();
-    engine::Prefs::setInt("LevelSelected", level);
+    engine::Prefs::setInt(PrefKeys::LevelSelected, level);
     engine::Scenes::loadNow(engine::Scenes::buildIndexOf("MySceneMobile"));
     return clock;
 }

@@ -21,6 +21,7 @@
 #include "engine/window/window_options.h"
 #include "engine/window/windowed_player.h"
 #include "gameplay/course/course_data.h"
+#include "sdk/pref_keys.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -72,7 +73,7 @@ void BM_WindowedGameplayFrameBusiestCourse(benchmark::State& state) {
             Scenes::clearBuildList();
             registerGameScenes();
             const int level = busiestCourse();
-            Prefs::setInt("LevelSelected", level);
+            Prefs::setInt(PrefKeys::LevelSelected, level);
             Scenes::loadNow(Scenes::buildIndexOf("MySceneMobile"));
             auto frame = [&] {
                 clock->advance(kFrame);
