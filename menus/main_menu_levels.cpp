@@ -50,7 +50,8 @@ void MainMenuScript::Back_from_levelselection() {
 }
 
 // Button 0 is usable as authored; buttons up to "LevelUnlocked" become usable and show their
-// marker; only the next level to play pulses. Nothing ever locks a button again.
+// marker instead of their lock; only the next level to play pulses. Nothing ever locks a button
+// again.
 void MainMenuScript::LevelLocking() {
     const int unlocked = Prefs::getInt(PrefKeys::LevelUnlocked);
     for (int i = 1; i < kCareerLevelButtons; ++i) {
@@ -59,6 +60,7 @@ void MainMenuScript::LevelLocking() {
         if (unlocked >= i) {
             if (auto* b = button->getComponent<engine::Button>()) b->interactable = true;
             if (engine::SceneObject* marker = button->child(0)) marker->setActive(true);
+            if (engine::SceneObject* lock = button->child(1)) lock->setActive(false);
         }
         setPulse(button, false);
     }

@@ -156,23 +156,25 @@ SceneObject* buildLevelPanel(Canvas* canvas, MainMenuScript* menu) {
     RectTransform* content = makeObject(panel, "Content", Layout::fill());
     content->object().addComponent<LevelselectionAnimation>();
     content->anchoredPosition = {2000, 0};  // enters from the right
-    RectTransform* grid = makeObject(content, "Levels", Layout::centered(0, 10, 1000, 420));
+    // The top row stays below the coins display.
+    RectTransform* grid = makeObject(content, "Levels", Layout::centered(0, -5, 1000, 400));
     menu->m_Levels = &grid->object();
     for (int i = 0; i < MainMenuScript::kCareerLevelButtons; ++i) {
         const float x = static_cast<float>(i % 5) * 200 - 400;
-        const float y = 140 - static_cast<float>(i / 5) * 140;
+        const float y = 135 - static_cast<float>(i / 5) * 135;
         Button* b = button(grid, "Level" + std::to_string(i), std::to_string(i + 1), Layout::centered(x, y, 176, 116),
                            kSlate, 52);
         b->interactable = i == 0;  // LevelLocking unlocks the others from progress
-        // A lock in the corner, covered by the unlocked look once the level opens: an orange tile
-        // under the number, as the button's first child.
+        // The unlocked look, an orange tile under the number, is the button's first child; the
+        // lock in the corner its second. Opening a level shows the one and hides the other.
         Image* marker = makePanel(b, "Marker", Layout::fill(6), kOrange);
         marker->sprite = ui_style::roundedSprite();
         marker->raycastTarget = false;
         marker->object().setActive(i == 0);
-        ui_style::iconImage(b, "Lock", Icon::Lock, Layout::anchored({1, 1}, {-8, -8}, {34, 34}), kMuted)
-            ->object().transform().setSiblingIndex(0);
-        marker->object().transform().setSiblingIndex(0);  // first child, drawn over the lock
+        Image* lock = ui_style::iconImage(b, "Lock", Icon::Lock, Layout::anchored({1, 1}, {-8, -8}, {34, 34}), kMuted);
+        lock->object().setActive(i != 0);
+        lock->object().transform().setSiblingIndex(0);
+        marker->object().transform().setSiblingIndex(0);
         b->object().addComponent<BubbleFast>()->setEnabled(false);
         bind(b, menu, [i](MainMenuScript& m) { m.MissionSelection(i); });
     }

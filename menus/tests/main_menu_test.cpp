@@ -101,6 +101,7 @@ TEST_F(MainMenu, LevelButtonsFollowUnlockedProgress) {
             auto* button = object("Levels/" + name)->getComponent<engine::Button>();
             EXPECT_EQ(button->interactable, i <= c.usableUpTo) << c.unlocked << " " << name;
             EXPECT_EQ(shown("Levels/" + name + "/Marker"), i <= c.usableUpTo) << c.unlocked << " " << name;
+            EXPECT_EQ(shown("Levels/" + name + "/Lock"), i > c.usableUpTo) << c.unlocked << " " << name;
             EXPECT_EQ(pulsing(name), i == c.pulse) << c.unlocked << " " << name;
         }
     }
