@@ -1,7 +1,6 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/application.h"
 
@@ -10,18 +9,17 @@ namespace engine {
 namespace {
 std::uint64_t nextSerial = 0;
 
-float fitScale(Vec2 reference, float match) {
+// The largest scale at which the whole reference resolution still fits on the screen.
+float fitScale(Vec2 reference) {
     const float w = static_cast<float>(std::max(1, Application::screenWidth()));
     const float h = static_cast<float>(std::max(1, Application::screenHeight()));
-    const float logW = std::log2(w / std::max(1.0f, reference.x));
-    const float logH = std::log2(h / std::max(1.0f, reference.y));
-    return std::exp2(logW * (1 - match) + logH * match);
+    return std::min(w / std::max(1.0f, reference.x), h / std::max(1.0f, reference.y));
 }
 }  // namespace
 
 Canvas::Canvas(int order) : sortingOrder(order), serial_(++nextSerial) { setTicks(0); }
 
-float Canvas::scaleFactor() const { return fitScale(referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const { return fitScale(referenceResolution); }
 
 Vec2 Canvas::size() const {
     const float s = scaleFactor();
@@ -49,7 +47,7 @@ std::vector<Canvas*> Canvas::inDrawOrder() {
     return out;
 }
 
-float Canvas::standardScaleFactor() { return fitScale({1280, 720}, 0.5f); }
+float Canvas::standardScaleFactor() { return fitScale({1280, 720}); }
 Vec2 Canvas::standardToScreen(Vec2 p) { return p * standardScaleFactor(); }
 Vec2 Canvas::screenToStandard(Vec2 p) { return p * (1.0f / standardScaleFactor()); }
 

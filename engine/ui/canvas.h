@@ -3,12 +3,13 @@
 // canvas units (RectTransform).
 //
 // Scaling rule: the canvas has a reference resolution (1280 x 720) and fits the screen by
-//   scaleFactor = (screenW / refW)^(1 - match) * (screenH / refH)^match,  match = 0.5
-// (a geometric blend of "match width" and "match height"). The canvas then spans
+//   scaleFactor = min(screenW / refW, screenH / refH)
+// so the whole reference area is always on screen, and on other aspect ratios the canvas gains
+// room along one axis only. A layout made for 1280 x 720 therefore never squeezes: on a wide phone
+// (2400 x 1080) the canvas is 1600 x 720 units, on a 4:3 tablet 1280 x 960. The canvas spans
 // screenW / scaleFactor by screenH / scaleFactor units, origin at the screen's bottom-left, so on a
-// 1280 x 720 screen one unit is one pixel and on other aspect ratios the canvas grows or shrinks
-// along one axis. The screen size comes from Application::screenWidth() / screenHeight(); the
-// windowed player keeps that up to date on resize.
+// 1280 x 720 screen one unit is one pixel. The screen size comes from Application::screenWidth() /
+// screenHeight(); the windowed player keeps that up to date on resize.
 //
 // Canvases draw in ascending sortingOrder, equal orders in creation order; later draws on top.
 #include <cstdint>
@@ -26,7 +27,6 @@ public:
 
     int sortingOrder = 0;
     Vec2 referenceResolution{1280, 720};
-    float matchWidthOrHeight = 0.5f;
 
     float scaleFactor() const;
     Vec2 size() const;  // in canvas units
@@ -39,7 +39,7 @@ public:
     // in drawing order.
     static std::vector<Canvas*> inDrawOrder();
 
-    // The mapping of a canvas with the default reference resolution and match on the current
+    // The mapping of a canvas with the default reference resolution on the current
     // screen. "Canvas points" in EventSystem, Input and the input script use it.
     static float standardScaleFactor();
     static Vec2 standardToScreen(Vec2 canvasPoint);

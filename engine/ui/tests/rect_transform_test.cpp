@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/ui/ui_builders.h"
 #include "ui_test_scene.h"
 
@@ -54,19 +56,25 @@ TEST_F(RectTransformTest, NestedRectsFollowParentsAndScaleAroundThePivot) {
     expectRect(child->rect(), 210, 10, 180, 180);  // layout itself is unscaled
 }
 
-TEST_F(RectTransformTest, CanvasFitsOtherScreensByMatchingHalfWayBetweenWidthAndHeight) {
+TEST_F(RectTransformTest, CanvasAlwaysHoldsTheWholeReferenceAndGainsRoomAlongOneAxis) {
     Canvas* canvas = ui::makeCanvas("Canvas");
-    Application::setScreenSize(1920, 1080);
-    EXPECT_NEAR(canvas->scaleFactor(), 1.5f, 1e-4f);
-    EXPECT_NEAR(canvas->size().x, 1280, 1e-2f);
-    // Wider than the reference: the canvas gains width and loses a little height.
-    Application::setScreenSize(2560, 720);
-    EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(2.0f), 1e-4f);
-    EXPECT_NEAR(canvas->size().x, 2560 / std::sqrt(2.0f), 1e-2f);
-    EXPECT_NEAR(canvas->size().y, 720 / std::sqrt(2.0f), 1e-2f);
     RectTransform* full = ui::makeObject(canvas, "Full", ui::Layout::fill());
-    Rect onScreen = canvas->canvasToScreen(full->canvasRect());
-    expectRect(onScreen, 0, 0, 2560, 720);
+    struct Case {
+        int width, height;
+        float scale, canvasWidth, canvasHeight;
+    };
+    for (const Case c : {Case{1920, 1080, 1.5f, 1280, 720},   // same aspect
+                         Case{2400, 1080, 1.5f, 1600, 720},   // wide phone: more width
+                         Case{2560, 720, 1.0f, 2560, 720},    // very wide
+                         Case{1024, 768, 0.8f, 1280, 960}}) {  // 4:3 tablet: more height
+        Application::setScreenSize(c.width, c.height);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
+        EXPECT_NEAR(canvas->size().x, c.canvasWidth, 1e-2f);
+        EXPECT_NEAR(canvas->size().y, c.canvasHeight, 1e-2f);
+        expectRect(canvas->canvasToScreen(full->canvasRect()), 0, 0, static_cast<float>(c.width),
+                   static_cast<float>(c.height));
+    }
 }
 
 }  // namespace
