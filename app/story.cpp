@@ -1,6 +1,7 @@
 #include "app/story.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -145,8 +146,8 @@ void Story::end(const std::string& dumpFile) {
     if (const LevelManager* level = LevelManager::m_Instance.get()) {
         if (const StuntsCalculator* st = level->m_stuntHandler.get(); st && LevelManager::m_currentLevel == LevelManager::kFreeDriveLevel) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "; free-drive stunts: %.0f m jumped, %.0f m drifted, %.0f flips", st->TotalJump,
-                          st->TotalDrift, st->TotalFlips);
+            std::snprintf(buf, sizeof buf, "; free-drive stunts: %.0f m jumped, %.0f m drifted, %.0f flip%s", st->TotalJump,
+                          st->TotalDrift, st->TotalFlips, std::lround(st->TotalFlips) == 1 ? "" : "s");
             stunts = buf;
         }
     }
