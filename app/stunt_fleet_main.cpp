@@ -46,7 +46,9 @@ const char* kUsage =
     "  --journey FILE        the stunt-journey program (default: next to this one)\n"
     "  --assets DIR          the built assets (default: the journey's)\n"
     "run writes DIR/summary.json, DIR/run.json (time and memory), DIR/page.html and DIR/sessions/*/timeline.jsonl;\n"
-    "ab writes DIR/A and DIR/B as run does, DIR/ab.json and DIR/page.html.\n";
+    "ab writes DIR/A and DIR/B as run does, DIR/ab.json and DIR/page.html.\n"
+    "Exit status: 0 when every session ran to its end; 1 when a session did not run or did not finish, or a\n"
+    "file cannot be read or written; 2 on bad usage, such as a document attribute that does not exist.\n";
 
 int usage(const std::string& why) {
     std::cerr << "stunt-fleet: " << why << "\n" << kUsage;
@@ -112,6 +114,7 @@ struct Args {
     long long sessions = 10, first = 0, workers = 0, seed = 1;
     Configuration common, a, b;
     std::vector<std::string> positional;
+    bool help = false;
 };
 
 bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
@@ -129,7 +132,8 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
             return true;
         };
         bool ok = true;
-        if (word == "--out") ok = next() && !(args.out = value).empty();
+        if (word == "--help" || word == "-h") args.help = true;
+        else if (word == "--out") ok = next() && !(args.out = value).empty();
         else if (word == "--fill-model") ok = next() && !(args.fillModel = value).empty();
         else if (word == "--player-model") ok = next() && !(args.playerModel = value).empty();
         else if (word == "--journey") ok = next() && !(args.journey = value).empty();
@@ -160,16 +164,39 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
     return true;
 }
 
-// One configuration's run into `dir`; prints a line of what it did.
-bool runOne(const Args& args, const Configuration& c, const std::string& dir, json& summaryOut, std::string& error) {
+// What a run's sessions came to: how many did not run or did not finish, with a reason each.
+struct RunOutcome {
+    long notRun = 0, notFinished = 0;
+    std::string firstReason;  // "session 000004: ..."
+    bool whole() const { return notRun == 0 && notFinished == 0; }
+};
+
+RunOutcome outcomeOf(const json& summary) {
+    RunOutcome o;
+    for (const json& f : summary.value("incomplete", json::array())) {
+        const std::string why = f.value("stopped", "");
+        (why.rfind("the journey did not run", 0) == 0 || why.rfind("the journey was ended", 0) == 0 ? o.notRun : o.notFinished)++;
+        if (o.firstReason.empty()) o.firstReason = "session " + FleetRunner::sessionName(f.value("session", 0L)) + ": " + why;
+    }
+    return o;
+}
+
+// Exit statuses: 0 every session whole, 1 sessions short or a file problem, 2 bad usage.
+enum Status { kRanWhole = 0, kRanShort = 1, kBadUsage = 2 };
+
+// One configuration's run into `dir`; prints a line of what it did. kRanWhole, kRanShort (sessions
+// that did not run or did not finish, said in the line, or `error`) or kBadUsage (`error`).
+// With `checkOnly` it stops after checking the configuration.
+int runOne(const Args& args, const Configuration& c, const std::string& dir, json& summaryOut, std::string& error,
+           bool checkOnly = false) {
     std::string fillText, playerText;
-    if (!readText(args.fillModel, fillText)) return error = "cannot read the fill model " + args.fillModel, false;
-    if (!readText(args.playerModel, playerText)) return error = "cannot read the player model " + args.playerModel, false;
+    if (!readText(args.fillModel, fillText)) return error = "cannot read the fill model " + args.fillModel, kRanShort;
+    if (!readText(args.playerModel, playerText)) return error = "cannot read the player model " + args.playerModel, kRanShort;
     std::string why;
     auto fill = FillModel::parse(fillText, why);
-    if (!fill) return error = args.fillModel + ": " + why, false;
+    if (!fill) return error = args.fillModel + ": " + why, kBadUsage;
     auto player = PlayerModel::parse(playerText, why);
-    if (!player) return error = args.playerModel + ": " + why, false;
+    if (!player) return error = args.playerModel + ": " + why, kBadUsage;
 
     FleetRunOptions o;
     o.journeyExe = args.journey.empty() ? (selfDir() / "stunt-journey").string() : args.journey;
@@ -192,7 +219,14 @@ bool runOne(const Args& args, const Configuration& c, const std::string& dir, js
                       {"fill_model", json::parse(fillText)},
                       {"player_model", json::parse(playerText)}};
     FleetRunStats stats;
-    if (!FleetRunner(o).run(summary, stats, error)) return false;
+    FleetRunner runner(o);
+    // A name that does not exist would make every session refuse to start: say so once, up front.
+    if (const int checked = runner.check(why); checked != 0) {
+        error = why.empty() ? "the journey " + o.journeyExe + " refused the run's configuration" : why;
+        return checked == kBadUsage ? kBadUsage : kRanShort;
+    }
+    if (checkOnly) return kRanWhole;
+    if (!runner.run(summary, stats, error)) return kRanShort;
     summaryOut = summary.toJson();
     const json run = {{"workers", o.workers},
                       {"sessions", o.sessions},
@@ -208,11 +242,15 @@ bool runOne(const Args& args, const Configuration& c, const std::string& dir, js
     page.sessionName = "session " + FleetRunner::sessionName(o.first);
     if (!writeText(dir + "/summary.json", dumped(summaryOut)) || !writeText(dir + "/run.json", dumped(run)) ||
         !writeText(dir + "/page.html", fleetPage(page)))
-        return error = "cannot write the results into " + dir, false;
+        return error = "cannot write the results into " + dir, kRanShort;
+    const RunOutcome outcome = outcomeOf(summaryOut);
     std::cout << dir << ": " << o.sessions << " sessions on " << o.workers << " workers in " << stats.wallSeconds
-              << " s; " << summaryOut["overall"]["sessions_with_violations"] << " with invariant violations; "
-              << dir << "/summary.json\n";
-    return true;
+              << " s; " << summaryOut["overall"]["sessions_with_violations"] << " with invariant violations; ";
+    if (!outcome.whole())
+        std::cout << outcome.notRun << " did not run and " << outcome.notFinished << " did not finish (" << outcome.firstReason
+                  << "; every one under \"incomplete\" in summary.json); ";
+    std::cout << dir << "/summary.json\n";
+    return outcome.whole() ? kRanWhole : kRanShort;
 }
 
 int run(const Args& args) {
@@ -220,8 +258,9 @@ int run(const Args& args) {
         return usage("run needs --out, --fill-model and --player-model");
     json summary;
     std::string error;
-    if (!runOne(args, args.common, args.out, summary, error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
-    return 0;
+    const int status = runOne(args, args.common, args.out, summary, error);
+    if (!error.empty()) std::cerr << "stunt-fleet: " << error << "\n";
+    return status;
 }
 
 Configuration withCommon(const Configuration& common, const Configuration& side) {
@@ -236,9 +275,13 @@ int ab(const Args& args) {
         return usage("ab needs --out, --fill-model and --player-model");
     json a, b;
     std::string error;
-    if (!runOne(args, withCommon(args.common, args.a), args.out + "/A", a, error) ||
-        !runOne(args, withCommon(args.common, args.b), args.out + "/B", b, error))
-        return std::cerr << "stunt-fleet: " << error << "\n", 1;
+    // Both sides checked before either runs: a typo on B should not wait for all of A.
+    for (const auto& [side, dir] : {std::pair{&args.a, "/A"}, {&args.b, "/B"}})
+        if (const int checked = runOne(args, withCommon(args.common, *side), args.out + dir, a, error, true); checked != kRanWhole)
+            return std::cerr << "stunt-fleet: " << error << "\n", checked;
+    const int statusA = runOne(args, withCommon(args.common, args.a), args.out + "/A", a, error);
+    const int statusB = error.empty() ? runOne(args, withCommon(args.common, args.b), args.out + "/B", b, error) : statusA;
+    if (!error.empty()) return std::cerr << "stunt-fleet: " << error << "\n", std::max(statusA, statusB);
     const json comparison = compareSummaries(a, b);
     FleetPageInput page{a, comparison, {}, ""};
     std::ifstream tl(args.out + "/B/sessions/" + FleetRunner::sessionName(static_cast<long>(args.first)) + "/timeline.jsonl");
@@ -248,7 +291,7 @@ int ab(const Args& args) {
     if (!writeText(args.out + "/ab.json", dumped(comparison)) || !writeText(args.out + "/page.html", fleetPage(page)))
         return std::cerr << "stunt-fleet: cannot write into " << args.out << "\n", 1;
     std::cout << comparisonTable(comparison);
-    return 0;
+    return std::max(statusA, statusB);
 }
 
 int merge(const Args& args) {
@@ -309,6 +352,7 @@ int main(int argc, char** argv) {
     Args args;
     std::string error;
     if (!parseArgs(argc, argv, args, error)) return usage(error);
+    if (args.help) return std::cout << kUsage, 0;
     const std::string command = argv[1];
     if (command == "run") return run(args);
     if (command == "ab") return ab(args);

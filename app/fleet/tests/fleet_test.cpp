@@ -1,6 +1,7 @@
 // The fleet: its models' draws, summaries that merge to what one run gives, A/B marks, real runs
 // of the journey repeated and split, and the page drawn by a real browser.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -251,17 +252,43 @@ TEST_F(FleetRun, SameSeedSameSummaryOnAnyWorkersAndMergedPartsEqualOneRun) {
     EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/front/summary.json " + dir_ + "/other/summary.json"), 0);
 }
 
-TEST_F(FleetRun, ASessionThatCannotRunIsAFindingAndAMissingJourneyAnError) {
+TEST_F(FleetRun, SessionsThatDidNotRunOrFinishFailTheRunAndSayWhy) {
     const std::string models = " --fill-model " + dir_ + "/fill.json --player-model " + dir_ + "/players.json";
-    ASSERT_EQ(tool("run --out " + dir_ + "/false --sessions 2 --workers 2 --journey /bin/false" + models), 0)
-        << readAll(dir_ + "/out.txt");
-    const json summary = json::parse(readAll(dir_ + "/false/summary.json"));
+    // A journey that passes the check and then cannot run a session.
+    const std::string broken = dir_ + "/broken-journey";
+    std::ofstream(broken) << "#!/bin/sh\n[ \"$1\" = --check ] && exit 0\necho 'cannot open the display' >&2\nexit 3\n";
+    std::filesystem::permissions(broken, std::filesystem::perms::owner_all);
+    EXPECT_EQ(WEXITSTATUS(tool("run --out " + dir_ + "/broken --sessions 2 --workers 2 --journey " + broken + models)), 1);
+    const json summary = json::parse(readAll(dir_ + "/broken/summary.json"));
     ASSERT_EQ(summary["incomplete"].size(), 2u);
     EXPECT_EQ(summary["incomplete"][1]["session"], 1);
-    EXPECT_EQ(summary["incomplete"][1]["stopped"], "the journey did not run");
+    EXPECT_EQ(summary["incomplete"][1]["stopped"], "the journey did not run: cannot open the display");
     EXPECT_EQ(summary["overall"]["sessions_completed"], 0);
-    EXPECT_NE(tool("run --out " + dir_ + "/none --sessions 1 --journey " + dir_ + "/no-such-journey" + models), 0);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("2 did not run and 0 did not finish (session 000000: the journey did not run: "
+                                              "cannot open the display"),
+              std::string::npos)
+        << readAll(dir_ + "/out.txt");
+
+    // Sessions cut off by the player model's time limit did not finish.
+    std::ofstream(dir_ + "/short.json") << R"({"levels": [1, 1], "pauses": [0, 0], "home": 1, "quit_at_exit": 0, "watch_video": 0, "offline": 0, "max_seconds": 20})";
+    EXPECT_EQ(WEXITSTATUS(tool("run --out " + dir_ + "/short --sessions 1 --journey " + STUNT_JOURNEY_EXE + " --assets " +
+                               STUNT_BUILD_ASSETS + " --fill-model " + dir_ + "/fill.json --player-model " + dir_ + "/short.json")),
+              1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("0 did not run and 1 did not finish"), std::string::npos) << readAll(dir_ + "/out.txt");
+
+    EXPECT_EQ(WEXITSTATUS(tool("run --out " + dir_ + "/none --sessions 1 --journey " + dir_ + "/no-such-journey" + models)), 1);
     EXPECT_NE(readAll(dir_ + "/out.txt").find("cannot run the journey"), std::string::npos);
+}
+
+// A name that does not exist stops the run before any session, with the near miss.
+TEST_F(FleetRun, RefusesANameThatDoesNotExistBeforeRunningAnything) {
+    EXPECT_EQ(WEXITSTATUS(fleet("run --out " + dir_ + "/typo --sessions 2 --doc NoSuchAttr=1")), 2);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("NoSuchAttr: no such attribute"), std::string::npos) << readAll(dir_ + "/out.txt");
+    EXPECT_EQ(WEXITSTATUS(fleet("ab --out " + dir_ + "/ab --sessions 2 --b-doc AD_RoundRobn=true")), 2);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("AD_RoundRobn: no such attribute; did you mean AD_RoundRobin?"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/ab/A/summary.json")) << "A ran before B's typo was caught";
+    for (const char* verb : {"run", "ab", "merge", "compare", "page"})
+        EXPECT_EQ(WEXITSTATUS(tool(std::string(verb) + " --help")), 0) << verb;
 }
 
 // Chromium from PATH, as Debian installs it; root needs --no-sandbox.
