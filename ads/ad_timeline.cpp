@@ -210,7 +210,12 @@ void AdTimeline::finish() {
         // Asked for within its grace of the end: the player left before the ad could come.
         if (r.outcome.empty() && r.walked) resolveNothing(r, kAppClosedFirst);
         if (r.outcome.empty()) r.outcome = "open at exit";
-        else if (r.surfacesUp > 0) r.closedHow = "still on screen at exit";
+        else if (r.surfacesUp > 0) {
+            // The exit's time closes it, so that its seconds on screen count.
+            r.closedHow = "still on screen at exit";
+            r.closedSimTime = engine::Time::time();
+            r.upAtExit = true;
+        }
         write(r);
     }
 }
@@ -468,7 +473,7 @@ std::string AdTimeline::line(const Record& r) {
     line += "  =>  ";
     if (r.outcome == "shown") {
         for (std::size_t i = 0; i < r.shown.size(); ++i) line += (i ? " + " : "shown: ") + r.shown[i].name();
-        if (r.closedSimTime >= 0) line += ", " + r.closedHow + " at " + seconds(r.closedSimTime);
+        if (r.closedSimTime >= 0 && !r.upAtExit) line += ", " + r.closedHow + " at " + seconds(r.closedSimTime);
         else if (!r.closedHow.empty()) line += ", " + r.closedHow;
     } else {
         // The asks are on the line already.

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,7 +35,7 @@ const char* kUsage =
     "       stunt-fleet ab --out DIR --fill-model FILE --player-model FILE [options] [--a-docs DIR] [--a-doc A=V]...\n"
     "                      [--b-docs DIR] [--b-doc A=V]...\n"
     "       stunt-fleet merge --out FILE SUMMARY.json...\n"
-    "       stunt-fleet compare A.json B.json [--out FILE]\n"
+    "       stunt-fleet compare A B [--out FILE]   (A and B: run folders, with intervals, or summary files)\n"
     "       stunt-fleet page --summary FILE [--ab FILE] [--timeline FILE] --out FILE\n"
     "options of run and ab:\n"
     "  --sessions N          how many sessions (default 10)\n"
@@ -234,7 +235,7 @@ int runOne(const Args& args, const Configuration& c, const std::string& dir, jso
                       {"sessions_per_second", stats.wallSeconds > 0 ? static_cast<double>(o.sessions) / stats.wallSeconds : 0.0},
                       {"session_peak_rss_kb", {{"max", stats.peakRssKb}, {"mean", stats.meanPeakRssKb}}},
                       {"fleet_peak_rss_kb", selfPeakRssKb()}};
-    FleetPageInput page{summaryOut, nullptr, {}, ""};
+    FleetPageInput page{summaryOut, nullptr, {}, "", nullptr, {}, ""};
     const std::string firstTimeline = dir + "/sessions/" + FleetRunner::sessionName(o.first) + "/timeline.jsonl";
     std::ifstream tl(firstTimeline);
     for (std::string line; std::getline(tl, line);)
@@ -282,12 +283,17 @@ int ab(const Args& args) {
     const int statusA = runOne(args, withCommon(args.common, args.a), args.out + "/A", a, error);
     const int statusB = error.empty() ? runOne(args, withCommon(args.common, args.b), args.out + "/B", b, error) : statusA;
     if (!error.empty()) return std::cerr << "stunt-fleet: " << error << "\n", std::max(statusA, statusB);
-    const json comparison = compareSummaries(a, b);
-    FleetPageInput page{a, comparison, {}, ""};
-    std::ifstream tl(args.out + "/B/sessions/" + FleetRunner::sessionName(static_cast<long>(args.first)) + "/timeline.jsonl");
-    for (std::string line; std::getline(tl, line);)
-        if (json r = json::parse(line, nullptr, false); r.is_object()) page.timeline.push_back(r);
-    page.sessionName = "session " + FleetRunner::sessionName(static_cast<long>(args.first)) + " of B";
+    std::string why;
+    const RunSessions sessionsA = RunSessions::read(args.out + "/A", why), sessionsB = RunSessions::read(args.out + "/B", why);
+    const json comparison = compareSummaries(a, b, &sessionsA, &sessionsB);
+    FleetPageInput page{a, comparison, {}, "", b, {}, ""};
+    const std::string session = FleetRunner::sessionName(static_cast<long>(args.first));
+    for (auto [side, records, name] : {std::tuple{"A", &page.timeline, &page.sessionName}, {"B", &page.timelineB, &page.sessionNameB}}) {
+        std::ifstream tl(args.out + "/" + side + "/sessions/" + session + "/timeline.jsonl");
+        for (std::string line; std::getline(tl, line);)
+            if (json r = json::parse(line, nullptr, false); r.is_object()) records->push_back(r);
+        *name = "session " + session + " of " + side;
+    }
     if (!writeText(args.out + "/ab.json", dumped(comparison)) || !writeText(args.out + "/page.html", fleetPage(page)))
         return std::cerr << "stunt-fleet: cannot write into " << args.out << "\n", 1;
     std::cout << comparisonTable(comparison);
@@ -313,11 +319,19 @@ int merge(const Args& args) {
 
 int compare(const Args& args) {
     if (args.positional.size() != 2) return usage("compare needs two summaries");
+    // A run's folder brings its sessions, and so the intervals; a summary file alone does not.
+    auto summaryOf = [](const std::string& path) { return fs::is_directory(path) ? path + "/summary.json" : path; };
     json a, b;
     std::string error;
-    if (!readJson(args.positional[0], a, error) || !readJson(args.positional[1], b, error))
+    if (!readJson(summaryOf(args.positional[0]), a, error) || !readJson(summaryOf(args.positional[1]), b, error))
         return std::cerr << "stunt-fleet: " << error << "\n", 1;
-    const json comparison = compareSummaries(a, b);
+    RunSessions sessionsA, sessionsB;
+    if (fs::is_directory(args.positional[0]) && fs::is_directory(args.positional[1])) {
+        sessionsA = RunSessions::read(args.positional[0], error);
+        sessionsB = RunSessions::read(args.positional[1], error);
+        if (!error.empty()) std::cerr << "stunt-fleet: " << error << "; no intervals\n";
+    }
+    const json comparison = compareSummaries(a, b, &sessionsA, &sessionsB);
     if (!args.out.empty() && !writeText(args.out, dumped(comparison)))
         return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
     std::cout << comparisonTable(comparison);

@@ -134,6 +134,38 @@ SessionResult SessionResult::read(const std::string& reportPath) {
     return s;
 }
 
+bool SessionResult::writeKept(const std::string& dir) const {
+    std::ofstream out(dir + "/session.txt");
+    out << "session " << index << "\nseed " << seed << "\nplan " << plan.planText() << "\noffline " << plan.offline << "\n"
+        << "ran " << (ran ? "yes" : "no") << "\ncompleted " << (completed ? "yes" : "no") << "\n";
+    if (!stoppedAt.empty()) out << "stopped " << stoppedAt << "\n";
+    for (const std::string& v : violations) out << "violation " << v << "\n";
+    out << "player play_ms " << playMs << " full_screen_ms " << fullScreenMs << " locked_ms " << lockedMs
+        << " videos_offered " << videosOffered << " videos_tapped " << videosTapped << "\n";
+    return static_cast<bool>(out);
+}
+
+SessionResult SessionResult::readKept(const std::string& dir) {
+    SessionResult s = read(dir + "/session.txt");
+    std::ifstream kept(dir + "/session.txt");
+    s.ran = false;
+    for (std::string line; std::getline(kept, line);) {
+        const auto space = line.find(' ');
+        const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (key == "session") s.index = std::stol(value);
+        else if (key == "seed") s.seed = std::stoull(value);
+        else if (key == "offline") s.plan.offline = value == "1";
+        else if (key == "ran") s.ran = value == "yes";
+        else if (key == "stopped") s.stoppedAt = value;
+    }
+    std::ifstream timeline(dir + "/timeline.jsonl");
+    for (std::string line; std::getline(timeline, line);)
+        if (json r = json::parse(line, nullptr, false); r.is_object()) s.records.push_back(std::move(r));
+    std::stable_sort(s.records.begin(), s.records.end(),
+                     [](const json& a, const json& b) { return a.value("id", 0L) < b.value("id", 0L); });
+    return s;
+}
+
 void MomentTotals::add(const MomentTotals& o) {
     moments += o.moments;
     shown += o.shown;
@@ -182,6 +214,11 @@ bool FleetSummary::merge(const FleetSummary& o, std::string& error) {
         return false;
     }
     first = std::min(first, o.first);
+    add(o);
+    return true;
+}
+
+void FleetSummary::add(const FleetSummary& o) {
     sessions += o.sessions;
     completed_ += o.completed_;
     offline_ += o.offline_;
@@ -193,7 +230,6 @@ bool FleetSummary::merge(const FleetSummary& o, std::string& error) {
     for (const auto& [name, t] : o.moments_) moments_[name].add(t);
     violations_.insert(violations_.end(), o.violations_.begin(), o.violations_.end());
     incomplete_.insert(incomplete_.end(), o.incomplete_.begin(), o.incomplete_.end());
-    return true;
 }
 
 json FleetSummary::figures(const MomentTotals& t) const {
@@ -256,8 +292,17 @@ json FleetSummary::toJson() const {
     overall["could_not_act_s_per_session"] = {{"full_screen", ratio(fullScreenMs_, sessions * 1000)},
                                               {"locked", ratio(lockedMs_, sessions * 1000)},
                                               {"total", ratio(fullScreenMs_ + lockedMs_, sessions * 1000)}};
-    overall["rewarded_videos"] = {{"offered", videosOffered_}, {"tapped", videosTapped_}, {"shown", all.rewardedShown},
-                                  {"watched", all.rewardedCompleted}, {"credited", all.rewardsCredited}};
+    // A video that came with no request (a network's own) is nobody's opt-in: counted apart.
+    const auto unaskedAt = moments_.find("unasked");
+    const MomentTotals unasked = unaskedAt == moments_.end() ? MomentTotals{} : unaskedAt->second;
+    overall["rewarded_videos"] = {{"offered", videosOffered_},
+                                  {"tapped", videosTapped_},
+                                  {"shown", all.rewardedShown - unasked.rewardedShown},
+                                  {"watched", all.rewardedCompleted - unasked.rewardedCompleted},
+                                  {"credited", all.rewardsCredited - unasked.rewardsCredited},
+                                  {"unasked_shown", unasked.rewardedShown},
+                                  {"unasked_watched", unasked.rewardedCompleted},
+                                  {"unasked_credited", unasked.rewardsCredited}};
     overall["sessions_with_violations"] = violating.size();
     return {{"config", config},
             {"seed", seed},

@@ -26,6 +26,11 @@ struct SessionResult {
 
     // Reads a --report file; `ran` stays false when it is missing or empty.
     static SessionResult read(const std::string& reportPath);
+
+    // What a run keeps of a session in its folder: session.txt (all but the records) beside the
+    // timeline.jsonl the records are read from, so that every figure can be worked out again.
+    bool writeKept(const std::string& sessionDir) const;
+    static SessionResult readKept(const std::string& sessionDir);
 };
 
 struct MomentTotals {
@@ -47,6 +52,8 @@ public:
     void addSession(const SessionResult& session, const std::string& reproduce);
     // Adds another part of the same run (same config and seed, sessions next to these).
     bool merge(const FleetSummary& other, std::string& error);
+    // Adds another's totals whatever their sessions: the resamples of an interval.
+    void add(const FleetSummary& other);
 
     nlohmann::json toJson() const;
     static std::optional<FleetSummary> fromJson(const nlohmann::json& json, std::string& error);

@@ -15,6 +15,7 @@
 #include "app/fleet/fill_model.h"
 #include "app/fleet/fleet_compare.h"
 #include "app/fleet/fleet_summary.h"
+#include "app/fleet/fleet_runner.h"
 #include "app/fleet/player_model.h"
 #include "platform/adnetworks/ad_fill_script.h"
 #include "tests/support/engine_fixture.h"
@@ -278,6 +279,39 @@ TEST_F(FleetRun, SessionsThatDidNotRunOrFinishFailTheRunAndSayWhy) {
 
     EXPECT_EQ(WEXITSTATUS(tool("run --out " + dir_ + "/none --sessions 1 --journey " + dir_ + "/no-such-journey" + models)), 1);
     EXPECT_NE(readAll(dir_ + "/out.txt").find("cannot run the journey"), std::string::npos);
+}
+
+// Every figure comes back from what the run keeps of its sessions; the same configuration on both
+// sides changes nothing, a different one changes exactly the rows whose interval leaves out zero.
+TEST_F(FleetRun, IntervalsDecideWhatChangedAndTheKeptFilesGiveTheSummary) {
+    ASSERT_EQ(fleet("ab --out " + dir_ + "/same --sessions 6 --workers 3 --seed 2"), 0) << readAll(dir_ + "/out.txt");
+    ASSERT_EQ(fleet("ab --out " + dir_ + "/rr --sessions 6 --workers 3 --seed 2 --b-doc AD_RoundRobin=true"), 0);
+
+    std::string error;
+    const RunSessions kept = RunSessions::read(dir_ + "/rr/B", error);
+    ASSERT_EQ(kept.sessions.size(), 6u) << error;
+    FleetSummary again;
+    for (const FleetSummary& one : kept.sessions) again.add(one);
+    const json summary = json::parse(readAll(dir_ + "/rr/B/summary.json"));
+    EXPECT_EQ(again.toJson()["totals"], summary["totals"]);
+
+    const json same = json::parse(readAll(dir_ + "/same/ab.json"));
+    EXPECT_EQ(same["changed"], 0);
+    for (const json& row : same["rows"]) EXPECT_EQ(row["ci95"], json::array({0.0, 0.0})) << row.dump();
+
+    const json rr = json::parse(readAll(dir_ + "/rr/ab.json"));
+    EXPECT_GT(rr["changed"].get<long>(), 0);
+    for (const json& row : rr["rows"]) {
+        const double lo = row["ci95"][0], hi = row["ci95"][1];
+        EXPECT_LE(lo, hi) << row.dump();
+        EXPECT_EQ(row["changed"].get<bool>(), lo > 0 || hi < 0) << row.dump();
+    }
+    // Largest effects first: no unchanged row above a changed one.
+    bool sawUnchanged = false;
+    for (const json& row : rr["rows"]) {
+        EXPECT_FALSE(sawUnchanged && row["changed"].get<bool>()) << row.dump();
+        sawUnchanged = sawUnchanged || !row["changed"].get<bool>();
+    }
 }
 
 // A name that does not exist stops the run before any session, with the near miss.

@@ -235,6 +235,24 @@ TEST(JourneyOptions, JsonPrintsOnlyRecords) {
     }
 }
 
+// A full-screen ad still up when the app closes is closed by the exit's time, so its seconds count.
+TEST(JourneyTimeline, ASurfaceUpAtExitIsClosedAtTheExit) {
+    const std::string dir = stunt::test::makeTempDir("journey-exit");
+    const Report r = runJourney("--plan levels=0,pauses=0,end=home,exit=yes --set ad_auto_close_seconds=0", dir);
+    ASSERT_TRUE(r.ran);
+    int upAtExit = 0;
+    for (const std::string& line : r.records) {
+        const auto record = nlohmann::json::parse(line);
+        const auto closed = record.value("closed", nlohmann::json::object());
+        if (closed.value("how", "") != "still on screen at exit") continue;
+        ++upAtExit;
+        ASSERT_TRUE(closed.contains("sim_time")) << line;
+        EXPECT_GE(closed["sim_time"].get<double>(), record["shown"][0]["at"].get<double>()) << line;
+    }
+    EXPECT_GT(upAtExit, 0) << "no surface was up at exit";
+    stunt::test::removeTree(dir);
+}
+
 // Wall-clock fields say so in their names ("real"); everything else must repeat.
 std::string withoutRealTime(std::string record) {
     const std::string key = "\"real_time_s\":";
