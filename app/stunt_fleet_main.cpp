@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,7 @@ const char* kUsage =
     "usage: stunt-fleet run --out DIR --fill-model FILE --player-model FILE [options]\n"
     "       stunt-fleet ab --out DIR --fill-model FILE --player-model FILE [options] [--a-docs DIR] [--a-doc A=V]...\n"
     "                      [--b-docs DIR] [--b-doc A=V]...\n"
-    "       stunt-fleet merge --out FILE SUMMARY.json...\n"
+    "       stunt-fleet merge --out FILE SUMMARY.json|DIR...   (DIR: a folder of parts, each with its summary.json)\n"
     "       stunt-fleet compare A B [--out FILE]   (A and B: run folders, with intervals, or summary files)\n"
     "       stunt-fleet page --summary FILE [--ab FILE] [--timeline FILE] --out FILE\n"
     "options of run and ab:\n"
@@ -300,21 +301,68 @@ int ab(const Args& args) {
     return std::max(statusA, statusB);
 }
 
+// The summaries to merge: files as given, and for a folder every part's summary.json one level
+// down (a cluster's shards, part-0/, part-1/, ...); a part folder without one is a failed shard.
+std::vector<std::string> summariesToMerge(const std::vector<std::string>& given, std::vector<std::string>& failedParts) {
+    std::vector<std::string> out;
+    for (const std::string& path : given) {
+        if (!fs::is_directory(path)) {
+            out.push_back(path);
+            continue;
+        }
+        std::vector<fs::path> parts;
+        for (const auto& entry : fs::directory_iterator(path))
+            if (entry.is_directory()) parts.push_back(entry.path());
+        std::sort(parts.begin(), parts.end());
+        for (const fs::path& part : parts) {
+            if (fs::exists(part / "summary.json")) out.push_back((part / "summary.json").string());
+            else failedParts.push_back(part.string());
+        }
+    }
+    return out;
+}
+
 int merge(const Args& args) {
-    if (args.out.empty() || args.positional.empty()) return usage("merge needs --out and the summaries to merge");
-    std::optional<FleetSummary> merged;
+    if (args.out.empty() || args.positional.empty()) return usage("merge needs --out and the summaries (or a folder of parts) to merge");
+    std::vector<std::string> failedParts;
+    const std::vector<std::string> paths = summariesToMerge(args.positional, failedParts);
+    std::vector<FleetSummary> parts;
     std::string error;
-    for (const std::string& path : args.positional) {
+    for (const std::string& path : paths) {
         json j;
         if (!readJson(path, j, error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
         auto part = FleetSummary::fromJson(j, error);
         if (!part) return std::cerr << "stunt-fleet: " << path << ": " << error << "\n", 1;
-        if (!merged) merged = std::move(part);
-        else if (!merged->merge(*part, error)) return std::cerr << "stunt-fleet: " << path << ": " << error << "\n", 1;
+        parts.push_back(std::move(*part));
     }
-    if (!writeText(args.out, dumped(merged->toJson()))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
-    std::cout << args.out << ": " << merged->sessions << " sessions from " << args.positional.size() << " summaries\n";
-    return 0;
+    if (parts.empty()) return std::cerr << "stunt-fleet: no summary to merge\n", 1;
+    // In session order, so that parts given in any order merge; a gap between two is a missing range.
+    std::sort(parts.begin(), parts.end(), [](const FleetSummary& x, const FleetSummary& y) { return x.first < y.first; });
+    std::vector<std::string> missing;
+    FleetSummary merged = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const long expected = merged.first + merged.sessions;
+        if (parts[i].first < expected)
+            return std::cerr << "stunt-fleet: two parts both hold session " << parts[i].first << "\n", 1;
+        if (parts[i].first > expected) {
+            missing.push_back(std::to_string(expected) + " to " + std::to_string(parts[i].first - 1));
+            merged.sessions = parts[i].first - merged.first;  // the gap is reported, not counted
+        }
+        if (!merged.merge(parts[i], error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
+    }
+    const RunOutcome outcome = outcomeOf(merged.toJson());
+    if (!missing.empty() || !failedParts.empty()) {
+        for (const std::string& range : missing) std::cerr << "stunt-fleet: sessions " << range << " are in no part\n";
+        for (const std::string& part : failedParts) std::cerr << "stunt-fleet: " << part << " has no summary.json (the shard failed)\n";
+        std::cerr << "stunt-fleet: the merge is incomplete; nothing written\n";
+        return kRanShort;
+    }
+    if (!writeText(args.out, dumped(merged.toJson()))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
+    std::cout << args.out << ": " << merged.sessions << " sessions from " << parts.size() << " summaries";
+    if (!outcome.whole())
+        std::cout << "; " << outcome.notRun << " did not run and " << outcome.notFinished << " did not finish (" << outcome.firstReason << ")";
+    std::cout << "\n";
+    return outcome.whole() ? kRanWhole : kRanShort;
 }
 
 int compare(const Args& args) {

@@ -95,6 +95,10 @@ std::optional<FillModel> FillModel::parse(const std::string& text, std::string& 
             for (const auto* e : {entry(networks, "*", "*"), entry(networks, "*", format), entry(networks, network, "*"),
                                   entry(networks, network, format)})
                 if (e && !readOdds(*e, odds, error)) return std::nullopt;
+            if (odds.fill + odds.error > 1 + 1e-9) {
+                error = std::string("\"fill\" and \"error\" of ") + network + " " + format + " add up to more than 1";
+                return std::nullopt;
+            }
             model.odds_.push_back(odds);
         }
     return model;
@@ -116,7 +120,10 @@ std::string FillModel::scriptFor(std::uint64_t sessionSeed) const {
             const FillOdds& o = odds_[n * kFormatCount + f];
             script += std::string(kNetworks[n]) + " " + kFormats[f] + ":";
             for (int i = 0; i < attempts_; ++i) {
-                const char* answer = random.chance(o.error) ? "error" : random.chance(o.fill) ? "fill" : "no-fill";
+                // `fill` is the share of requests that fill, as a network reports its fill rate; errors
+                // come out of the rest.
+                const double u = random.uniform();
+                const char* answer = u < o.fill ? "fill" : u < o.fill + o.error ? "error" : "no-fill";
                 char load[32];
                 std::snprintf(load, sizeof load, "@%.2f", random.uniform(o.loadMin, o.loadMax));
                 script += std::string(i ? ", " : " ") + answer + load;

@@ -1,6 +1,7 @@
 #pragma once
-// A fleet's fill model: per network and format, how often a load fills, how long it takes and
-// how often it fails with a network error. Each session turns it into a fill script of its own,
+// A fleet's fill model: per network and format, how often a load fills (the request fill rate a
+// network reports), how often it fails with a network error instead (fill + error at most 1; the
+// rest are no-fills), and how long it takes. Each session turns it into a fill script of its own,
 // drawn attempt by attempt from the session's seed.
 //
 //   {"attempts": 40,

@@ -45,6 +45,31 @@ std::string FleetRunner::reproduce(long session, std::uint64_t seed, const Sessi
 
 namespace {
 
+// One line on a terminal, written over as sessions end: done, rate and time left. Nothing when
+// standard error is not a terminal (logs, CI, a cluster's job files).
+class FleetProgress {
+public:
+    FleetProgress(long total, std::chrono::steady_clock::time_point started)
+        : total_(total), started_(started), shown_(isatty(STDERR_FILENO) != 0) {}
+    void sessionDone() {
+        ++done_;
+        if (!shown_) return;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
+        const double left = rate > 0 ? static_cast<double>(total_ - done_) / rate : 0;
+        std::fprintf(stderr, "\r%ld of %ld sessions, %.1f a second, %.0f s left   ", done_, total_, rate, left);
+        std::fflush(stderr);
+    }
+    void end() {
+        if (shown_ && done_ > 0) std::fprintf(stderr, "\n");
+    }
+
+private:
+    long total_, done_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    bool shown_;
+};
+
 // Runs `args` with standard output discarded and standard error into `errPath`; the child's
 // pid, or -1 (and `error`).
 pid_t spawnQuiet(std::vector<std::string> args, const std::string& errPath, std::string& error) {
@@ -113,6 +138,7 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
     summary.sessions = 0;
     stats.rssKb.assign(static_cast<std::size_t>(o_.sessions), 0);
     const auto started = std::chrono::steady_clock::now();
+    FleetProgress progress(o_.sessions, started);
 
     struct Running {
         long session;
@@ -183,7 +209,9 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         if (it == running.end()) continue;
         finish(it->second, status, usage);
         running.erase(it);
+        progress.sessionDone();
     }
+    progress.end();
     if (spawnFailed) return false;
 
     stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -41,7 +41,9 @@ TEST(FleetModels, RejectWhatTheyCannotUseWithTheReason) {
                           Case{R"({"networks": {"admob": {"video": {}}}})", "admob video"},
                           Case{R"({"networks": {"*": {"*": {"fill": 1.5}}}})", "probability"},
                           Case{R"({"networks": {"*": {"*": {"load_seconds": [2, 1]}}}})", "load_seconds"},
-                          Case{R"({"networks": {"*": {"*": {"speed": 1}}}})", "speed"}, Case{R"({"attempts": 0})", "attempts"}}) {
+                          Case{R"({"networks": {"*": {"*": {"speed": 1}}}})", "speed"}, Case{R"({"attempts": 0})", "attempts"},
+                          Case{R"({"networks": {"*": {"*": {"fill": 0.95}}, "fb": {"native": {"error": 0.1}}}})",
+                               "fb native add up to more than 1"}}) {
         EXPECT_FALSE(FillModel::parse(c.json, error)) << c.json;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " gave: " << error;
     }
@@ -82,6 +84,15 @@ TEST(FleetModels, EachSessionDrawsItsOwnFillScriptTheGameReads) {
         else if (line.network == platform::AdNetwork::AdMob && line.format == platform::AdFormat::Banner) EXPECT_EQ(fills, 200);
         else EXPECT_TRUE(fills > 60 && fills < 140) << fills << " of 200 at one half";
     }
+
+    // `fill` is the request fill rate whatever the errors: 0.85 of the loads fill, 0.1 fail.
+    const auto reported = FillModel::parse(R"({"attempts": 4000, "networks": {"*": {"*": {"fill": 0.85, "error": 0.1}}}})", error);
+    ASSERT_TRUE(reported) << error;
+    const platform::AdFillScript drawn = platform::parseAdFillScript(reported->scriptFor(3), 0.5);
+    long fills = 0, answers = 0;
+    for (const auto& line : drawn.lines)
+        for (const auto& a : line.answers) fills += a.fill, ++answers;
+    EXPECT_NEAR(static_cast<double>(fills) / static_cast<double>(answers), 0.85, 0.01);
 
     const auto players = PlayerModel::parse(R"({"levels": [2, 4], "pauses": [0, 2], "offline": 0.5})", error);
     ASSERT_TRUE(players) << error;
@@ -249,8 +260,23 @@ TEST_F(FleetRun, SameSeedSameSummaryOnAnyWorkersAndMergedPartsEqualOneRun) {
     const std::regex real("\"real_time_s\":[0-9.e+-]+,");
     EXPECT_EQ(std::regex_replace(readAll(dir_ + "/back/sessions/000003/timeline.jsonl"), real, ""),
               std::regex_replace(readAll(dir_ + "/one/sessions/000003/timeline.jsonl"), real, ""));
+    // A folder of parts, as a cluster's shards leave them, merges as the files do; a shard without
+    // its summary, or a range that no part holds, makes the merge incomplete: exit 1, nothing written.
+    std::filesystem::create_directories(dir_ + "/parts");
+    std::filesystem::rename(dir_ + "/back", dir_ + "/parts/part-1");
+    std::filesystem::rename(dir_ + "/front", dir_ + "/parts/part-0");
+    ASSERT_EQ(tool("merge --out " + dir_ + "/from-folder.json " + dir_ + "/parts"), 0) << readAll(dir_ + "/out.txt");
+    EXPECT_EQ(readAll(dir_ + "/from-folder.json"), one);
+    ASSERT_EQ(fleet("run --out " + dir_ + "/gap --first 3 --sessions 1 --seed 3"), 0);
+    EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/gap.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/gap/summary.json")), 1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("sessions 2 to 2 are in no part"), std::string::npos) << readAll(dir_ + "/out.txt");
+    std::filesystem::remove(dir_ + "/parts/part-1/summary.json");
+    EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/broken.json " + dir_ + "/parts")), 1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("part-1 has no summary.json"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/gap.json") || std::filesystem::exists(dir_ + "/broken.json"));
+
     ASSERT_NE(fleet("run --out " + dir_ + "/other --sessions 2 --workers 2 --seed 4"), -1);
-    EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/front/summary.json " + dir_ + "/other/summary.json"), 0);
+    EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/other/summary.json"), 0);
 }
 
 TEST_F(FleetRun, SessionsThatDidNotRunOrFinishFailTheRunAndSayWhy) {
