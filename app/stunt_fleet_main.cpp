@@ -230,7 +230,11 @@ int runOne(const Args& args, const Configuration& c, const std::string& dir, jso
     if (checkOnly) return kRanWhole;
     if (!runner.run(summary, stats, error)) return kRanShort;
     summaryOut = summary.toJson();
+    std::string sessionsError;
+    const std::pair<double, double> revenueInterval =
+        figureInterval(RunSessions::read(dir, o.first, o.sessions, sessionsError), "overall / revenue_usd_per_1000_sessions");
     const json run = {{"workers", o.workers},
+                      {"revenue_usd_per_1000_sessions_ci95", {revenueInterval.first, revenueInterval.second}},
                       {"sessions", o.sessions},
                       {"wall_seconds", stats.wallSeconds},
                       {"sessions_per_second", stats.wallSeconds > 0 ? static_cast<double>(o.sessions) / stats.wallSeconds : 0.0},
@@ -248,6 +252,9 @@ int runOne(const Args& args, const Configuration& c, const std::string& dir, jso
     const RunOutcome outcome = outcomeOf(summaryOut);
     std::cout << dir << ": " << o.sessions << " sessions on " << o.workers << " workers in " << stats.wallSeconds
               << " s; " << summaryOut["overall"]["sessions_with_violations"] << " with invariant violations; ";
+    if (const double revenue = summaryOut["overall"]["revenue_usd_per_1000_sessions"]; revenue > 0)
+        std::cout << "revenue " << revenue << " USD per 1000 sessions (95% interval " << revenueInterval.first << " to "
+                  << revenueInterval.second << "); ";
     if (!outcome.whole())
         std::cout << outcome.notRun << " did not run and " << outcome.notFinished << " did not finish (" << outcome.firstReason
                   << "; every one under \"incomplete\" in summary.json); ";

@@ -39,8 +39,19 @@ bool readOdds(const nlohmann::json& e, FillOdds& odds, std::string& error) {
             }
             odds.loadMin = value[0].get<double>();
             odds.loadMax = value[1].get<double>();
+        } else if (key == "ecpm") {
+            std::map<std::string, double> prices;
+            if (value.is_number()) prices["*"] = value.get<double>();
+            else if (value.is_object())
+                for (const auto& [country, price] : value.items())
+                    if (price.is_number() && price.get<double>() >= 0) prices[country] = price.get<double>();
+            if (prices.empty() || (value.is_object() && prices.size() != value.size()) || prices.begin()->second < 0) {
+                error = "\"ecpm\" is not US dollars per 1000 impressions, or an object of country: dollars: " + value.dump();
+                return false;
+            }
+            odds.ecpm = prices;
         } else {
-            error = "unknown field \"" + key + "\" (fill, error, load_seconds)";
+            error = "unknown field \"" + key + "\" (fill, error, load_seconds, ecpm)";
             return false;
         }
     }
@@ -110,6 +121,13 @@ const FillOdds& FillModel::odds(const std::string& network, const std::string& f
             if (network == kNetworks[n] && format == kFormats[f]) return odds_[n * kFormatCount + f];
     static const FillOdds none;
     return none;
+}
+
+double FillModel::ecpm(const std::string& network, const std::string& format, const std::string& country) const {
+    const auto& prices = odds(network, format).ecpm;
+    auto it = prices.find(country);
+    if (it == prices.end()) it = prices.find("*");
+    return it == prices.end() ? 0.0 : it->second;
 }
 
 std::string FillModel::scriptFor(std::uint64_t sessionSeed) const {

@@ -42,6 +42,14 @@ double at(const std::map<std::string, double>& m, const std::string& key) {
 
 double rounded(double v) { return std::round(v * 10000.0) / 10000.0; }
 
+// The interval's ends among sorted resampled values.
+std::pair<double, double> percentiles(std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    const auto lo = static_cast<std::size_t>(std::floor(0.025 * kBootstrapResamples));
+    const auto hi = static_cast<std::size_t>(std::ceil(0.975 * kBootstrapResamples)) - 1;
+    return {rounded(values[lo]), rounded(values[hi])};
+}
+
 // Percentile bootstrap of B - A for every figure, resampling session numbers with replacement and
 // taking the same sessions on both sides (they share their seeds, so the pairing removes the
 // sessions' own spread). Seeded, so the same runs give the same intervals.
@@ -61,16 +69,24 @@ std::map<std::string, std::pair<double, double>> pairedIntervals(const RunSessio
         for (const std::string& k : keys) diffs[k].push_back(at(fb, k) - at(fa, k));
     }
     std::map<std::string, std::pair<double, double>> out;
-    const auto lo = static_cast<std::size_t>(std::floor(0.025 * kBootstrapResamples));
-    const auto hi = static_cast<std::size_t>(std::ceil(0.975 * kBootstrapResamples)) - 1;
-    for (auto& [k, d] : diffs) {
-        std::sort(d.begin(), d.end());
-        out[k] = {rounded(d[lo]), rounded(d[hi])};
-    }
+    for (auto& [k, d] : diffs) out[k] = percentiles(d);
     return out;
 }
 
 }  // namespace
+
+std::pair<double, double> figureInterval(const RunSessions& run, const std::string& figure) {
+    if (run.sessions.empty()) return {0, 0};
+    const std::size_t n = run.sessions.size();
+    FleetRandom random(0xB007'57A9ull);
+    std::vector<double> values;
+    for (int r = 0; r < kBootstrapResamples; ++r) {
+        FleetSummary s;
+        for (std::size_t i = 0; i < n; ++i) s.add(run.sessions[static_cast<std::size_t>(random.next() % n)]);
+        values.push_back(at(figures(s.toJson()), figure));
+    }
+    return percentiles(values);
+}
 
 RunSessions RunSessions::read(const std::string& runDir, std::string& error) {
     RunSessions run;
@@ -82,7 +98,11 @@ RunSessions RunSessions::read(const std::string& runDir, std::string& error) {
         error = "cannot read " + runDir + "/summary.json";
         return run;
     }
-    const long first = summary.value("first_session", 0L), count = summary.value("sessions", 0L);
+    return read(runDir, summary.value("first_session", 0L), summary.value("sessions", 0L), error);
+}
+
+RunSessions RunSessions::read(const std::string& runDir, long first, long count, std::string& error) {
+    RunSessions run;
     for (long i = first; i < first + count; ++i) {
         const std::string dir = runDir + "/sessions/" + FleetRunner::sessionName(i);
         if (!std::ifstream(dir + "/session.txt")) {

@@ -15,9 +15,14 @@ struct RunSessions {
     std::vector<FleetSummary> sessions;
     // From a run's folder (summary.json and sessions/*); empty (and `error`) when it has none.
     static RunSessions read(const std::string& runDir, std::string& error);
+    // Sessions first .. first + count - 1 of a run's folder.
+    static RunSessions read(const std::string& runDir, long first, long count, std::string& error);
 };
 
 constexpr int kBootstrapResamples = 2000;
+
+// A 95% percentile-bootstrap interval of one figure of a single run ("overall / revenue_usd_per_session").
+std::pair<double, double> figureInterval(const RunSessions& run, const std::string& figure);
 
 nlohmann::json compareSummaries(const nlohmann::json& a, const nlohmann::json& b, const RunSessions* sessionsA = nullptr,
                                 const RunSessions* sessionsB = nullptr);

@@ -184,6 +184,7 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         s.plan = r.plan;
         fs::rename(dir / "data" / "ad-timeline.jsonl", dir / "timeline.jsonl", ec);
         fs::remove_all(dir / "data", ec);
+        s.priceImpressions(o_.fill);
         s.writeKept(dir.string());
         if (s.ran && s.completed && s.violations.empty()) fs::remove(dir / "report.txt", ec);
         if (fs::file_size(dir / "journey-errors.txt", ec) == 0) fs::remove(dir / "journey-errors.txt", ec);

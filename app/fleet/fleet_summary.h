@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/fleet/fill_model.h"
 #include "app/fleet/player_model.h"
 
 // One session as its journey reported it (the journey's --report file).
@@ -23,6 +24,10 @@ struct SessionResult {
     std::string stoppedAt;  // the step that was not possible, when not completed
     long playMs = 0, fullScreenMs = 0, lockedMs = 0, videosOffered = 0, videosTapped = 0;
     std::vector<nlohmann::json> records;  // the ad timeline, in id order
+    std::map<std::string, long> revenueMicros;  // "AdMob interstitial" -> millionths of a US dollar
+
+    // What the session's network impressions earned at the fill model's prices in its country.
+    void priceImpressions(const FillModel& fill);
 
     // Reads a --report file; `ran` stays false when it is missing or empty.
     static SessionResult read(const std::string& reportPath);
@@ -69,6 +74,7 @@ private:
     };
     long completed_ = 0, offline_ = 0, playMs_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
     std::map<std::string, MomentTotals> moments_;
+    std::map<std::string, long> revenueMicros_;
     std::vector<Finding> violations_, incomplete_;
 
     nlohmann::json figures(const MomentTotals& t) const;

@@ -48,7 +48,8 @@ TEST(FleetModels, RejectWhatTheyCannotUseWithTheReason) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " gave: " << error;
     }
     for (const Case& c : {Case{R"({"levels": [3, 1]})", "levels"}, Case{R"({"offline": 2})", "offline"},
-                          Case{R"({"pauses": 1})", "pauses"}, Case{R"({"watch": 1})", "watch"}}) {
+                          Case{R"({"pauses": 1})", "pauses"}, Case{R"({"watch": 1})", "watch"},
+                          Case{R"({"countries": {"US": 0.5, "IN": 0.4}})", "adding up to 1"}}) {
         EXPECT_FALSE(PlayerModel::parse(c.json, error)) << c.json;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " gave: " << error;
     }
@@ -136,6 +137,34 @@ FleetSummary emptySummary(long first) {
     s.seed = 9;
     s.first = first;
     return s;
+}
+
+// Network impressions earn their network and format's price in the session's country; house ads
+// nothing; the summary sums whole micro-dollars and reads them back.
+TEST(FleetSummary, RevenueAtThePricesOfTheSessionsCountry) {
+    std::string error;
+    const auto fill = FillModel::parse(R"({"networks": {"*": {"*": {"ecpm": {"US": 12, "*": 2}}},
+        "unityad": {"rewarded": {"ecpm": 20}}}})", error);
+    ASSERT_TRUE(fill) << error;
+    SessionResult us = session(0, {kShown, kHouse, kVideo}), elsewhere = session(1, {kShown});
+    us.plan.country = "US";
+    elsewhere.plan.country = "FR";
+    us.priceImpressions(*fill);
+    elsewhere.priceImpressions(*fill);
+    EXPECT_EQ(us.revenueMicros["AdMob interstitial"], 12000);  // $12 per 1000
+    EXPECT_EQ(elsewhere.revenueMicros["AdMob interstitial"], 2000);
+    EXPECT_EQ(us.revenueMicros["Unity Ads rewarded video"], 20000);  // the network's own price, in every country
+    EXPECT_EQ(us.revenueMicros.count("gif house ad"), 0u);
+
+    FleetSummary both = emptySummary(0);
+    both.addSession(us, "");
+    both.addSession(elsewhere, "");
+    const json j = both.toJson();
+    const long total = us.revenueMicros["AdMob interstitial"] + us.revenueMicros["Unity Ads rewarded video"] + 2000;
+    EXPECT_DOUBLE_EQ(j["overall"]["revenue_usd_per_1000_sessions"].get<double>(), static_cast<double>(total) / 2 / 1000);
+    auto read = FleetSummary::fromJson(j, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->toJson(), j);
 }
 
 TEST(FleetSummary, PartsMergeToWhatOneRunGivesAndReadBackUnchanged) {
