@@ -244,6 +244,14 @@ int AdTimeline::open(const std::string& moment, const std::string& adType, Expec
     r.unscaledTime = engine::Time::unscaledTime();
     r.realSeconds = realNow();
     r.expect = expect;
+    // A line at the opening too, so that a moment still open when the game is killed is in the
+    // file; its complete record follows under the same id when it ends, and readers keep the last.
+    if (!s.file.empty()) {
+        Record opening = r;
+        opening.outcome = "open";
+        if (!engine::Files::appendText(s.file, AdTimeline::toJson(opening) + "\n"))
+            engine::Log::warning("Ad timeline: record " + std::to_string(r.id) + " not written to " + s.file);
+    }
     s.records.push_back(std::move(r));
     trim();
     return s.records.back().id;

@@ -242,9 +242,7 @@ int runOne(const Args& args, const Configuration& c, const std::string& dir, jso
                       {"fleet_peak_rss_kb", selfPeakRssKb()}};
     FleetPageInput page{summaryOut, nullptr, {}, "", nullptr, {}, ""};
     const std::string firstTimeline = dir + "/sessions/" + FleetRunner::sessionName(o.first) + "/timeline.jsonl";
-    std::ifstream tl(firstTimeline);
-    for (std::string line; std::getline(tl, line);)
-        if (json r = json::parse(line, nullptr, false); r.is_object()) page.timeline.push_back(r);
+    page.timeline = readTimeline(firstTimeline);
     page.sessionName = "session " + FleetRunner::sessionName(o.first);
     if (!writeText(dir + "/summary.json", dumped(summaryOut)) || !writeText(dir + "/run.json", dumped(run)) ||
         !writeText(dir + "/page.html", fleetPage(page)))
@@ -297,9 +295,7 @@ int ab(const Args& args) {
     FleetPageInput page{a, comparison, {}, "", b, {}, ""};
     const std::string session = FleetRunner::sessionName(static_cast<long>(args.first));
     for (auto [side, records, name] : {std::tuple{"A", &page.timeline, &page.sessionName}, {"B", &page.timelineB, &page.sessionNameB}}) {
-        std::ifstream tl(args.out + "/" + side + "/sessions/" + session + "/timeline.jsonl");
-        for (std::string line; std::getline(tl, line);)
-            if (json r = json::parse(line, nullptr, false); r.is_object()) records->push_back(r);
+        *records = readTimeline(args.out + "/" + side + "/sessions/" + session + "/timeline.jsonl");
         *name = "session " + session + " of " + side;
     }
     if (!writeText(args.out + "/ab.json", dumped(comparison)) || !writeText(args.out + "/page.html", fleetPage(page)))
@@ -400,11 +396,8 @@ int page(const Args& args) {
     if (!readJson(args.summary, in.summary, error) || (!args.ab.empty() && !readJson(args.ab, in.comparison, error)))
         return std::cerr << "stunt-fleet: " << error << "\n", 1;
     if (!args.timeline.empty()) {
-        std::ifstream tl(args.timeline);
-        if (!tl) return std::cerr << "stunt-fleet: cannot read " << args.timeline << "\n", 1;
-        for (std::string line; std::getline(tl, line);)
-            if (json r = json::parse(line, nullptr, false); r.is_object()) in.timeline.push_back(r);
-            else std::cerr << "stunt-fleet: skipped a line of " << args.timeline << " that is not a record\n";
+        if (!std::ifstream(args.timeline)) return std::cerr << "stunt-fleet: cannot read " << args.timeline << "\n", 1;
+        in.timeline = readTimeline(args.timeline);
         in.sessionName = args.timeline;
     }
     if (!writeText(args.out, fleetPage(in))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;

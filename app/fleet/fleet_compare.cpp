@@ -163,7 +163,7 @@ json compareSummaries(const json& a, const json& b, const RunSessions* sessionsA
 }
 
 std::string comparisonTable(const json& c) {
-    std::string out = "  figure                                                                       A          B       B - A"
+    std::string out = "  figure                                                                               A          B       B - A"
                       "   95% interval of B - A\n";
     for (const json& row : c.value("rows", json::array())) {
         char line[640];
@@ -173,7 +173,7 @@ std::string comparisonTable(const json& c) {
             std::snprintf(buf, sizeof buf, "   [%+.4f, %+.4f]", row["ci95"][0].get<double>(), row["ci95"][1].get<double>());
             interval = buf;
         }
-        std::snprintf(line, sizeof line, "%s %-72.72s %10.4f %10.4f %+10.4f%s\n", row.value("changed", false) ? "*" : " ",
+        std::snprintf(line, sizeof line, "%s %-80.80s %10.4f %10.4f %+10.4f%s\n", row.value("changed", false) ? "*" : " ",
                       row.value("figure", "").c_str(), row.value("a", 0.0), row.value("b", 0.0), row.value("diff", 0.0),
                       interval.c_str());
         out += line;

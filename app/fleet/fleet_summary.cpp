@@ -182,12 +182,21 @@ SessionResult SessionResult::readKept(const std::string& dir) {
             s.revenueMicros[value.substr(gap + 1)] = std::stol(value.substr(0, gap));
         }
     }
-    std::ifstream timeline(dir + "/timeline.jsonl");
-    for (std::string line; std::getline(timeline, line);)
-        if (json r = json::parse(line, nullptr, false); r.is_object()) s.records.push_back(std::move(r));
-    std::stable_sort(s.records.begin(), s.records.end(),
-                     [](const json& a, const json& b) { return a.value("id", 0L) < b.value("id", 0L); });
+    s.records = readTimeline(dir + "/timeline.jsonl");
     return s;
+}
+
+std::vector<json> readTimeline(const std::string& path) {
+    std::map<long, json> byId;
+    std::ifstream timeline(path);
+    for (std::string line; std::getline(timeline, line);)
+        if (json r = json::parse(line, nullptr, false); r.is_object()) {
+            const long id = r.value("id", 0L);
+            byId[id] = std::move(r);
+        }
+    std::vector<json> records;
+    for (auto& [id, r] : byId) records.push_back(std::move(r));
+    return records;
 }
 
 void MomentTotals::add(const MomentTotals& o) {

@@ -38,6 +38,10 @@ struct SessionResult {
     static SessionResult readKept(const std::string& sessionDir);
 };
 
+// A kept ad timeline: each moment's last line (a moment's opening line is followed by its complete
+// record when it ends), in id order; lines that are not records are left out.
+std::vector<nlohmann::json> readTimeline(const std::string& path);
+
 struct MomentTotals {
     long moments = 0, shown = 0, networkShown = 0, houseShown = 0, nothing = 0, openAtExit = 0;
     long fullScreenMs = 0;  // scaled game time between a full-screen surface coming up and the moment closing

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <regex>
@@ -236,7 +237,7 @@ TEST(JourneyOptions, JsonPrintsOnlyRecords) {
 }
 
 // A full-screen ad still up when the app closes is closed by the exit's time, so its seconds count.
-TEST(JourneyTimeline, ASurfaceUpAtExitIsClosedAtTheExit) {
+TEST(JourneyTimeline, WrittenAtEachOpeningAndEndAndClosedAtTheExit) {
     const std::string dir = stunt::test::makeTempDir("journey-exit");
     const Report r = runJourney("--plan levels=0,pauses=0,end=home,exit=yes --set ad_auto_close_seconds=0", dir);
     ASSERT_TRUE(r.ran);
@@ -250,6 +251,19 @@ TEST(JourneyTimeline, ASurfaceUpAtExitIsClosedAtTheExit) {
         EXPECT_GE(closed["sim_time"].get<double>(), record["shown"][0]["at"].get<double>()) << line;
     }
     EXPECT_GT(upAtExit, 0) << "no surface was up at exit";
+
+    // The file has each moment's opening line, so a kill cannot lose an open moment, then its record.
+    std::map<long, std::vector<std::string>> outcomes;
+    std::ifstream file(dir + "/data/ad-timeline.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const auto record = nlohmann::json::parse(line);
+        outcomes[record["id"].get<long>()].push_back(record["outcome"].get<std::string>());
+    }
+    ASSERT_EQ(outcomes.size(), r.records.size());
+    for (const auto& [id, seen] : outcomes) {
+        EXPECT_EQ(seen.front(), "open") << "record " << id;
+        EXPECT_NE(seen.back(), "open") << "record " << id;
+    }
     stunt::test::removeTree(dir);
 }
 
