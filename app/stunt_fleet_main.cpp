@@ -37,7 +37,7 @@ const char* kUsage =
     "                      [--b-docs DIR] [--b-doc A=V]...\n"
     "       stunt-fleet merge --out FILE SUMMARY.json|DIR...   (DIR: a folder of parts, each with its summary.json)\n"
     "       stunt-fleet compare A B [--out FILE]   (A and B: run folders, with intervals, or summary files)\n"
-    "       stunt-fleet page --summary FILE [--ab FILE] [--timeline FILE] --out FILE\n"
+    "       stunt-fleet page --summary FILE [--ab FILE] [--timeline FILE] [--summary-b FILE --timeline-b FILE] --out FILE\n"
     "options of run and ab:\n"
     "  --sessions N          how many sessions (default 10)\n"
     "  --first K             the number of the first session (default 0): parts of one run on several machines\n"
@@ -112,7 +112,7 @@ struct Configuration {
 };
 
 struct Args {
-    std::string out, fillModel, playerModel, journey, assets, summary, ab, timeline;
+    std::string out, fillModel, playerModel, journey, assets, summary, ab, timeline, summaryB, timelineB;
     long long sessions = 10, first = 0, workers = 0, seed = 1;
     Configuration common, a, b;
     std::vector<std::string> positional;
@@ -143,6 +143,8 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
         else if (word == "--summary") ok = next() && !(args.summary = value).empty();
         else if (word == "--ab") ok = next() && !(args.ab = value).empty();
         else if (word == "--timeline") ok = next() && !(args.timeline = value).empty();
+        else if (word == "--summary-b") ok = next() && !(args.summaryB = value).empty();
+        else if (word == "--timeline-b") ok = next() && !(args.timelineB = value).empty();
         else if (word == "--docs") ok = next() && !(args.common.docsDir = value).empty();
         else if (word == "--a-docs") ok = next() && !(args.a.docsDir = value).empty();
         else if (word == "--b-docs") ok = next() && !(args.b.docsDir = value).empty();
@@ -393,12 +395,14 @@ int page(const Args& args) {
     if (args.out.empty() || args.summary.empty()) return usage("page needs --summary and --out");
     FleetPageInput in;
     std::string error;
-    if (!readJson(args.summary, in.summary, error) || (!args.ab.empty() && !readJson(args.ab, in.comparison, error)))
+    if (!readJson(args.summary, in.summary, error) || (!args.ab.empty() && !readJson(args.ab, in.comparison, error)) ||
+        (!args.summaryB.empty() && !readJson(args.summaryB, in.summaryB, error)))
         return std::cerr << "stunt-fleet: " << error << "\n", 1;
-    if (!args.timeline.empty()) {
-        if (!std::ifstream(args.timeline)) return std::cerr << "stunt-fleet: cannot read " << args.timeline << "\n", 1;
-        in.timeline = readTimeline(args.timeline);
-        in.sessionName = args.timeline;
+    for (auto [path, records, name] : {std::tuple{&args.timeline, &in.timeline, &in.sessionName}, {&args.timelineB, &in.timelineB, &in.sessionNameB}}) {
+        if (path->empty()) continue;
+        if (!std::ifstream(*path)) return std::cerr << "stunt-fleet: cannot read " << *path << "\n", 1;
+        *records = readTimeline(*path);
+        *name = *path;
     }
     if (!writeText(args.out, fleetPage(in))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
     return 0;

@@ -76,7 +76,7 @@ function drawTimeline(box, records) {
   lanes.push('nothing shown');
   const left = 210, width = data.timelineB.length ? 760 : 1100, laneH = 34, top = 24;
   const scale = (width - left - 20) / end;
-  const svg = el('svg', {class: 'timeline-svg', width, height: top + lanes.length * laneH + 30,
+  const svg = el('svg', {class: 'timeline-svg', width: data.timelineB.length ? '100%' : width, height: top + lanes.length * laneH + 30,
                          viewBox: '0 0 ' + width + ' ' + (top + lanes.length * laneH + 30)}, box);
   const step = end > 600 ? 120 : end > 200 ? 60 : 30;
   for (let t = 0; t <= end; t += step) {
@@ -120,11 +120,12 @@ function drawComparison() {
        '; bold in the chart, highlighted in the table).');
   // The chart: B - A of the overall figures with their intervals, one shared axis per kind of
   // figure, so that a small change looks small next to a large one of the same kind.
-  const kindOf = f => /(_rate|_share)$/.test(f) ? 'shares (0 to 1)' : /s_per_session/.test(f) ? 'seconds per session' : 'per session';
+  const kindOf = f => /revenue_usd_per_1000/.test(f) ? 'US dollars per 1000 sessions' : /revenue_usd/.test(f) ? 'US dollars per session'
+      : /(_rate|_share)$/.test(f) ? 'shares (0 to 1)' : /_s_per_session/.test(f) ? 'seconds per session' : 'counts per session';
   const shown = c.rows.filter(r => r.figure.startsWith('overall / ') && r.figure.split(' / ').length <= 3 && (r.a || r.b));
   const kinds = {};
   for (const r of shown) (kinds[kindOf(r.figure)] = kinds[kindOf(r.figure)] || []).push(r);
-  const rowH = 22, left = 430, width = 1100, mid = left + (width - left - 120) / 2, half = (width - left - 120) / 2;
+  const rowH = 22, left = 430, width = 1100, half = (width - left - 230) / 2, mid = left + half;
   for (const kind in kinds) {
     const rows = kinds[kind];
     const reach = Math.max(1e-9, ...rows.map(r => Math.max(Math.abs(r.diff), ...(r.ci95 ? r.ci95.map(Math.abs) : []))));
@@ -177,7 +178,7 @@ tr.changed td { background: #fff1c2; font-weight: bold; }
 .bar-a { fill: #5b9bd5; } .bar-b { fill: #ed7d31; } .bar-label { font-size: 12px; text-anchor: end; }
 .bar-row.changed .bar-label, .bar-row.changed .bar-value { font-weight: bold; } .bar-value { font-size: 11px; }
 .zero { stroke: #888; } .interval { stroke: #555; stroke-width: 2; } .diff { fill: #999; } .diff.up { fill: #2e8b57; } .diff.down { fill: #c0392b; }
-#timelines { display: flex; gap: 16px; } h3 { font-size: 14px; margin: 12px 0 0; }
+#timelines { display: flex; gap: 16px; } #timelines > div { flex: 1; min-width: 0; } h3 { font-size: 14px; margin: 12px 0 0; }
 #record { background: #f6f6f6; padding: 8px; max-height: 260px; overflow: auto; font-size: 12px; white-space: pre-wrap; }
 )CSS";
 
