@@ -210,7 +210,12 @@ void AdTimeline::finish() {
         // Asked for within its grace of the end: the player left before the ad could come.
         if (r.outcome.empty() && r.walked) resolveNothing(r, kAppClosedFirst);
         if (r.outcome.empty()) r.outcome = "open at exit";
-        else if (r.surfacesUp > 0) r.closedHow = "still on screen at exit";
+        else if (r.surfacesUp > 0) {
+            // The exit's time closes it, so that its seconds on screen count.
+            r.closedHow = "still on screen at exit";
+            r.closedSimTime = engine::Time::time();
+            r.upAtExit = true;
+        }
         write(r);
     }
 }
@@ -239,6 +244,14 @@ int AdTimeline::open(const std::string& moment, const std::string& adType, Expec
     r.unscaledTime = engine::Time::unscaledTime();
     r.realSeconds = realNow();
     r.expect = expect;
+    // A line at the opening too, so that a moment still open when the game is killed is in the
+    // file; its complete record follows under the same id when it ends, and readers keep the last.
+    if (!s.file.empty()) {
+        Record opening = r;
+        opening.outcome = "open";
+        if (!engine::Files::appendText(s.file, AdTimeline::toJson(opening) + "\n"))
+            engine::Log::warning("Ad timeline: record " + std::to_string(r.id) + " not written to " + s.file);
+    }
     s.records.push_back(std::move(r));
     trim();
     return s.records.back().id;
@@ -468,7 +481,7 @@ std::string AdTimeline::line(const Record& r) {
     line += "  =>  ";
     if (r.outcome == "shown") {
         for (std::size_t i = 0; i < r.shown.size(); ++i) line += (i ? " + " : "shown: ") + r.shown[i].name();
-        if (r.closedSimTime >= 0) line += ", " + r.closedHow + " at " + seconds(r.closedSimTime);
+        if (r.closedSimTime >= 0 && !r.upAtExit) line += ", " + r.closedHow + " at " + seconds(r.closedSimTime);
         else if (!r.closedHow.empty()) line += ", " + r.closedHow;
     } else {
         // The asks are on the line already.

@@ -73,8 +73,9 @@ public:
         std::string reason;
         std::string alreadyUp;  // a surface of the kind asked for, up during the grace, owned by another record
         int surfacesUp = 0;
-        double closedSimTime = -1;
+        double closedSimTime = -1;  // also the exit's time for a surface still up then
         std::string closedHow;
+        bool upAtExit = false;
         std::vector<std::pair<std::string, int>> rewards;
         bool written = false;
     };

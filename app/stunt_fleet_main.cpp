@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,9 +35,9 @@ const char* kUsage =
     "usage: stunt-fleet run --out DIR --fill-model FILE --player-model FILE [options]\n"
     "       stunt-fleet ab --out DIR --fill-model FILE --player-model FILE [options] [--a-docs DIR] [--a-doc A=V]...\n"
     "                      [--b-docs DIR] [--b-doc A=V]...\n"
-    "       stunt-fleet merge --out FILE SUMMARY.json...\n"
-    "       stunt-fleet compare A.json B.json [--out FILE]\n"
-    "       stunt-fleet page --summary FILE [--ab FILE] [--timeline FILE] --out FILE\n"
+    "       stunt-fleet merge --out FILE SUMMARY.json|DIR...   (DIR: a folder of parts, each with its summary.json)\n"
+    "       stunt-fleet compare A B [--out FILE]   (A and B: run folders, with intervals, or summary files)\n"
+    "       stunt-fleet page --summary FILE [--ab FILE] [--timeline FILE] [--summary-b FILE --timeline-b FILE] --out FILE\n"
     "options of run and ab:\n"
     "  --sessions N          how many sessions (default 10)\n"
     "  --first K             the number of the first session (default 0): parts of one run on several machines\n"
@@ -46,7 +48,9 @@ const char* kUsage =
     "  --journey FILE        the stunt-journey program (default: next to this one)\n"
     "  --assets DIR          the built assets (default: the journey's)\n"
     "run writes DIR/summary.json, DIR/run.json (time and memory), DIR/page.html and DIR/sessions/*/timeline.jsonl;\n"
-    "ab writes DIR/A and DIR/B as run does, DIR/ab.json and DIR/page.html.\n";
+    "ab writes DIR/A and DIR/B as run does, DIR/ab.json and DIR/page.html.\n"
+    "Exit status: 0 when every session ran to its end; 1 when a session did not run or did not finish, or a\n"
+    "file cannot be read or written; 2 on bad usage, such as a document attribute that does not exist.\n";
 
 int usage(const std::string& why) {
     std::cerr << "stunt-fleet: " << why << "\n" << kUsage;
@@ -108,10 +112,11 @@ struct Configuration {
 };
 
 struct Args {
-    std::string out, fillModel, playerModel, journey, assets, summary, ab, timeline;
+    std::string out, fillModel, playerModel, journey, assets, summary, ab, timeline, summaryB, timelineB;
     long long sessions = 10, first = 0, workers = 0, seed = 1;
     Configuration common, a, b;
     std::vector<std::string> positional;
+    bool help = false;
 };
 
 bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
@@ -129,7 +134,8 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
             return true;
         };
         bool ok = true;
-        if (word == "--out") ok = next() && !(args.out = value).empty();
+        if (word == "--help" || word == "-h") args.help = true;
+        else if (word == "--out") ok = next() && !(args.out = value).empty();
         else if (word == "--fill-model") ok = next() && !(args.fillModel = value).empty();
         else if (word == "--player-model") ok = next() && !(args.playerModel = value).empty();
         else if (word == "--journey") ok = next() && !(args.journey = value).empty();
@@ -137,6 +143,8 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
         else if (word == "--summary") ok = next() && !(args.summary = value).empty();
         else if (word == "--ab") ok = next() && !(args.ab = value).empty();
         else if (word == "--timeline") ok = next() && !(args.timeline = value).empty();
+        else if (word == "--summary-b") ok = next() && !(args.summaryB = value).empty();
+        else if (word == "--timeline-b") ok = next() && !(args.timelineB = value).empty();
         else if (word == "--docs") ok = next() && !(args.common.docsDir = value).empty();
         else if (word == "--a-docs") ok = next() && !(args.a.docsDir = value).empty();
         else if (word == "--b-docs") ok = next() && !(args.b.docsDir = value).empty();
@@ -160,16 +168,39 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
     return true;
 }
 
-// One configuration's run into `dir`; prints a line of what it did.
-bool runOne(const Args& args, const Configuration& c, const std::string& dir, json& summaryOut, std::string& error) {
+// What a run's sessions came to: how many did not run or did not finish, with a reason each.
+struct RunOutcome {
+    long notRun = 0, notFinished = 0;
+    std::string firstReason;  // "session 000004: ..."
+    bool whole() const { return notRun == 0 && notFinished == 0; }
+};
+
+RunOutcome outcomeOf(const json& summary) {
+    RunOutcome o;
+    for (const json& f : summary.value("incomplete", json::array())) {
+        const std::string why = f.value("stopped", "");
+        (why.rfind("the journey did not run", 0) == 0 || why.rfind("the journey was ended", 0) == 0 ? o.notRun : o.notFinished)++;
+        if (o.firstReason.empty()) o.firstReason = "session " + FleetRunner::sessionName(f.value("session", 0L)) + ": " + why;
+    }
+    return o;
+}
+
+// Exit statuses: 0 every session whole, 1 sessions short or a file problem, 2 bad usage.
+enum Status { kRanWhole = 0, kRanShort = 1, kBadUsage = 2 };
+
+// One configuration's run into `dir`; prints a line of what it did. kRanWhole, kRanShort (sessions
+// that did not run or did not finish, said in the line, or `error`) or kBadUsage (`error`).
+// With `checkOnly` it stops after checking the configuration.
+int runOne(const Args& args, const Configuration& c, const std::string& dir, json& summaryOut, std::string& error,
+           bool checkOnly = false) {
     std::string fillText, playerText;
-    if (!readText(args.fillModel, fillText)) return error = "cannot read the fill model " + args.fillModel, false;
-    if (!readText(args.playerModel, playerText)) return error = "cannot read the player model " + args.playerModel, false;
+    if (!readText(args.fillModel, fillText)) return error = "cannot read the fill model " + args.fillModel, kRanShort;
+    if (!readText(args.playerModel, playerText)) return error = "cannot read the player model " + args.playerModel, kRanShort;
     std::string why;
     auto fill = FillModel::parse(fillText, why);
-    if (!fill) return error = args.fillModel + ": " + why, false;
+    if (!fill) return error = args.fillModel + ": " + why, kBadUsage;
     auto player = PlayerModel::parse(playerText, why);
-    if (!player) return error = args.playerModel + ": " + why, false;
+    if (!player) return error = args.playerModel + ": " + why, kBadUsage;
 
     FleetRunOptions o;
     o.journeyExe = args.journey.empty() ? (selfDir() / "stunt-journey").string() : args.journey;
@@ -192,27 +223,43 @@ bool runOne(const Args& args, const Configuration& c, const std::string& dir, js
                       {"fill_model", json::parse(fillText)},
                       {"player_model", json::parse(playerText)}};
     FleetRunStats stats;
-    if (!FleetRunner(o).run(summary, stats, error)) return false;
+    FleetRunner runner(o);
+    // A name that does not exist would make every session refuse to start: say so once, up front.
+    if (const int checked = runner.check(why); checked != 0) {
+        error = why.empty() ? "the journey " + o.journeyExe + " refused the run's configuration" : why;
+        return checked == kBadUsage ? kBadUsage : kRanShort;
+    }
+    if (checkOnly) return kRanWhole;
+    if (!runner.run(summary, stats, error)) return kRanShort;
     summaryOut = summary.toJson();
+    std::string sessionsError;
+    const std::pair<double, double> revenueInterval =
+        figureInterval(RunSessions::read(dir, o.first, o.sessions, sessionsError), "overall / revenue_usd_per_1000_sessions");
     const json run = {{"workers", o.workers},
+                      {"revenue_usd_per_1000_sessions_ci95", {revenueInterval.first, revenueInterval.second}},
                       {"sessions", o.sessions},
                       {"wall_seconds", stats.wallSeconds},
                       {"sessions_per_second", stats.wallSeconds > 0 ? static_cast<double>(o.sessions) / stats.wallSeconds : 0.0},
                       {"session_peak_rss_kb", {{"max", stats.peakRssKb}, {"mean", stats.meanPeakRssKb}}},
                       {"fleet_peak_rss_kb", selfPeakRssKb()}};
-    FleetPageInput page{summaryOut, nullptr, {}, ""};
+    FleetPageInput page{summaryOut, nullptr, {}, "", nullptr, {}, ""};
     const std::string firstTimeline = dir + "/sessions/" + FleetRunner::sessionName(o.first) + "/timeline.jsonl";
-    std::ifstream tl(firstTimeline);
-    for (std::string line; std::getline(tl, line);)
-        if (json r = json::parse(line, nullptr, false); r.is_object()) page.timeline.push_back(r);
+    page.timeline = readTimeline(firstTimeline);
     page.sessionName = "session " + FleetRunner::sessionName(o.first);
     if (!writeText(dir + "/summary.json", dumped(summaryOut)) || !writeText(dir + "/run.json", dumped(run)) ||
         !writeText(dir + "/page.html", fleetPage(page)))
-        return error = "cannot write the results into " + dir, false;
+        return error = "cannot write the results into " + dir, kRanShort;
+    const RunOutcome outcome = outcomeOf(summaryOut);
     std::cout << dir << ": " << o.sessions << " sessions on " << o.workers << " workers in " << stats.wallSeconds
-              << " s; " << summaryOut["overall"]["sessions_with_violations"] << " with invariant violations; "
-              << dir << "/summary.json\n";
-    return true;
+              << " s; " << summaryOut["overall"]["sessions_with_violations"] << " with invariant violations; ";
+    if (const double revenue = summaryOut["overall"]["revenue_usd_per_1000_sessions"]; revenue > 0)
+        std::cout << "revenue " << revenue << " USD per 1000 sessions (95% interval " << revenueInterval.first << " to "
+                  << revenueInterval.second << "); ";
+    if (!outcome.whole())
+        std::cout << outcome.notRun << " did not run and " << outcome.notFinished << " did not finish (" << outcome.firstReason
+                  << "; every one under \"incomplete\" in summary.json); ";
+    std::cout << dir << "/summary.json\n";
+    return outcome.whole() ? kRanWhole : kRanShort;
 }
 
 int run(const Args& args) {
@@ -220,8 +267,9 @@ int run(const Args& args) {
         return usage("run needs --out, --fill-model and --player-model");
     json summary;
     std::string error;
-    if (!runOne(args, args.common, args.out, summary, error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
-    return 0;
+    const int status = runOne(args, args.common, args.out, summary, error);
+    if (!error.empty()) std::cerr << "stunt-fleet: " << error << "\n";
+    return status;
 }
 
 Configuration withCommon(const Configuration& common, const Configuration& side) {
@@ -236,45 +284,107 @@ int ab(const Args& args) {
         return usage("ab needs --out, --fill-model and --player-model");
     json a, b;
     std::string error;
-    if (!runOne(args, withCommon(args.common, args.a), args.out + "/A", a, error) ||
-        !runOne(args, withCommon(args.common, args.b), args.out + "/B", b, error))
-        return std::cerr << "stunt-fleet: " << error << "\n", 1;
-    const json comparison = compareSummaries(a, b);
-    FleetPageInput page{a, comparison, {}, ""};
-    std::ifstream tl(args.out + "/B/sessions/" + FleetRunner::sessionName(static_cast<long>(args.first)) + "/timeline.jsonl");
-    for (std::string line; std::getline(tl, line);)
-        if (json r = json::parse(line, nullptr, false); r.is_object()) page.timeline.push_back(r);
-    page.sessionName = "session " + FleetRunner::sessionName(static_cast<long>(args.first)) + " of B";
+    // Both sides checked before either runs: a typo on B should not wait for all of A.
+    for (const auto& [side, dir] : {std::pair{&args.a, "/A"}, {&args.b, "/B"}})
+        if (const int checked = runOne(args, withCommon(args.common, *side), args.out + dir, a, error, true); checked != kRanWhole)
+            return std::cerr << "stunt-fleet: " << error << "\n", checked;
+    const int statusA = runOne(args, withCommon(args.common, args.a), args.out + "/A", a, error);
+    const int statusB = error.empty() ? runOne(args, withCommon(args.common, args.b), args.out + "/B", b, error) : statusA;
+    if (!error.empty()) return std::cerr << "stunt-fleet: " << error << "\n", std::max(statusA, statusB);
+    std::string why;
+    const RunSessions sessionsA = RunSessions::read(args.out + "/A", why), sessionsB = RunSessions::read(args.out + "/B", why);
+    const json comparison = compareSummaries(a, b, &sessionsA, &sessionsB);
+    FleetPageInput page{a, comparison, {}, "", b, {}, ""};
+    const std::string session = FleetRunner::sessionName(static_cast<long>(args.first));
+    for (auto [side, records, name] : {std::tuple{"A", &page.timeline, &page.sessionName}, {"B", &page.timelineB, &page.sessionNameB}}) {
+        *records = readTimeline(args.out + "/" + side + "/sessions/" + session + "/timeline.jsonl");
+        *name = "session " + session + " of " + side;
+    }
     if (!writeText(args.out + "/ab.json", dumped(comparison)) || !writeText(args.out + "/page.html", fleetPage(page)))
         return std::cerr << "stunt-fleet: cannot write into " << args.out << "\n", 1;
     std::cout << comparisonTable(comparison);
-    return 0;
+    return std::max(statusA, statusB);
+}
+
+// The summaries to merge: files as given, and for a folder every part's summary.json one level
+// down (a cluster's shards, part-0/, part-1/, ...); a part folder without one is a failed shard.
+std::vector<std::string> summariesToMerge(const std::vector<std::string>& given, std::vector<std::string>& failedParts) {
+    std::vector<std::string> out;
+    for (const std::string& path : given) {
+        if (!fs::is_directory(path)) {
+            out.push_back(path);
+            continue;
+        }
+        std::vector<fs::path> parts;
+        for (const auto& entry : fs::directory_iterator(path))
+            if (entry.is_directory()) parts.push_back(entry.path());
+        std::sort(parts.begin(), parts.end());
+        for (const fs::path& part : parts) {
+            if (fs::exists(part / "summary.json")) out.push_back((part / "summary.json").string());
+            else failedParts.push_back(part.string());
+        }
+    }
+    return out;
 }
 
 int merge(const Args& args) {
-    if (args.out.empty() || args.positional.empty()) return usage("merge needs --out and the summaries to merge");
-    std::optional<FleetSummary> merged;
+    if (args.out.empty() || args.positional.empty()) return usage("merge needs --out and the summaries (or a folder of parts) to merge");
+    std::vector<std::string> failedParts;
+    const std::vector<std::string> paths = summariesToMerge(args.positional, failedParts);
+    std::vector<FleetSummary> parts;
     std::string error;
-    for (const std::string& path : args.positional) {
+    for (const std::string& path : paths) {
         json j;
         if (!readJson(path, j, error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
         auto part = FleetSummary::fromJson(j, error);
         if (!part) return std::cerr << "stunt-fleet: " << path << ": " << error << "\n", 1;
-        if (!merged) merged = std::move(part);
-        else if (!merged->merge(*part, error)) return std::cerr << "stunt-fleet: " << path << ": " << error << "\n", 1;
+        parts.push_back(std::move(*part));
     }
-    if (!writeText(args.out, dumped(merged->toJson()))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
-    std::cout << args.out << ": " << merged->sessions << " sessions from " << args.positional.size() << " summaries\n";
-    return 0;
+    if (parts.empty()) return std::cerr << "stunt-fleet: no summary to merge\n", 1;
+    // In session order, so that parts given in any order merge; a gap between two is a missing range.
+    std::sort(parts.begin(), parts.end(), [](const FleetSummary& x, const FleetSummary& y) { return x.first < y.first; });
+    std::vector<std::string> missing;
+    FleetSummary merged = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const long expected = merged.first + merged.sessions;
+        if (parts[i].first < expected)
+            return std::cerr << "stunt-fleet: two parts both hold session " << parts[i].first << "\n", 1;
+        if (parts[i].first > expected) {
+            missing.push_back(std::to_string(expected) + " to " + std::to_string(parts[i].first - 1));
+            merged.sessions = parts[i].first - merged.first;  // the gap is reported, not counted
+        }
+        if (!merged.merge(parts[i], error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
+    }
+    const RunOutcome outcome = outcomeOf(merged.toJson());
+    if (!missing.empty() || !failedParts.empty()) {
+        for (const std::string& range : missing) std::cerr << "stunt-fleet: sessions " << range << " are in no part\n";
+        for (const std::string& part : failedParts) std::cerr << "stunt-fleet: " << part << " has no summary.json (the shard failed)\n";
+        std::cerr << "stunt-fleet: the merge is incomplete; nothing written\n";
+        return kRanShort;
+    }
+    if (!writeText(args.out, dumped(merged.toJson()))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
+    std::cout << args.out << ": " << merged.sessions << " sessions from " << parts.size() << " summaries";
+    if (!outcome.whole())
+        std::cout << "; " << outcome.notRun << " did not run and " << outcome.notFinished << " did not finish (" << outcome.firstReason << ")";
+    std::cout << "\n";
+    return outcome.whole() ? kRanWhole : kRanShort;
 }
 
 int compare(const Args& args) {
     if (args.positional.size() != 2) return usage("compare needs two summaries");
+    // A run's folder brings its sessions, and so the intervals; a summary file alone does not.
+    auto summaryOf = [](const std::string& path) { return fs::is_directory(path) ? path + "/summary.json" : path; };
     json a, b;
     std::string error;
-    if (!readJson(args.positional[0], a, error) || !readJson(args.positional[1], b, error))
+    if (!readJson(summaryOf(args.positional[0]), a, error) || !readJson(summaryOf(args.positional[1]), b, error))
         return std::cerr << "stunt-fleet: " << error << "\n", 1;
-    const json comparison = compareSummaries(a, b);
+    RunSessions sessionsA, sessionsB;
+    if (fs::is_directory(args.positional[0]) && fs::is_directory(args.positional[1])) {
+        sessionsA = RunSessions::read(args.positional[0], error);
+        sessionsB = RunSessions::read(args.positional[1], error);
+        if (!error.empty()) std::cerr << "stunt-fleet: " << error << "; no intervals\n";
+    }
+    const json comparison = compareSummaries(a, b, &sessionsA, &sessionsB);
     if (!args.out.empty() && !writeText(args.out, dumped(comparison)))
         return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
     std::cout << comparisonTable(comparison);
@@ -285,15 +395,14 @@ int page(const Args& args) {
     if (args.out.empty() || args.summary.empty()) return usage("page needs --summary and --out");
     FleetPageInput in;
     std::string error;
-    if (!readJson(args.summary, in.summary, error) || (!args.ab.empty() && !readJson(args.ab, in.comparison, error)))
+    if (!readJson(args.summary, in.summary, error) || (!args.ab.empty() && !readJson(args.ab, in.comparison, error)) ||
+        (!args.summaryB.empty() && !readJson(args.summaryB, in.summaryB, error)))
         return std::cerr << "stunt-fleet: " << error << "\n", 1;
-    if (!args.timeline.empty()) {
-        std::ifstream tl(args.timeline);
-        if (!tl) return std::cerr << "stunt-fleet: cannot read " << args.timeline << "\n", 1;
-        for (std::string line; std::getline(tl, line);)
-            if (json r = json::parse(line, nullptr, false); r.is_object()) in.timeline.push_back(r);
-            else std::cerr << "stunt-fleet: skipped a line of " << args.timeline << " that is not a record\n";
-        in.sessionName = args.timeline;
+    for (auto [path, records, name] : {std::tuple{&args.timeline, &in.timeline, &in.sessionName}, {&args.timelineB, &in.timelineB, &in.sessionNameB}}) {
+        if (path->empty()) continue;
+        if (!std::ifstream(*path)) return std::cerr << "stunt-fleet: cannot read " << *path << "\n", 1;
+        *records = readTimeline(*path);
+        *name = *path;
     }
     if (!writeText(args.out, fleetPage(in))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
     return 0;
@@ -309,6 +418,7 @@ int main(int argc, char** argv) {
     Args args;
     std::string error;
     if (!parseArgs(argc, argv, args, error)) return usage(error);
+    if (args.help) return std::cout << kUsage, 0;
     const std::string command = argv[1];
     if (command == "run") return run(args);
     if (command == "ab") return ab(args);

@@ -26,13 +26,16 @@ const char* kUsage =
     "  --seed N            the run's random seed (default 1)                        --seed 7\n"
     "  --data-dir DIR      the persistent-data folder (default: a fresh temporary one)   --data-dir /tmp/j1\n"
     "  --report FILE       \"completed yes|no\", the violations, steps, store and records   --report report.txt\n"
-    "  --json              the timeline's JSON records instead of one line per moment   --json\n"
+    "  --json              only the timeline's JSON records on standard output (the rest   --json\n"
+    "                      goes to standard error)\n"
+    "  --check             check the options and documents, run nothing               --check --doc AD_RoundRobin=true\n"
     "  --assets DIR        the built assets (default: next to this program)         --assets build/assets\n"
     "  --plan PLAN         what the player does (default: the standard journey)     --plan levels=3,pauses=2,end=quit\n"
     "                      levels=N,pauses=N,end=home|quit,exit=no|yes,video=0|1\n"
     "  --max-seconds S     simulated seconds after which the journey stops (default 600)   --max-seconds 120\n"
     "  --offline           the network unreachable: no documents, every ad load fails   --offline\n"
-    "Exit status: 0 when every step was taken and every invariant holds, 1 when not, 2 on bad usage.\n";
+    "Exit status: 0 when every step was taken and every invariant holds; 1 when not, or when a file\n"
+    "cannot be read; 2 on bad usage, such as an attribute, setting or plan key that does not exist.\n";
 
 std::string defaultAssets() {
     std::error_code ec;
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (word == "--json") {
             json = true;
+        } else if (word == "--check") {
+            options.checkOnly = true;
         } else if (word == "--offline") {
             options.offline = true;
         } else if (word == "--plan") {
@@ -102,16 +107,19 @@ int main(int argc, char** argv) {
     const JourneyResult result = runJourney(options);
     if (!result.error.empty()) {
         std::cerr << "stunt-journey: " << result.error << "\n";
-        return 2;
+        return result.badUsage ? 2 : 1;
     }
+    if (options.checkOnly) return 0;
     for (const auto& line : json ? result.timeline : result.lines) std::cout << line << "\n";
-    std::cout << "Journey " << (result.completed ? "complete" : "NOT complete") << ": " << result.steps.size()
+    // With --json standard output holds records only, so that it can be read as JSON lines.
+    std::ostream& text = json ? std::cerr : std::cout;
+    text << "Journey " << (result.completed ? "complete" : "NOT complete") << ": " << result.steps.size()
               << " steps\n";
     if (!result.completed)
-        for (const auto& s : result.steps) std::cout << "  " << s << "\n";
-    std::cout << (result.violations.empty() ? "Invariants: all hold\n" : "Invariants failed:\n");
-    for (const auto& v : result.violations) std::cout << "  " << v << "\n";
-    std::cout << "Timeline: " << result.dataDir << "/ad-timeline.jsonl; log: " << result.dataDir << "/player.log\n";
+        for (const auto& s : result.steps) text << "  " << s << "\n";
+    text << (result.violations.empty() ? "Invariants: all hold\n" : "Invariants failed:\n");
+    for (const auto& v : result.violations) text << "  " << v << "\n";
+    text << "Timeline: " << result.dataDir << "/ad-timeline.jsonl; log: " << result.dataDir << "/player.log\n";
     if (!report.empty()) {
         std::ofstream out(report);
         out << "completed " << (result.completed ? "yes" : "no") << "\n";

@@ -39,8 +39,19 @@ bool readOdds(const nlohmann::json& e, FillOdds& odds, std::string& error) {
             }
             odds.loadMin = value[0].get<double>();
             odds.loadMax = value[1].get<double>();
+        } else if (key == "ecpm") {
+            std::map<std::string, double> prices;
+            if (value.is_number()) prices["*"] = value.get<double>();
+            else if (value.is_object())
+                for (const auto& [country, price] : value.items())
+                    if (price.is_number() && price.get<double>() >= 0) prices[country] = price.get<double>();
+            if (prices.empty() || (value.is_object() && prices.size() != value.size()) || prices.begin()->second < 0) {
+                error = "\"ecpm\" is not US dollars per 1000 impressions, or an object of country: dollars: " + value.dump();
+                return false;
+            }
+            odds.ecpm = prices;
         } else {
-            error = "unknown field \"" + key + "\" (fill, error, load_seconds)";
+            error = "unknown field \"" + key + "\" (fill, error, load_seconds, ecpm)";
             return false;
         }
     }
@@ -95,6 +106,10 @@ std::optional<FillModel> FillModel::parse(const std::string& text, std::string& 
             for (const auto* e : {entry(networks, "*", "*"), entry(networks, "*", format), entry(networks, network, "*"),
                                   entry(networks, network, format)})
                 if (e && !readOdds(*e, odds, error)) return std::nullopt;
+            if (odds.fill + odds.error > 1 + 1e-9) {
+                error = std::string("\"fill\" and \"error\" of ") + network + " " + format + " add up to more than 1";
+                return std::nullopt;
+            }
             model.odds_.push_back(odds);
         }
     return model;
@@ -108,6 +123,13 @@ const FillOdds& FillModel::odds(const std::string& network, const std::string& f
     return none;
 }
 
+double FillModel::ecpm(const std::string& network, const std::string& format, const std::string& country) const {
+    const auto& prices = odds(network, format).ecpm;
+    auto it = prices.find(country);
+    if (it == prices.end()) it = prices.find("*");
+    return it == prices.end() ? 0.0 : it->second;
+}
+
 std::string FillModel::scriptFor(std::uint64_t sessionSeed) const {
     FleetRandom random(sessionSeed ^ FleetRandom::kFillStream);
     std::string script = "# drawn from the fleet's fill model for session seed " + std::to_string(sessionSeed) + "\n";
@@ -116,7 +138,10 @@ std::string FillModel::scriptFor(std::uint64_t sessionSeed) const {
             const FillOdds& o = odds_[n * kFormatCount + f];
             script += std::string(kNetworks[n]) + " " + kFormats[f] + ":";
             for (int i = 0; i < attempts_; ++i) {
-                const char* answer = random.chance(o.error) ? "error" : random.chance(o.fill) ? "fill" : "no-fill";
+                // `fill` is the share of requests that fill, as a network reports its fill rate; errors
+                // come out of the rest.
+                const double u = random.uniform();
+                const char* answer = u < o.fill ? "fill" : u < o.fill + o.error ? "error" : "no-fill";
                 char load[32];
                 std::snprintf(load, sizeof load, "@%.2f", random.uniform(o.loadMin, o.loadMax));
                 script += std::string(i ? ", " : " ") + answer + load;

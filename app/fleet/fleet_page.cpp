@@ -22,21 +22,34 @@ function html(name, attrs, parent, text) {
 }
 function fmt(v) { return typeof v === 'number' ? (Math.round(v * 10000) / 10000).toString() : String(v); }
 
+function figureRows(o) {
+  const rv = o.rewarded_videos;
+  return [['sessions', o.sessions], ['completed', o.sessions_completed], ['offline', o.sessions_offline],
+    ['seconds of play per session', o.play_s_per_session], ['moments per session', o.moments_per_session], ['fill rate', o.fill_rate], ['house-ad share', o.house_ad_share],
+    ['moments with nothing', o.nothing_share], ['seconds the player could not act', o.could_not_act_s_per_session.total],
+    ['rewarded videos asked for: offered / tapped / watched / credited', rv.offered + ' / ' + rv.tapped + ' / ' + rv.watched + ' / ' + rv.credited],
+    ['rewarded videos nobody asked for: shown / watched / credited', rv.unasked_shown + ' / ' + rv.unasked_watched + ' / ' + rv.unasked_credited],
+    ['sessions with invariant violations', o.sessions_with_violations]];
+}
+
 function drawFigures() {
   const box = document.getElementById('figures');
   if (!data.summary) { box.textContent = 'No summary in this page.'; return; }
-  const o = data.summary.overall;
-  const rows = [['sessions', o.sessions], ['completed', o.sessions_completed], ['offline', o.sessions_offline],
-    ['seconds of play per session', o.play_s_per_session], ['moments per session', o.moments_per_session], ['fill rate', o.fill_rate], ['house-ad share', o.house_ad_share],
-    ['moments with nothing', o.nothing_share], ['seconds the player could not act', o.could_not_act_s_per_session.total],
-    ['rewarded videos offered / watched / credited', o.rewarded_videos.offered + ' / ' + o.rewarded_videos.watched + ' / ' + o.rewarded_videos.credited],
-    ['sessions with invariant violations', o.sessions_with_violations]];
+  const sides = data.summaryB ? [['A', data.summary], ['B', data.summaryB]] : [['', data.summary]];
   const t = html('table', {id: 'figures-table'}, box);
-  for (const [k, v] of rows) { const tr = html('tr', {}, t); html('th', {}, tr, k); html('td', {}, tr, fmt(v)); }
+  if (data.summaryB) { const head = html('tr', {}, t); html('th', {}, head, ''); for (const [n] of sides) html('th', {}, head, n); }
+  const rows = sides.map(([, s]) => figureRows(s.overall));
+  rows[0].forEach(([k], i) => {
+    const tr = html('tr', {}, t); html('th', {}, tr, k);
+    for (const r of rows) html('td', {}, tr, fmt(r[i][1]));
+  });
   const imp = html('table', {id: 'impressions-table'}, box);
-  const head = html('tr', {}, imp); html('th', {}, head, 'impressions per session'); html('th', {}, head, 'overall');
-  for (const k in o.impressions_per_session) {
-    const tr = html('tr', {}, imp); html('td', {}, tr, k); html('td', {}, tr, fmt(o.impressions_per_session[k]));
+  const head = html('tr', {}, imp); html('th', {}, head, 'impressions per session');
+  for (const [n] of sides) html('th', {}, head, n || 'overall');
+  const kinds = new Set(); for (const [, s] of sides) for (const k in s.overall.impressions_per_session) kinds.add(k);
+  for (const k of [...kinds].sort()) {
+    const tr = html('tr', {}, imp); html('td', {}, tr, k);
+    for (const [, s] of sides) html('td', {}, tr, fmt(s.overall.impressions_per_session[k] || 0));
   }
 }
 
@@ -45,9 +58,7 @@ function laneOf(surface) {
   return surface.surface === 'native panel' ? 'native panel (house content)' : surface.surface;
 }
 
-function drawTimeline() {
-  const box = document.getElementById('timeline');
-  const records = data.timeline || [];
+function drawTimeline(box, records) {
   if (!records.length) { box.textContent = 'No session timeline in this page.'; return; }
   const lanes = ['AdMob', 'Audience Network', 'Unity Ads'];
   const marks = [];
@@ -63,9 +74,9 @@ function drawTimeline() {
     }
   }
   lanes.push('nothing shown');
-  const left = 210, width = 1100, laneH = 34, top = 24;
+  const left = 210, width = data.timelineB.length ? 760 : 1100, laneH = 34, top = 24;
   const scale = (width - left - 20) / end;
-  const svg = el('svg', {id: 'timeline-svg', width, height: top + lanes.length * laneH + 30,
+  const svg = el('svg', {class: 'timeline-svg', width: data.timelineB.length ? '100%' : width, height: top + lanes.length * laneH + 30,
                          viewBox: '0 0 ' + width + ' ' + (top + lanes.length * laneH + 30)}, box);
   const step = end > 600 ? 120 : end > 200 ? 60 : 30;
   for (let t = 0; t <= end; t += step) {
@@ -105,34 +116,50 @@ function drawComparison() {
   html('p', {}, box, 'B: ' + side(c.b));
   html('p', {}, box, same ? 'Both with the same fill and player models and seeds.' : 'The fill or player models differ: ' +
        JSON.stringify({a: [c.a.config.fill_model, c.a.config.player_model], b: [c.b.config.fill_model, c.b.config.player_model]}));
-  html('p', {}, box, c.changed + ' figures differ (bold in the chart, highlighted in the table).');
-  // The chart: the overall figures, each pair of bars on its own scale.
-  const rows = c.rows.filter(r => r.figure.startsWith('overall / ') && r.figure.split(' / ').length <= 3 && (r.a || r.b));
-  const barH = 12, rowH = 2 * barH + 10, left = 430, width = 1100;
-  const svg = el('svg', {id: 'ab-chart', width, height: rows.length * rowH + 30, viewBox: '0 0 ' + width + ' ' + (rows.length * rowH + 30)}, box);
-  el('rect', {x: left, y: 4, width: 12, height: 12, class: 'bar-a'}, svg); el('text', {x: left + 16, y: 15}, svg, 'A');
-  el('rect', {x: left + 50, y: 4, width: 12, height: 12, class: 'bar-b'}, svg); el('text', {x: left + 66, y: 15}, svg, 'B');
-  rows.forEach((r, i) => {
-    const y = 24 + i * rowH, max = Math.max(Math.abs(r.a), Math.abs(r.b)) || 1, full = width - left - 110;
-    const g = el('g', {class: 'bar-row' + (r.changed ? ' changed' : '')}, svg);
-    el('text', {x: left - 8, y: y + barH + 4, class: 'bar-label'}, g, r.figure.substring(10));
-    el('rect', {x: left, y, width: Math.abs(r.a) / max * full, height: barH, class: 'bar-a'}, g);
-    el('rect', {x: left, y: y + barH, width: Math.abs(r.b) / max * full, height: barH, class: 'bar-b'}, g);
-    el('text', {x: left + Math.abs(r.a) / max * full + 4, y: y + barH - 2, class: 'bar-value'}, g, fmt(r.a));
-    el('text', {x: left + Math.abs(r.b) / max * full + 4, y: y + 2 * barH - 2, class: 'bar-value'}, g, fmt(r.b));
-  });
+  html('p', {}, box, c.changed + ' figures changed: their 95% interval of B - A leaves out zero (' + c.interval +
+       '; bold in the chart, highlighted in the table).');
+  // The chart: B - A of the overall figures with their intervals, one shared axis per kind of
+  // figure, so that a small change looks small next to a large one of the same kind.
+  const kindOf = f => /revenue_usd_per_1000/.test(f) ? 'US dollars per 1000 sessions' : /revenue_usd/.test(f) ? 'US dollars per session'
+      : /(_rate|_share)$/.test(f) ? 'shares (0 to 1)' : /_s_per_session/.test(f) ? 'seconds per session' : 'counts per session';
+  const shown = c.rows.filter(r => r.figure.startsWith('overall / ') && r.figure.split(' / ').length <= 3 && (r.a || r.b));
+  const kinds = {};
+  for (const r of shown) (kinds[kindOf(r.figure)] = kinds[kindOf(r.figure)] || []).push(r);
+  const rowH = 22, left = 430, width = 1100, half = (width - left - 230) / 2, mid = left + half;
+  for (const kind in kinds) {
+    const rows = kinds[kind];
+    const reach = Math.max(1e-9, ...rows.map(r => Math.max(Math.abs(r.diff), ...(r.ci95 ? r.ci95.map(Math.abs) : []))));
+    const x = v => mid + v / reach * half;
+    html('h3', {}, box, 'B - A, ' + kind);
+    const svg = el('svg', {class: 'ab-chart', width, height: rows.length * rowH + 30, viewBox: '0 0 ' + width + ' ' + (rows.length * rowH + 30)}, box);
+    el('line', {x1: mid, x2: mid, y1: 4, y2: rows.length * rowH + 10, class: 'zero'}, svg);
+    el('text', {x: mid, y: rows.length * rowH + 26, class: 'tick-label'}, svg, '0');
+    el('text', {x: mid - half, y: rows.length * rowH + 26, class: 'tick-label'}, svg, fmt(-reach));
+    el('text', {x: mid + half, y: rows.length * rowH + 26, class: 'tick-label'}, svg, '+' + fmt(reach));
+    rows.forEach((r, i) => {
+      const y = 10 + i * rowH;
+      const g = el('g', {class: 'bar-row' + (r.changed ? ' changed' : '')}, svg);
+      el('text', {x: left - 8, y: y + 5, class: 'bar-label'}, g, r.figure.substring(10));
+      if (r.ci95) el('line', {x1: x(r.ci95[0]), x2: x(r.ci95[1]), y1: y, y2: y, class: 'interval'}, g);
+      el('circle', {cx: x(r.diff), cy: y, r: 4, class: r.diff > 0 ? 'diff up' : r.diff < 0 ? 'diff down' : 'diff'}, g);
+      el('text', {x: mid + half + 8, y: y + 4, class: 'bar-value'}, g, (r.diff > 0 ? '+' : '') + fmt(r.diff) +
+         (r.ci95 ? '  [' + fmt(r.ci95[0]) + ', ' + fmt(r.ci95[1]) + ']' : ''));
+    });
+  }
   const t = html('table', {id: 'ab-table'}, box);
   const head = html('tr', {}, t);
-  for (const h of ['figure', 'A', 'B', 'B - A']) html('th', {}, head, h);
+  for (const h of ['figure', 'A', 'B', 'B - A', '95% interval']) html('th', {}, head, h);
   for (const r of c.rows) {
     const tr = html('tr', {class: r.changed ? 'changed' : ''}, t);
     html('td', {}, tr, r.figure); html('td', {}, tr, fmt(r.a)); html('td', {}, tr, fmt(r.b));
-    html('td', {}, tr, r.changed ? (r.diff > 0 ? '+' : '') + fmt(r.diff) : '');
+    html('td', {}, tr, (r.diff > 0 ? '+' : '') + fmt(r.diff));
+    html('td', {}, tr, r.ci95 ? '[' + fmt(r.ci95[0]) + ', ' + fmt(r.ci95[1]) + ']' : '');
   }
 }
 
 drawFigures();
-drawTimeline();
+drawTimeline(document.getElementById('timeline'), data.timeline || []);
+if (data.timelineB.length) drawTimeline(document.getElementById('timeline-b'), data.timelineB);
 drawComparison();
 document.body.setAttribute('data-drawn', 'yes');
 )JS";
@@ -149,7 +176,9 @@ tr.changed td { background: #fff1c2; font-weight: bold; }
 .legend { font-size: 12px; color: #555; }
 .moment:hover { stroke: #000; stroke-width: 2; }
 .bar-a { fill: #5b9bd5; } .bar-b { fill: #ed7d31; } .bar-label { font-size: 12px; text-anchor: end; }
-.bar-row.changed .bar-label { font-weight: bold; } .bar-value { font-size: 11px; }
+.bar-row.changed .bar-label, .bar-row.changed .bar-value { font-weight: bold; } .bar-value { font-size: 11px; }
+.zero { stroke: #888; } .interval { stroke: #555; stroke-width: 2; } .diff { fill: #999; } .diff.up { fill: #2e8b57; } .diff.down { fill: #c0392b; }
+#timelines { display: flex; gap: 16px; } #timelines > div { flex: 1; min-width: 0; } h3 { font-size: 14px; margin: 12px 0 0; }
 #record { background: #f6f6f6; padding: 8px; max-height: 260px; overflow: auto; font-size: 12px; white-space: pre-wrap; }
 )CSS";
 
@@ -169,15 +198,23 @@ std::string escaped(const std::string& text) {
 
 std::string fleetPage(const FleetPageInput& in) {
     const nlohmann::json data = {{"summary", in.summary},
+                                 {"summaryB", in.summaryB},
                                  {"comparison", in.comparison},
                                  {"timeline", in.timeline},
-                                 {"session", in.sessionName}};
+                                 {"session", in.sessionName},
+                                 {"timelineB", in.timelineB}};
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Fleet run</title><style>";
     page += kStyle;
-    page += "</style></head><body>\n<h1>Fleet run</h1>\n<h2>Figures" + std::string(in.comparison.is_null() ? "" : " of A") +
+    const bool ab = !in.summaryB.is_null();
+    page += "</style></head><body>\n<h1>Fleet run</h1>\n<h2>Figures" + std::string(ab ? " of A and B" : "") +
             "</h2><div id=\"figures\"></div>\n";
-    page += "<h2>Timeline of " + escaped(in.sessionName.empty() ? "no session" : in.sessionName) +
-            "</h2><p class=\"legend\">Red: full-screen (upper half of a lane); blue: banners and panels (lower half); grey: a moment that showed nothing.</p><div id=\"timeline\"></div><pre id=\"record\">Hover a moment for its record.</pre>\n";
+    auto timeline = [&](const std::string& id, const std::string& name) {
+        return "<div><h3>" + escaped(name.empty() ? "no session" : name) + "</h3><div id=\"" + id + "\"></div></div>";
+    };
+    page += "<h2>Timeline" + std::string(ab ? "s" : "") +
+            "</h2><p class=\"legend\">Red: full-screen (upper half of a lane); blue: banners and panels (lower half); grey: a moment that showed nothing.</p><div id=\"timelines\">" +
+            timeline("timeline", in.sessionName) + (ab ? timeline("timeline-b", in.sessionNameB) : "") +
+            "</div><pre id=\"record\">Hover a moment for its record.</pre>\n";
     page += "<h2>A against B</h2><div id=\"comparison\"></div>\n";
     page += "<script type=\"application/json\" id=\"fleet-data\">" + scriptSafe(data.dump()) + "</script>\n<script>";
     page += kScript;

@@ -43,6 +43,85 @@ std::string FleetRunner::reproduce(long session, std::uint64_t seed, const Sessi
     return line;
 }
 
+namespace {
+
+// One line on a terminal, written over as sessions end: done, rate and time left. Nothing when
+// standard error is not a terminal (logs, CI, a cluster's job files).
+class FleetProgress {
+public:
+    FleetProgress(long total, std::chrono::steady_clock::time_point started)
+        : total_(total), started_(started), shown_(isatty(STDERR_FILENO) != 0) {}
+    void sessionDone() {
+        ++done_;
+        if (!shown_) return;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
+        const double left = rate > 0 ? static_cast<double>(total_ - done_) / rate : 0;
+        std::fprintf(stderr, "\r%ld of %ld sessions, %.1f a second, %.0f s left   ", done_, total_, rate, left);
+        std::fflush(stderr);
+    }
+    void end() {
+        if (shown_ && done_ > 0) std::fprintf(stderr, "\n");
+    }
+
+private:
+    long total_, done_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    bool shown_;
+};
+
+// Runs `args` with standard output discarded and standard error into `errPath`; the child's
+// pid, or -1 (and `error`).
+pid_t spawnQuiet(std::vector<std::string> args, const std::string& errPath, std::string& error) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        error = "cannot start " + args[0] + ": " + std::strerror(rc);
+        return -1;
+    }
+    return pid;
+}
+
+std::string firstLine(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+}  // namespace
+
+int FleetRunner::check(std::string& message) const {
+    if (access(o_.journeyExe.c_str(), X_OK) != 0) {
+        message = "cannot run the journey " + o_.journeyExe;
+        return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(o_.outDir, ec);
+    const fs::path errPath = fs::path(o_.outDir) / "check.txt";
+    std::vector<std::string> args = {o_.journeyExe, "--check"};
+    if (!o_.assetsDir.empty()) args.insert(args.end(), {"--assets", o_.assetsDir});
+    if (!o_.docsDir.empty()) args.insert(args.end(), {"--docs", o_.docsDir});
+    for (const auto& [k, v] : o_.docOverrides) args.insert(args.end(), {"--doc", k + "=" + v});
+    const pid_t pid = spawnQuiet(args, errPath.string(), message);
+    if (pid < 0) return 1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (code != 0) message = firstLine(errPath);
+    fs::remove(errPath, ec);
+    return code;
+}
+
 bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& error) {
     std::error_code ec;
     fs::create_directories(fs::path(o_.outDir) / "sessions", ec);
@@ -59,6 +138,7 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
     summary.sessions = 0;
     stats.rssKb.assign(static_cast<std::size_t>(o_.sessions), 0);
     const auto started = std::chrono::steady_clock::now();
+    FleetProgress progress(o_.sessions, started);
 
     struct Running {
         long session;
@@ -82,18 +162,8 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         if (!o_.assetsDir.empty()) args.insert(args.end(), {"--assets", o_.assetsDir});
         args.insert(args.end(), {"--data-dir", dir + "/data", "--report", dir + "/report.txt"});
         for (std::string& a : journeyArgs(session, seed, plan, dir)) args.push_back(std::move(a));
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            error = "cannot start " + o_.journeyExe + ": " + std::strerror(rc);
+        const pid_t pid = spawnQuiet(std::move(args), dir + "/journey-errors.txt", error);
+        if (pid < 0) {
             spawnFailed = true;
             return;
         }
@@ -106,13 +176,18 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         if (WIFSIGNALED(status)) {
             s.completed = false;
             s.stoppedAt = "the journey was ended by signal " + std::to_string(WTERMSIG(status));
+        } else if (!s.ran) {
+            s.stoppedAt = "the journey did not run: " + firstLine(dir / "journey-errors.txt");
         }
         s.index = r.session;
         s.seed = r.seed;
         s.plan = r.plan;
         fs::rename(dir / "data" / "ad-timeline.jsonl", dir / "timeline.jsonl", ec);
         fs::remove_all(dir / "data", ec);
+        s.priceImpressions(o_.fill);
+        s.writeKept(dir.string());
         if (s.ran && s.completed && s.violations.empty()) fs::remove(dir / "report.txt", ec);
+        if (fs::file_size(dir / "journey-errors.txt", ec) == 0) fs::remove(dir / "journey-errors.txt", ec);
         const auto slot = static_cast<std::size_t>(r.session - o_.first);
         stats.rssKb[slot] = usage.ru_maxrss;
         // Totals are whole-number sums and the findings are sorted when written, so the order
@@ -135,7 +210,9 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         if (it == running.end()) continue;
         finish(it->second, status, usage);
         running.erase(it);
+        progress.sessionDone();
     }
+    progress.end();
     if (spawnFailed) return false;
 
     stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

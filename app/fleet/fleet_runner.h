@@ -38,6 +38,10 @@ public:
     // summary, not an error of the run.
     bool run(FleetSummary& summary, FleetRunStats& stats, std::string& error);
 
+    // Asks the journey to check the run's documents and overrides without running: its exit status
+    // (0 fine, 1 a file it cannot read, 2 a name that does not exist) and, when not 0, what it said.
+    int check(std::string& message) const;
+
     // The journey's arguments for one session, and the command line that replays it (relative to
     // the run's folder), for the summary.
     std::vector<std::string> journeyArgs(long session, std::uint64_t seed, const SessionPlan& plan,

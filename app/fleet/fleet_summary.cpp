@@ -134,6 +134,71 @@ SessionResult SessionResult::read(const std::string& reportPath) {
     return s;
 }
 
+void SessionResult::priceImpressions(const FillModel& fill) {
+    // The timeline's names of networks and surfaces, as the fill model names them.
+    static const std::map<std::string, std::string> networks = {{"AdMob", "admob"}, {"Audience Network", "fb"}, {"Unity Ads", "unityad"}};
+    static const std::map<std::string, std::string> formats = {{"interstitial", "interstitial"}, {"banner", "banner"},
+                                                               {"big banner", "big-banner"}, {"rewarded video", "rewarded"},
+                                                               {"native panel", "native"}};
+    revenueMicros.clear();
+    for (const json& r : records)
+        for (const json& shown : r.value("shown", json::array())) {
+            const auto network = networks.find(shown.value("network", "")), format = formats.find(shown.value("surface", ""));
+            if (network == networks.end() || format == formats.end()) continue;  // house ads earn nothing
+            // Dollars per thousand impressions are thousands of micro-dollars per impression.
+            revenueMicros[shown.value("network", "") + " " + shown.value("surface", "")] +=
+                std::lround(fill.ecpm(network->second, format->second, plan.country) * 1000.0);
+        }
+}
+
+bool SessionResult::writeKept(const std::string& dir) const {
+    std::ofstream out(dir + "/session.txt");
+    out << "session " << index << "\nseed " << seed << "\nplan " << plan.planText() << "\noffline " << plan.offline << "\n"
+        << "country " << plan.country << "\n"
+        << "ran " << (ran ? "yes" : "no") << "\ncompleted " << (completed ? "yes" : "no") << "\n";
+    if (!stoppedAt.empty()) out << "stopped " << stoppedAt << "\n";
+    for (const std::string& v : violations) out << "violation " << v << "\n";
+    out << "player play_ms " << playMs << " full_screen_ms " << fullScreenMs << " locked_ms " << lockedMs
+        << " videos_offered " << videosOffered << " videos_tapped " << videosTapped << "\n";
+    for (const auto& [kind, micros] : revenueMicros) out << "revenue_micros " << micros << " " << kind << "\n";
+    return static_cast<bool>(out);
+}
+
+SessionResult SessionResult::readKept(const std::string& dir) {
+    SessionResult s = read(dir + "/session.txt");
+    std::ifstream kept(dir + "/session.txt");
+    s.ran = false;
+    for (std::string line; std::getline(kept, line);) {
+        const auto space = line.find(' ');
+        const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (key == "session") s.index = std::stol(value);
+        else if (key == "seed") s.seed = std::stoull(value);
+        else if (key == "offline") s.plan.offline = value == "1";
+        else if (key == "ran") s.ran = value == "yes";
+        else if (key == "stopped") s.stoppedAt = value;
+        else if (key == "country") s.plan.country = value;
+        else if (key == "revenue_micros") {
+            const auto gap = value.find(' ');
+            s.revenueMicros[value.substr(gap + 1)] = std::stol(value.substr(0, gap));
+        }
+    }
+    s.records = readTimeline(dir + "/timeline.jsonl");
+    return s;
+}
+
+std::vector<json> readTimeline(const std::string& path) {
+    std::map<long, json> byId;
+    std::ifstream timeline(path);
+    for (std::string line; std::getline(timeline, line);)
+        if (json r = json::parse(line, nullptr, false); r.is_object()) {
+            const long id = r.value("id", 0L);
+            byId[id] = std::move(r);
+        }
+    std::vector<json> records;
+    for (auto& [id, r] : byId) records.push_back(std::move(r));
+    return records;
+}
+
 void MomentTotals::add(const MomentTotals& o) {
     moments += o.moments;
     shown += o.shown;
@@ -164,6 +229,7 @@ void FleetSummary::addSession(const SessionResult& s, const std::string& reprodu
     lockedMs_ += s.lockedMs;
     videosOffered_ += s.videosOffered;
     videosTapped_ += s.videosTapped;
+    for (const auto& [kind, micros] : s.revenueMicros) revenueMicros_[kind] += micros;
     for (const json& r : s.records) moments_[r.value("moment", "?")].add(momentOf(r));
     for (const std::string& v : s.violations) violations_.push_back({s.index, s.seed, v, reproduce});
     if (!s.ran) incomplete_.push_back({s.index, s.seed, s.stoppedAt.empty() ? "the journey did not run" : s.stoppedAt, reproduce});
@@ -182,6 +248,11 @@ bool FleetSummary::merge(const FleetSummary& o, std::string& error) {
         return false;
     }
     first = std::min(first, o.first);
+    add(o);
+    return true;
+}
+
+void FleetSummary::add(const FleetSummary& o) {
     sessions += o.sessions;
     completed_ += o.completed_;
     offline_ += o.offline_;
@@ -190,10 +261,10 @@ bool FleetSummary::merge(const FleetSummary& o, std::string& error) {
     lockedMs_ += o.lockedMs_;
     videosOffered_ += o.videosOffered_;
     videosTapped_ += o.videosTapped_;
+    for (const auto& [kind, micros] : o.revenueMicros_) revenueMicros_[kind] += micros;
     for (const auto& [name, t] : o.moments_) moments_[name].add(t);
     violations_.insert(violations_.end(), o.violations_.begin(), o.violations_.end());
     incomplete_.insert(incomplete_.end(), o.incomplete_.begin(), o.incomplete_.end());
-    return true;
 }
 
 json FleetSummary::figures(const MomentTotals& t) const {
@@ -256,9 +327,29 @@ json FleetSummary::toJson() const {
     overall["could_not_act_s_per_session"] = {{"full_screen", ratio(fullScreenMs_, sessions * 1000)},
                                               {"locked", ratio(lockedMs_, sessions * 1000)},
                                               {"total", ratio(fullScreenMs_ + lockedMs_, sessions * 1000)}};
-    overall["rewarded_videos"] = {{"offered", videosOffered_}, {"tapped", videosTapped_}, {"shown", all.rewardedShown},
-                                  {"watched", all.rewardedCompleted}, {"credited", all.rewardsCredited}};
+    // A video that came with no request (a network's own) is nobody's opt-in: counted apart.
+    const auto unaskedAt = moments_.find("unasked");
+    const MomentTotals unasked = unaskedAt == moments_.end() ? MomentTotals{} : unaskedAt->second;
+    overall["rewarded_videos"] = {{"offered", videosOffered_},
+                                  {"tapped", videosTapped_},
+                                  {"shown", all.rewardedShown - unasked.rewardedShown},
+                                  {"watched", all.rewardedCompleted - unasked.rewardedCompleted},
+                                  {"credited", all.rewardsCredited - unasked.rewardsCredited},
+                                  {"unasked_shown", unasked.rewardedShown},
+                                  {"unasked_watched", unasked.rewardedCompleted},
+                                  {"unasked_credited", unasked.rewardsCredited}};
     overall["sessions_with_violations"] = violating.size();
+    // Dollars to six decimals: whole micro-dollars summed, so any order of sessions gives the same.
+    long revenue = 0;
+    json byKind = json::object();
+    for (const auto& [kind, micros] : revenueMicros_) {
+        revenue += micros;
+        byKind[kind] = sessions > 0 ? std::round(static_cast<double>(micros) / static_cast<double>(sessions)) / 1e6 : 0.0;
+    }
+    const double perSession = sessions > 0 ? static_cast<double>(revenue) / static_cast<double>(sessions) / 1e6 : 0.0;
+    overall["revenue_usd_per_session"] = std::round(perSession * 1e6) / 1e6;
+    overall["revenue_usd_per_1000_sessions"] = std::round(perSession * 1e3 * 1e4) / 1e4;
+    overall["revenue_usd_per_session_by_kind"] = byKind;
     return {{"config", config},
             {"seed", seed},
             {"first_session", first},
@@ -276,6 +367,7 @@ json FleetSummary::toJson() const {
               {"locked_ms", lockedMs_},
               {"videos_offered", videosOffered_},
               {"videos_tapped", videosTapped_},
+              {"revenue_micros", counts(revenueMicros_)},
               {"moments", momentTotals}}}};
 }
 
@@ -296,6 +388,10 @@ std::optional<FleetSummary> FleetSummary::fromJson(const json& j, std::string& e
         s.lockedMs_ = t.at("locked_ms").get<long>();
         s.videosOffered_ = t.at("videos_offered").get<long>();
         s.videosTapped_ = t.at("videos_tapped").get<long>();
+        if (!readCounts(t.value("revenue_micros", json::object()), s.revenueMicros_)) {
+            error = "the revenue totals are not whole numbers";
+            return std::nullopt;
+        }
         for (const auto& [name, m] : t.at("moments").items())
             if (!readTotals(m, s.moments_[name])) {
                 error = "the totals of moment \"" + name + "\" are incomplete";

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/fleet/fill_model.h"
 #include "app/fleet/player_model.h"
 
 // One session as its journey reported it (the journey's --report file).
@@ -23,10 +24,23 @@ struct SessionResult {
     std::string stoppedAt;  // the step that was not possible, when not completed
     long playMs = 0, fullScreenMs = 0, lockedMs = 0, videosOffered = 0, videosTapped = 0;
     std::vector<nlohmann::json> records;  // the ad timeline, in id order
+    std::map<std::string, long> revenueMicros;  // "AdMob interstitial" -> millionths of a US dollar
+
+    // What the session's network impressions earned at the fill model's prices in its country.
+    void priceImpressions(const FillModel& fill);
 
     // Reads a --report file; `ran` stays false when it is missing or empty.
     static SessionResult read(const std::string& reportPath);
+
+    // What a run keeps of a session in its folder: session.txt (all but the records) beside the
+    // timeline.jsonl the records are read from, so that every figure can be worked out again.
+    bool writeKept(const std::string& sessionDir) const;
+    static SessionResult readKept(const std::string& sessionDir);
 };
+
+// A kept ad timeline: each moment's last line (a moment's opening line is followed by its complete
+// record when it ends), in id order; lines that are not records are left out.
+std::vector<nlohmann::json> readTimeline(const std::string& path);
 
 struct MomentTotals {
     long moments = 0, shown = 0, networkShown = 0, houseShown = 0, nothing = 0, openAtExit = 0;
@@ -47,6 +61,8 @@ public:
     void addSession(const SessionResult& session, const std::string& reproduce);
     // Adds another part of the same run (same config and seed, sessions next to these).
     bool merge(const FleetSummary& other, std::string& error);
+    // Adds another's totals whatever their sessions: the resamples of an interval.
+    void add(const FleetSummary& other);
 
     nlohmann::json toJson() const;
     static std::optional<FleetSummary> fromJson(const nlohmann::json& json, std::string& error);
@@ -62,6 +78,7 @@ private:
     };
     long completed_ = 0, offline_ = 0, playMs_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
     std::map<std::string, MomentTotals> moments_;
+    std::map<std::string, long> revenueMicros_;
     std::vector<Finding> violations_, incomplete_;
 
     nlohmann::json figures(const MomentTotals& t) const;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "app/fleet/fleet_random.h"
 
 std::string SessionPlan::planText() const {
@@ -38,8 +40,20 @@ std::optional<PlayerModel> PlayerModel::parse(const std::string& text, std::stri
                 return std::nullopt;
             }
             m.maxSeconds_ = value.get<double>();
+        } else if (key == "countries") {
+            double sum = 0;
+            if (value.is_object())
+                for (const auto& [country, share] : value.items()) {
+                    if (!share.is_number() || share.get<double>() < 0) break;
+                    m.countries_.emplace_back(country, share.get<double>());
+                    sum += share.get<double>();
+                }
+            if (!value.is_object() || m.countries_.size() != value.size() || std::abs(sum - 1) > 1e-6) {
+                error = "\"countries\" is not an object of country: share adding up to 1: " + value.dump();
+                return std::nullopt;
+            }
         } else {
-            error = "unknown field \"" + key + "\" (levels, pauses, home, quit_at_exit, watch_video, offline, max_seconds)";
+            error = "unknown field \"" + key + "\" (levels, pauses, home, quit_at_exit, watch_video, offline, max_seconds, countries)";
             return std::nullopt;
         }
     }
@@ -55,5 +69,17 @@ SessionPlan PlayerModel::planFor(std::uint64_t sessionSeed) const {
     p.quitAtExit = random.chance(quitAtExit_);
     p.watchVideo = random.chance(watchVideo_);
     p.offline = random.chance(offline_);
+    // Drawn last, so that a model without countries draws every other field as before.
+    if (!countries_.empty()) {
+        double u = random.uniform();
+        p.country = countries_.back().first;
+        for (const auto& [country, share] : countries_) {
+            if (u < share) {
+                p.country = country;
+                break;
+            }
+            u -= share;
+        }
+    }
     return p;
 }

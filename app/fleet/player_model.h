@@ -10,15 +10,19 @@
 // home to the exit question (the others close the app in the level); quit_at_exit: the share of
 // those that answer "Yes" there; watch_video: the share that watch a rewarded video wherever a
 // screen offers one; offline: the share without a network; max_seconds: simulated seconds after
-// which a session is cut off. Fields left out take the standard journey's values (levels 1,
+// which a session is cut off; countries: the players' countries with their shares (adding up to
+// 1), each session's drawn from its seed, for the prices of the fill model. Fields left out take the standard journey's values (levels 1,
 // pauses 1, home 1, quit_at_exit 0, watch_video 0, offline 0, max_seconds 900).
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SessionPlan {
     int levels = 1, pauses = 1;
     bool home = true, quitAtExit = false, watchVideo = false, offline = false;
+    std::string country = "*";  // "*" when the model names no countries
     // The journey's --plan.
     std::string planText() const;
 };
@@ -32,4 +36,5 @@ public:
 private:
     int levelsMin_ = 1, levelsMax_ = 1, pausesMin_ = 1, pausesMax_ = 1;
     double home_ = 1, quitAtExit_ = 0, watchVideo_ = 0, offline_ = 0, maxSeconds_ = 900;
+    std::vector<std::pair<std::string, double>> countries_;  // name, share
 };

@@ -15,6 +15,8 @@
 #include "app/journey/journey_documents.h"
 #include "app/journey/journey_driver.h"
 #include "app/journey/journey_invariants.h"
+#include "app/near_miss.h"
+#include "app/setting_names.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_writer.h"
@@ -84,11 +86,18 @@ std::string storeSection(const std::string& dump) {
 
 JourneyResult runJourney(const JourneyOptions& o) {
     JourneyResult result;
+    auto refuse = [&](const std::string& why) {
+        result.error = why;
+        result.badUsage = true;
+        return result;
+    };
     for (const auto& [attribute, value] : o.docOverrides) {
-        if (!std::regex_match(attribute, std::regex("[A-Za-z_][A-Za-z0-9_]*")) || value.find('"') != std::string::npos) {
-            result.error = "not an attribute = value override: " + attribute + "=" + value;
-            return result;
-        }
+        if (!std::regex_match(attribute, std::regex("[A-Za-z_][A-Za-z0-9_]*")) || value.find('"') != std::string::npos)
+            return refuse("not an attribute = value override: " + attribute + "=" + value);
+    }
+    if (!o.fillScript.empty() && !fs::is_regular_file(o.fillScript)) {
+        result.error = "cannot read the fill script " + o.fillScript;
+        return result;
     }
     result.dataDir = o.dataDir.empty() ? freshTempDir() : o.dataDir;
     if (result.dataDir.empty()) {
@@ -102,7 +111,13 @@ JourneyResult runJourney(const JourneyOptions& o) {
     // The pass phrase and the file prefix come from the player settings, as in the game.
     engine::PlayerSettings::clear();
     engine::PlayerSettings::loadFile(o.buildAssetsDir + "/player-settings.ini");
-    for (const auto& [k, v] : o.settings) engine::PlayerSettings::set(k, v);
+    std::vector<std::string> iniKeys;
+    for (const auto& [k, v] : engine::PlayerSettings::all()) iniKeys.push_back(k);
+    const std::vector<std::string> settingNames = knownSettingNames(iniKeys);
+    for (const auto& [k, v] : o.settings) {
+        if (!std::binary_search(settingNames.begin(), settingNames.end(), k)) return refuse(noSuchName(k, "player setting", settingNames));
+        engine::PlayerSettings::set(k, v);
+    }
     const std::string passPhrase = engine::PlayerSettings::get("cipher_pass_phrase");
     const std::string gameId = engine::PlayerSettings::get("game_id", "RRSC");
 
@@ -110,10 +125,8 @@ JourneyResult runJourney(const JourneyOptions& o) {
         readJourneyDocuments(o.buildAssetsDir, o.docsDir, gameId, passPhrase, result.error);
     if (!docs) return result;
     for (const auto& [attribute, value] : o.docOverrides)
-        if (overrideAttribute(*docs, attribute, value) == 0) {
-            result.error = "no document has the attribute " + attribute;
-            return result;
-        }
+        if (overrideAttribute(*docs, attribute, value) == 0) return refuse(noSuchName(attribute, "attribute", attributeNames(*docs)));
+    if (o.checkOnly) return result;
 
     JourneyServer server;
     std::error_code ec;

@@ -23,6 +23,7 @@ struct JourneyOptions {
     double maxSeconds = 600;  // simulated; the journey ends sooner when its steps are done
     bool keepDataDir = false;
     bool offline = false;  // the network unreachable, as a phone without a connection
+    bool checkOnly = false;  // read and check the documents and options, run nothing
     JourneyPlan plan;      // what the player does; the default is the standard journey
 };
 
@@ -35,6 +36,7 @@ struct JourneyResult {
     std::string storeDump;                  // the "store" section of the state dump
     std::string dataDir;
     std::string error;                      // set when the journey could not start
+    bool badUsage = false;                  // ... because an option names something that does not exist
     double playSeconds = 0;                 // unscaled seconds from the start to the end of the run
     double fullScreenSeconds = 0;           // unscaled seconds a full-screen surface was up
     double lockedSeconds = 0;               // unscaled seconds the next tap's button was covered or locked

@@ -1,6 +1,7 @@
 #include "app/journey/journey_documents.h"
 
 #include <regex>
+#include <set>
 
 #include "engine/io/files.h"
 #include "sdk/string_cipher.h"
@@ -54,6 +55,15 @@ int overrideAttribute(JourneyDocumentSet& docs, const std::string& attribute, co
         *doc = std::regex_replace(*doc, pattern, "$1\"" + value + "\"");
     }
     return found;
+}
+
+std::vector<std::string> attributeNames(const JourneyDocumentSet& docs) {
+    const std::regex name("\\s([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*\"");
+    std::set<std::string> names;
+    for (const std::string* doc : {&docs.local, &docs.account, &docs.global})
+        for (auto it = std::sregex_iterator(doc->begin(), doc->end(), name); it != std::sregex_iterator(); ++it)
+            names.insert((*it)[1].str());
+    return {names.begin(), names.end()};
 }
 
 void repointAddresses(JourneyDocumentSet& docs, const std::string& from, const std::string& to) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct JourneyDocumentSet {
     std::string local, account, global;  // plain XML
@@ -19,6 +20,9 @@ std::optional<JourneyDocumentSet> readJourneyDocuments(const std::string& buildA
 // Sets `attribute="value"` wherever the attribute appears (the documents keep one element of
 // attributes each); returns how many documents had it.
 int overrideAttribute(JourneyDocumentSet& docs, const std::string& attribute, const std::string& value);
+
+// Every attribute name the documents use, sorted, once each: what an override can name.
+std::vector<std::string> attributeNames(const JourneyDocumentSet& docs);
 
 // Replaces every occurrence of `from` (an address prefix) with `to`.
 void repointAddresses(JourneyDocumentSet& docs, const std::string& from, const std::string& to);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ads/ad_timeline.h"
+#include "app/near_miss.h"
 
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
@@ -75,7 +76,10 @@ bool JourneyPlan::parse(const std::string& text, JourneyPlan& plan, std::string&
         else if (key == "video" && (value == "0" || value == "1")) plan.watchVideo = value == "1";
         else ok = false;
         if (!ok) {
-            error = "not a plan item: \"" + item + "\" (levels=N, pauses=N, end=home|quit, exit=no|yes, video=0|1)";
+            const std::vector<std::string> keys = {"levels", "pauses", "end", "exit", "video"};
+            const bool knownKey = std::find(keys.begin(), keys.end(), key) != keys.end();
+            error = (knownKey ? "not a plan item: \"" + item + "\"" : noSuchName(key, "plan key", keys)) +
+                    " (levels=N, pauses=N, end=home|quit, exit=no|yes, video=0|1)";
             return false;
         }
     }

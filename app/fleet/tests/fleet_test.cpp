@@ -1,6 +1,7 @@
 // The fleet: its models' draws, summaries that merge to what one run gives, A/B marks, real runs
 // of the journey repeated and split, and the page drawn by a real browser.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "app/fleet/fill_model.h"
 #include "app/fleet/fleet_compare.h"
 #include "app/fleet/fleet_summary.h"
+#include "app/fleet/fleet_runner.h"
 #include "app/fleet/player_model.h"
 #include "platform/adnetworks/ad_fill_script.h"
 #include "tests/support/engine_fixture.h"
@@ -39,12 +41,15 @@ TEST(FleetModels, RejectWhatTheyCannotUseWithTheReason) {
                           Case{R"({"networks": {"admob": {"video": {}}}})", "admob video"},
                           Case{R"({"networks": {"*": {"*": {"fill": 1.5}}}})", "probability"},
                           Case{R"({"networks": {"*": {"*": {"load_seconds": [2, 1]}}}})", "load_seconds"},
-                          Case{R"({"networks": {"*": {"*": {"speed": 1}}}})", "speed"}, Case{R"({"attempts": 0})", "attempts"}}) {
+                          Case{R"({"networks": {"*": {"*": {"speed": 1}}}})", "speed"}, Case{R"({"attempts": 0})", "attempts"},
+                          Case{R"({"networks": {"*": {"*": {"fill": 0.95}}, "fb": {"native": {"error": 0.1}}}})",
+                               "fb native add up to more than 1"}}) {
         EXPECT_FALSE(FillModel::parse(c.json, error)) << c.json;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " gave: " << error;
     }
     for (const Case& c : {Case{R"({"levels": [3, 1]})", "levels"}, Case{R"({"offline": 2})", "offline"},
-                          Case{R"({"pauses": 1})", "pauses"}, Case{R"({"watch": 1})", "watch"}}) {
+                          Case{R"({"pauses": 1})", "pauses"}, Case{R"({"watch": 1})", "watch"},
+                          Case{R"({"countries": {"US": 0.5, "IN": 0.4}})", "adding up to 1"}}) {
         EXPECT_FALSE(PlayerModel::parse(c.json, error)) << c.json;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " gave: " << error;
     }
@@ -80,6 +85,15 @@ TEST(FleetModels, EachSessionDrawsItsOwnFillScriptTheGameReads) {
         else if (line.network == platform::AdNetwork::AdMob && line.format == platform::AdFormat::Banner) EXPECT_EQ(fills, 200);
         else EXPECT_TRUE(fills > 60 && fills < 140) << fills << " of 200 at one half";
     }
+
+    // `fill` is the request fill rate whatever the errors: 0.85 of the loads fill, 0.1 fail.
+    const auto reported = FillModel::parse(R"({"attempts": 4000, "networks": {"*": {"*": {"fill": 0.85, "error": 0.1}}}})", error);
+    ASSERT_TRUE(reported) << error;
+    const platform::AdFillScript drawn = platform::parseAdFillScript(reported->scriptFor(3), 0.5);
+    long fills = 0, answers = 0;
+    for (const auto& line : drawn.lines)
+        for (const auto& a : line.answers) fills += a.fill, ++answers;
+    EXPECT_NEAR(static_cast<double>(fills) / static_cast<double>(answers), 0.85, 0.01);
 
     const auto players = PlayerModel::parse(R"({"levels": [2, 4], "pauses": [0, 2], "offline": 0.5})", error);
     ASSERT_TRUE(players) << error;
@@ -123,6 +137,34 @@ FleetSummary emptySummary(long first) {
     s.seed = 9;
     s.first = first;
     return s;
+}
+
+// Network impressions earn their network and format's price in the session's country; house ads
+// nothing; the summary sums whole micro-dollars and reads them back.
+TEST(FleetSummary, RevenueAtThePricesOfTheSessionsCountry) {
+    std::string error;
+    const auto fill = FillModel::parse(R"({"networks": {"*": {"*": {"ecpm": {"US": 12, "*": 2}}},
+        "unityad": {"rewarded": {"ecpm": 20}}}})", error);
+    ASSERT_TRUE(fill) << error;
+    SessionResult us = session(0, {kShown, kHouse, kVideo}), elsewhere = session(1, {kShown});
+    us.plan.country = "US";
+    elsewhere.plan.country = "FR";
+    us.priceImpressions(*fill);
+    elsewhere.priceImpressions(*fill);
+    EXPECT_EQ(us.revenueMicros["AdMob interstitial"], 12000);  // $12 per 1000
+    EXPECT_EQ(elsewhere.revenueMicros["AdMob interstitial"], 2000);
+    EXPECT_EQ(us.revenueMicros["Unity Ads rewarded video"], 20000);  // the network's own price, in every country
+    EXPECT_EQ(us.revenueMicros.count("gif house ad"), 0u);
+
+    FleetSummary both = emptySummary(0);
+    both.addSession(us, "");
+    both.addSession(elsewhere, "");
+    const json j = both.toJson();
+    const long total = us.revenueMicros["AdMob interstitial"] + us.revenueMicros["Unity Ads rewarded video"] + 2000;
+    EXPECT_DOUBLE_EQ(j["overall"]["revenue_usd_per_1000_sessions"].get<double>(), static_cast<double>(total) / 2 / 1000);
+    auto read = FleetSummary::fromJson(j, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->toJson(), j);
 }
 
 TEST(FleetSummary, PartsMergeToWhatOneRunGivesAndReadBackUnchanged) {
@@ -247,21 +289,95 @@ TEST_F(FleetRun, SameSeedSameSummaryOnAnyWorkersAndMergedPartsEqualOneRun) {
     const std::regex real("\"real_time_s\":[0-9.e+-]+,");
     EXPECT_EQ(std::regex_replace(readAll(dir_ + "/back/sessions/000003/timeline.jsonl"), real, ""),
               std::regex_replace(readAll(dir_ + "/one/sessions/000003/timeline.jsonl"), real, ""));
+    // A folder of parts, as a cluster's shards leave them, merges as the files do; a shard without
+    // its summary, or a range that no part holds, makes the merge incomplete: exit 1, nothing written.
+    std::filesystem::create_directories(dir_ + "/parts");
+    std::filesystem::rename(dir_ + "/back", dir_ + "/parts/part-1");
+    std::filesystem::rename(dir_ + "/front", dir_ + "/parts/part-0");
+    ASSERT_EQ(tool("merge --out " + dir_ + "/from-folder.json " + dir_ + "/parts"), 0) << readAll(dir_ + "/out.txt");
+    EXPECT_EQ(readAll(dir_ + "/from-folder.json"), one);
+    ASSERT_EQ(fleet("run --out " + dir_ + "/gap --first 3 --sessions 1 --seed 3"), 0);
+    EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/gap.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/gap/summary.json")), 1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("sessions 2 to 2 are in no part"), std::string::npos) << readAll(dir_ + "/out.txt");
+    std::filesystem::remove(dir_ + "/parts/part-1/summary.json");
+    EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/broken.json " + dir_ + "/parts")), 1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("part-1 has no summary.json"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/gap.json") || std::filesystem::exists(dir_ + "/broken.json"));
+
     ASSERT_NE(fleet("run --out " + dir_ + "/other --sessions 2 --workers 2 --seed 4"), -1);
-    EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/front/summary.json " + dir_ + "/other/summary.json"), 0);
+    EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/other/summary.json"), 0);
 }
 
-TEST_F(FleetRun, ASessionThatCannotRunIsAFindingAndAMissingJourneyAnError) {
+TEST_F(FleetRun, SessionsThatDidNotRunOrFinishFailTheRunAndSayWhy) {
     const std::string models = " --fill-model " + dir_ + "/fill.json --player-model " + dir_ + "/players.json";
-    ASSERT_EQ(tool("run --out " + dir_ + "/false --sessions 2 --workers 2 --journey /bin/false" + models), 0)
-        << readAll(dir_ + "/out.txt");
-    const json summary = json::parse(readAll(dir_ + "/false/summary.json"));
+    // A journey that passes the check and then cannot run a session.
+    const std::string broken = dir_ + "/broken-journey";
+    std::ofstream(broken) << "#!/bin/sh\n[ \"$1\" = --check ] && exit 0\necho 'cannot open the display' >&2\nexit 3\n";
+    std::filesystem::permissions(broken, std::filesystem::perms::owner_all);
+    EXPECT_EQ(WEXITSTATUS(tool("run --out " + dir_ + "/broken --sessions 2 --workers 2 --journey " + broken + models)), 1);
+    const json summary = json::parse(readAll(dir_ + "/broken/summary.json"));
     ASSERT_EQ(summary["incomplete"].size(), 2u);
     EXPECT_EQ(summary["incomplete"][1]["session"], 1);
-    EXPECT_EQ(summary["incomplete"][1]["stopped"], "the journey did not run");
+    EXPECT_EQ(summary["incomplete"][1]["stopped"], "the journey did not run: cannot open the display");
     EXPECT_EQ(summary["overall"]["sessions_completed"], 0);
-    EXPECT_NE(tool("run --out " + dir_ + "/none --sessions 1 --journey " + dir_ + "/no-such-journey" + models), 0);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("2 did not run and 0 did not finish (session 000000: the journey did not run: "
+                                              "cannot open the display"),
+              std::string::npos)
+        << readAll(dir_ + "/out.txt");
+
+    // Sessions cut off by the player model's time limit did not finish.
+    std::ofstream(dir_ + "/short.json") << R"({"levels": [1, 1], "pauses": [0, 0], "home": 1, "quit_at_exit": 0, "watch_video": 0, "offline": 0, "max_seconds": 20})";
+    EXPECT_EQ(WEXITSTATUS(tool("run --out " + dir_ + "/short --sessions 1 --journey " + STUNT_JOURNEY_EXE + " --assets " +
+                               STUNT_BUILD_ASSETS + " --fill-model " + dir_ + "/fill.json --player-model " + dir_ + "/short.json")),
+              1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("0 did not run and 1 did not finish"), std::string::npos) << readAll(dir_ + "/out.txt");
+
+    EXPECT_EQ(WEXITSTATUS(tool("run --out " + dir_ + "/none --sessions 1 --journey " + dir_ + "/no-such-journey" + models)), 1);
     EXPECT_NE(readAll(dir_ + "/out.txt").find("cannot run the journey"), std::string::npos);
+}
+
+// Every figure comes back from what the run keeps of its sessions; the same configuration on both
+// sides changes nothing, a different one changes exactly the rows whose interval leaves out zero.
+TEST_F(FleetRun, IntervalsDecideWhatChangedAndTheKeptFilesGiveTheSummary) {
+    ASSERT_EQ(fleet("ab --out " + dir_ + "/same --sessions 6 --workers 3 --seed 2"), 0) << readAll(dir_ + "/out.txt");
+    ASSERT_EQ(fleet("ab --out " + dir_ + "/rr --sessions 6 --workers 3 --seed 2 --b-doc AD_RoundRobin=true"), 0);
+
+    std::string error;
+    const RunSessions kept = RunSessions::read(dir_ + "/rr/B", error);
+    ASSERT_EQ(kept.sessions.size(), 6u) << error;
+    FleetSummary again;
+    for (const FleetSummary& one : kept.sessions) again.add(one);
+    const json summary = json::parse(readAll(dir_ + "/rr/B/summary.json"));
+    EXPECT_EQ(again.toJson()["totals"], summary["totals"]);
+
+    const json same = json::parse(readAll(dir_ + "/same/ab.json"));
+    EXPECT_EQ(same["changed"], 0);
+    for (const json& row : same["rows"]) EXPECT_EQ(row["ci95"], json::array({0.0, 0.0})) << row.dump();
+
+    const json rr = json::parse(readAll(dir_ + "/rr/ab.json"));
+    EXPECT_GT(rr["changed"].get<long>(), 0);
+    for (const json& row : rr["rows"]) {
+        const double lo = row["ci95"][0], hi = row["ci95"][1];
+        EXPECT_LE(lo, hi) << row.dump();
+        EXPECT_EQ(row["changed"].get<bool>(), lo > 0 || hi < 0) << row.dump();
+    }
+    // Largest effects first: no unchanged row above a changed one.
+    bool sawUnchanged = false;
+    for (const json& row : rr["rows"]) {
+        EXPECT_FALSE(sawUnchanged && row["changed"].get<bool>()) << row.dump();
+        sawUnchanged = sawUnchanged || !row["changed"].get<bool>();
+    }
+}
+
+// A name that does not exist stops the run before any session, with the near miss.
+TEST_F(FleetRun, RefusesANameThatDoesNotExistBeforeRunningAnything) {
+    EXPECT_EQ(WEXITSTATUS(fleet("run --out " + dir_ + "/typo --sessions 2 --doc NoSuchAttr=1")), 2);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("NoSuchAttr: no such attribute"), std::string::npos) << readAll(dir_ + "/out.txt");
+    EXPECT_EQ(WEXITSTATUS(fleet("ab --out " + dir_ + "/ab --sessions 2 --b-doc AD_RoundRobn=true")), 2);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("AD_RoundRobn: no such attribute; did you mean AD_RoundRobin?"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/ab/A/summary.json")) << "A ran before B's typo was caught";
+    for (const char* verb : {"run", "ab", "merge", "compare", "page"})
+        EXPECT_EQ(WEXITSTATUS(tool(std::string(verb) + " --help")), 0) << verb;
 }
 
 // Chromium from PATH, as Debian installs it; root needs --no-sandbox.

@@ -1,14 +1,22 @@
 // The standard journey under a matrix of fills, each in a process of its own (the game's statics
 // live once per process), checked against the invariants; and two runs with one seed compared.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <fstream>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app/setting_names.h"
 #include "engine/io/files.h"
+#include "engine/io/player_settings.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -148,6 +156,115 @@ TEST(JourneyDocs, TheWorkedExamplesPrintWhatTheDocsSay) {
         EXPECT_EQ(printed, documented) << "ad_fill=" << fill << ": update docs/ads.md with what the journey prints now";
         stunt::test::removeTree(dir);
     }
+}
+
+// The journey's exit status and what it printed on each stream.
+struct Printed {
+    int status = -1;
+    std::string out, err;
+};
+
+Printed journeyPrints(const std::string& args, const std::string& dir) {
+    const std::string command = std::string(STUNT_JOURNEY_EXE) + " --assets " + STUNT_BUILD_ASSETS + " --data-dir " + dir +
+                                "/data " + args + " > " + dir + "/out.txt 2> " + dir + "/err.txt";
+    const int rc = std::system(command.c_str());
+    return {rc == -1 || !WIFEXITED(rc) ? -1 : WEXITSTATUS(rc), engine::Files::readAllText(dir + "/out.txt").value_or(""),
+            engine::Files::readAllText(dir + "/err.txt").value_or("")};
+}
+
+// A name that does not exist is bad usage with the near miss; a file that is not there is an
+// error of the run; neither runs the journey.
+TEST(JourneyOptions, RefusesWhatDoesNotExistWithTheNearMiss) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--doc AD_RoundRobn=true", 2, "AD_RoundRobn: no such attribute; did you mean AD_RoundRobin?"},
+        {"--doc backFillEnable=true", 2, "no such attribute; did you mean BackFillEnabled?"},
+        {"--doc NoSuchAttr=1", 2, "NoSuchAttr: no such attribute\n"},
+        {"--set ad_fil=none", 2, "ad_fil: no such player setting; did you mean ad_fill?"},
+        {"--plan levls=1", 2, "levls: no such plan key; did you mean levels?"},
+        {"--fill-script /nonexistent/fill.txt", 1, "cannot read the fill script /nonexistent/fill.txt"},
+        {"--docs /nonexistent", 1, "cannot read /nonexistent/local.xml"},
+        {"--check --doc AD_RoundRobin=true --set ad_fill=none", 0, ""},
+        {"--help", 0, ""},
+    };
+    const std::string dir = stunt::test::makeTempDir("journey-options");
+    for (const Case& c : cases) {
+        const Printed p = journeyPrints(c.args, dir);
+        EXPECT_EQ(p.status, c.status) << c.args << "\n" << p.err;
+        EXPECT_NE(p.err.find(c.says), std::string::npos) << c.args << " printed: " << p.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data/ad-timeline.jsonl")) << c.args << " ran the journey";
+    }
+    stunt::test::removeTree(dir);
+}
+
+// Every setting the code reads by name is one --set accepts, so a new setting cannot be refused.
+TEST(JourneyOptions, EverySettingTheCodeReadsIsKnown) {
+    engine::PlayerSettings::clear();
+    ASSERT_TRUE(engine::PlayerSettings::loadFile(STUNT_SOURCE_DIR "/assets/player-settings.ini"));
+    std::vector<std::string> iniKeys;
+    for (const auto& [k, v] : engine::PlayerSettings::all()) iniKeys.push_back(k);
+    engine::PlayerSettings::clear();
+    const std::vector<std::string> known = knownSettingNames(iniKeys);
+    const std::regex read("PlayerSettings::get[A-Za-z]*\\(\"([a-z0-9_]+)\"");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(STUNT_SOURCE_DIR)) {
+        const std::string path = entry.path().string();
+        if (entry.path().extension() != ".cpp" || path.find("/tests/") != std::string::npos || path.find("/build") != std::string::npos)
+            continue;
+        const std::string text = engine::Files::readAllText(path).value_or("");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), read); it != std::sregex_iterator(); ++it)
+            EXPECT_TRUE(std::binary_search(known.begin(), known.end(), (*it)[1].str()))
+                << (*it)[1] << " (read in " << path << ") belongs in app/setting_names.cpp";
+    }
+}
+
+// --json is JSON lines on standard output, whether the journey finished or was cut short.
+TEST(JourneyOptions, JsonPrintsOnlyRecords) {
+    for (const char* limit : {"", "--max-seconds 30"}) {
+        const std::string dir = stunt::test::makeTempDir("journey-json");
+        const Printed p = journeyPrints(std::string("--json --set ad_fill=none ") + limit, dir);
+        std::istringstream lines(p.out);
+        int records = 0;
+        for (std::string line; std::getline(lines, line); ++records)
+            EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << limit << ": " << line;
+        EXPECT_GT(records, 0) << limit;
+        EXPECT_NE(p.err.find("Journey "), std::string::npos) << limit;
+        stunt::test::removeTree(dir);
+    }
+}
+
+// A full-screen ad still up when the app closes is closed by the exit's time, so its seconds count.
+TEST(JourneyTimeline, WrittenAtEachOpeningAndEndAndClosedAtTheExit) {
+    const std::string dir = stunt::test::makeTempDir("journey-exit");
+    const Report r = runJourney("--plan levels=0,pauses=0,end=home,exit=yes --set ad_auto_close_seconds=0", dir);
+    ASSERT_TRUE(r.ran);
+    int upAtExit = 0;
+    for (const std::string& line : r.records) {
+        const auto record = nlohmann::json::parse(line);
+        const auto closed = record.value("closed", nlohmann::json::object());
+        if (closed.value("how", "") != "still on screen at exit") continue;
+        ++upAtExit;
+        ASSERT_TRUE(closed.contains("sim_time")) << line;
+        EXPECT_GE(closed["sim_time"].get<double>(), record["shown"][0]["at"].get<double>()) << line;
+    }
+    EXPECT_GT(upAtExit, 0) << "no surface was up at exit";
+
+    // The file has each moment's opening line, so a kill cannot lose an open moment, then its record.
+    std::map<long, std::vector<std::string>> outcomes;
+    std::ifstream file(dir + "/data/ad-timeline.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const auto record = nlohmann::json::parse(line);
+        outcomes[record["id"].get<long>()].push_back(record["outcome"].get<std::string>());
+    }
+    ASSERT_EQ(outcomes.size(), r.records.size());
+    for (const auto& [id, seen] : outcomes) {
+        EXPECT_EQ(seen.front(), "open") << "record " << id;
+        EXPECT_NE(seen.back(), "open") << "record " << id;
+    }
+    stunt::test::removeTree(dir);
 }
 
 // Wall-clock fields say so in their names ("real"); everything else must repeat.
