@@ -47,18 +47,20 @@ std::size_t DocumentText::offsetOf(const pugi::xml_node& element, std::string_vi
     const std::ptrdiff_t start = element.offset_debug();
     if (start < 0 || static_cast<std::size_t>(start) >= text_.size()) return std::string_view::npos;
     std::size_t at = static_cast<std::size_t>(start);
+    // The element's own place is its '<', just before the name the parser points at.
+    const std::size_t tag = at > 0 && text_[at - 1] == '<' ? at - 1 : at;
     const auto skip = [&](auto&& pred) {
         while (at < text_.size() && pred(text_[at])) ++at;
     };
     skip([](char c) { return !isSpace(c) && c != '/' && c != '>'; });
     for (;;) {
         skip(isSpace);
-        if (at >= text_.size() || text_[at] == '/' || text_[at] == '>') return static_cast<std::size_t>(start);
+        if (at >= text_.size() || text_[at] == '/' || text_[at] == '>') return tag;
         const std::size_t nameStart = at;
         skip([](char c) { return !isSpace(c) && c != '='; });
         const std::string_view attribute = text_.substr(nameStart, at - nameStart);
         skip([](char c) { return isSpace(c) || c == '='; });
-        if (at >= text_.size()) return static_cast<std::size_t>(start);
+        if (at >= text_.size()) return tag;
         const char quote = text_[at++];
         skip([quote](char c) { return c != quote; });
         ++at;
