@@ -103,12 +103,12 @@ void checkOrders(const SetMember& source, std::vector<Finding>& findings) {
                                           std::to_string(row.netowrk_adorder + 1) + "), but ";
                 if (need.allowed && !*need.allowed)
                     findings.push_back(at(source, order.name,
-                                          names + need.switchKey + " is off once the set is read, so " + order.moments +
-                                              " never ask it"));
+                                          names + need.switchKey + " is off once the set is read, so it is never asked for " +
+                                              order.moments));
                 else if (need.id && need.id->value_or("").empty())
                     findings.push_back(at(source, order.name,
-                                          names + need.idKey + " is empty once the set is read, so " + order.moments +
-                                              " ask it with no identifier"));
+                                          names + need.idKey + " is empty once the set is read, so it is asked with no "
+                                              "identifier for " + order.moments));
             }
         }
     }

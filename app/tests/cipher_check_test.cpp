@@ -300,9 +300,9 @@ TEST_F(CipherCheckTest, FolderIsCheckedAsASet) {
         "  local.xml line " + std::to_string(lineOf(local, "AUR")) + ": AUR \"http://x/config/global.xml\" names global.xml, "
         "the set's global document: it would be fetched again and read as the account document\n",
         "  global.xml line " + std::to_string(lineOf(global, "BannerAdOrder")) + ": BannerAdOrder names admob (piece 1), "
-        "but ADMobFill is off once the set is read, so the gameplay banners never ask it\n",
+        "but ADMobFill is off once the set is read, so it is never asked for the gameplay banners\n",
         "  global.xml line 2: GpAdOrder (its default order) names unityad (piece 3), but UnityAdID is empty once the set "
-        "is read, so the level-start and level-end interstitials ask it with no identifier\n",
+        "is read, so it is asked with no identifier for the level-start and level-end interstitials\n",
     };
     for (const std::string& line : expected) EXPECT_NE(set.find(line), std::string::npos) << line << "\n---\n" << set;
     EXPECT_EQ(set.find("piece 2), but FBBannerID"), std::string::npos) << "fb has its banner identifier";
