@@ -90,28 +90,6 @@ std::optional<std::size_t> firstNonUtf8(std::string_view text) {
     return std::nullopt;
 }
 
-// The attribute whose value holds `offset`, walking the tag that holds it; "" when it is in no
-// attribute value (or the tag is too broken to tell).
-std::string attributeHolding(std::string_view text, std::size_t offset) {
-    const std::size_t open = text.rfind('<', offset);
-    if (open == std::string_view::npos) return "";
-    std::size_t at = open + 1;
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (at < offset && !isSpace(text[at]) && text[at] != '>') ++at;
-    while (at < offset) {
-        while (at < offset && isSpace(text[at])) ++at;
-        const std::size_t nameStart = at;
-        while (at < offset && !isSpace(text[at]) && text[at] != '=' && text[at] != '>') ++at;
-        const std::string_view name = text.substr(nameStart, at - nameStart);
-        while (at < offset && (isSpace(text[at]) || text[at] == '=')) ++at;
-        if (at >= offset || (text[at] != '"' && text[at] != '\'')) return "";
-        const std::size_t close = text.find(text[at], at + 1);
-        if (close == std::string_view::npos || close > offset) return std::string(name);
-        at = close + 1;
-    }
-    return "";
-}
-
 // Documents are read as UTF-8 only; a Latin-1 or UTF-16 file is named as such, with the place
 // of its first foreign byte, so that it can be saved again rather than read wrongly.
 void checkUtf8(std::string_view text) {
@@ -120,19 +98,15 @@ void checkUtf8(std::string_view text) {
         throw DocumentError("UTF-16 documents are not read: save as UTF-8", 1, 1);
     const std::optional<std::size_t> bad = firstNonUtf8(text);
     if (!bad) return;
-    const std::size_t newline = text.rfind('\n', *bad);
-    const std::size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*bad), '\n'));
-    const std::size_t column =
-        1 + static_cast<std::size_t>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                                                   text.begin() + static_cast<std::ptrdiff_t>(*bad),
-                                                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const DocumentText place(text);
+    const int line = place.lineAt(*bad);
+    const int column = place.columnAt(*bad);
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*bad]));
-    const std::string attribute = attributeHolding(text, *bad);
+    const std::string attribute = place.attributeHolding(*bad);
     throw DocumentError("not UTF-8 at line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
                             byte + ")" + (attribute.empty() ? "" : " in " + attribute) + ": save the file as UTF-8",
-                        line, static_cast<int>(column));
+                        line, column);
 }
 
 bool isIdsRecord(const pugi::xml_node& node) {

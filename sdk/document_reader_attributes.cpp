@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
 
 #include "sdk/document_error.h"
 #include "sdk/document_reader_internal.h"
@@ -41,30 +42,53 @@ int DocumentText::lineOf(const pugi::xml_node& element, std::string_view name) c
     return offset == std::string_view::npos ? 0 : lineAt(offset);
 }
 
-// Walks the start tag in the text, which the well-formedness check has already accepted:
-// name, then name="value" or name='value' pairs separated by white space.
 std::size_t DocumentText::offsetOf(const pugi::xml_node& element, std::string_view name) const {
     const std::ptrdiff_t start = element.offset_debug();
     if (start < 0 || static_cast<std::size_t>(start) >= text_.size()) return std::string_view::npos;
-    std::size_t at = static_cast<std::size_t>(start);
     // The element's own place is its '<', just before the name the parser points at.
-    const std::size_t tag = at > 0 && text_[at - 1] == '<' ? at - 1 : at;
+    const std::size_t nameAt = static_cast<std::size_t>(start);
+    std::size_t found = nameAt > 0 && text_[nameAt - 1] == '<' ? nameAt - 1 : nameAt;
+    walkStartTag(nameAt, [&](const TagAttribute& attribute) {
+        if (attribute.name != name) return false;
+        found = attribute.nameStart;
+        return true;
+    });
+    return found;
+}
+
+std::string DocumentText::attributeHolding(std::size_t offset) const {
+    const std::size_t open = text_.rfind('<', offset);
+    if (open == std::string_view::npos) return "";
+    std::string holder;
+    walkStartTag(open + 1, [&](const TagAttribute& attribute) {
+        if (attribute.nameStart > offset) return true;
+        if (offset >= attribute.valueStart && offset < attribute.valueEnd) holder = attribute.name;
+        return !holder.empty();
+    });
+    return holder;
+}
+
+// Name, then name="value" or name='value' pairs separated by white space, up to the tag's end
+// or the text's. Text the well-formedness check has not accepted yet is walked as far as it goes.
+void DocumentText::walkStartTag(std::size_t at, const std::function<bool(const TagAttribute&)>& visit) const {
     const auto skip = [&](auto&& pred) {
         while (at < text_.size() && pred(text_[at])) ++at;
     };
     skip([](char c) { return !isSpace(c) && c != '/' && c != '>'; });
     for (;;) {
         skip(isSpace);
-        if (at >= text_.size() || text_[at] == '/' || text_[at] == '>') return tag;
-        const std::size_t nameStart = at;
-        skip([](char c) { return !isSpace(c) && c != '='; });
-        const std::string_view attribute = text_.substr(nameStart, at - nameStart);
+        if (at >= text_.size() || text_[at] == '/' || text_[at] == '>') return;
+        TagAttribute attribute;
+        attribute.nameStart = at;
+        skip([](char c) { return !isSpace(c) && c != '=' && c != '>'; });
+        attribute.name = text_.substr(attribute.nameStart, at - attribute.nameStart);
         skip([](char c) { return isSpace(c) || c == '='; });
-        if (at >= text_.size()) return tag;
+        if (at >= text_.size() || (text_[at] != '"' && text_[at] != '\'')) return;
         const char quote = text_[at++];
+        attribute.valueStart = at;
         skip([quote](char c) { return c != quote; });
-        ++at;
-        if (attribute == name) return nameStart;
+        attribute.valueEnd = at++;
+        if (visit(attribute)) return;
     }
 }
 

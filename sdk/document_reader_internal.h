@@ -1,5 +1,6 @@
 #pragma once
 // Pieces of the configuration document reader shared by its source files and the checking tool.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,8 +45,17 @@ public:
     // Where `name` stands in the start tag of `element` (the tag itself when it is absent); npos
     // when the element has no place in the text.
     std::size_t offsetOf(const pugi::xml_node& element, std::string_view name) const;
+    // The attribute whose value holds `offset`; "" when it is in none.
+    std::string attributeHolding(std::size_t offset) const;
 
 private:
+    struct TagAttribute {
+        std::string_view name;
+        std::size_t nameStart = 0, valueStart = 0, valueEnd = 0;
+    };
+    // Visits the attributes of the start tag whose name begins at `at` until `visit` returns true.
+    void walkStartTag(std::size_t at, const std::function<bool(const TagAttribute&)>& visit) const;
+
     std::string_view text_;
 };
 
