@@ -58,14 +58,21 @@ std::string lowerFileName(const std::string& file) {
     return name;
 }
 
-// The shipped file the app decrypts: <GameId>UserDetails.xml.
-bool isShippedLocalName(const std::string& file) { return lowerFileName(file).find("userdetails") != std::string::npos; }
+// The shipped file the app decrypts: <GameId>UserDetails.xml, or any UserDetails.xml in a
+// streaming-assets folder. The authored assets/config/UserDetails.xml is plain until the build
+// encrypts it.
+bool isShippedLocalName(const std::string& file) {
+    constexpr std::string_view kName = "userdetails.xml";
+    const std::string name = lowerFileName(file);
+    return name.ends_with(kName) &&
+           (name.size() > kName.size() || fs::path(file).parent_path().filename() == "StreamingAssets");
+}
 
 // The shipped names (<GameId>UserDetails.xml, and account/global on the backend) and the
 // journey's local.xml, account.xml and global.xml.
 std::optional<XML> kindFromFileName(const std::string& file) {
     const std::string name = lowerFileName(file);
-    if (isShippedLocalName(file) || name.find("local") != std::string::npos) return XML::Local;
+    if (name.find("userdetails") != std::string::npos || name.find("local") != std::string::npos) return XML::Local;
     if (name.find("account") != std::string::npos) return XML::AGlobal;
     if (name.find("global") != std::string::npos) return XML::Global;
     return std::nullopt;

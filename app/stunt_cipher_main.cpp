@@ -246,7 +246,7 @@ void PrintUsage(std::ostream& out) {
            "  stunt-cipher encrypt-file assets/config/UserDetails.xml /tmp/UserDetails.xml\n"
            "  stunt-cipher decrypt build/assets/backend/config/global.txt\n"
            "  stunt-cipher --settings build/assets/player-settings.ini check build/assets/backend/config/global.txt\n"
-           "  stunt-cipher check --json assets/backend/config\n";
+           "  stunt-cipher check --json app/tests/fixtures/check-set\n";
 }
 
 fs::path ExecutableDir(const char* argv0) {

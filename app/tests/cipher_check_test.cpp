@@ -200,6 +200,7 @@ TEST_F(CipherCheckTest, FilesTheGameCannotUseAreNamedSo) {
          "the game reads nothing from it and never fetches the global document"},
         {"shipped local file left plain", "RRSCUserDetails.xml", clean, kCheckProblems,
          "  file: the file is not encrypted: the game decrypts the shipped local document and cannot read a plain one"},
+        {"authored local file, plain until the build encrypts it", "UserDetails.xml", clean, kCheckClean, "Problems: none"},
         {"empty file", "global.xml", "", kCheckUnusable, "global.xml is empty"},
         {"blank file", "global.xml", " \n\n", kCheckUnusable, "global.xml is empty"},
         {"wrapped Base64", "RRSCUserDetails.xml", wrapped, kCheckClean, "Problems: none"},
