@@ -179,6 +179,9 @@ TEST_F(CipherCheckTest, FilesTheGameCannotUseAreNamedSo) {
     for (std::size_t i = 0; i < flat.size(); i += 76) wrapped += flat.substr(i, 76) + "\n";
     std::string damaged = wrapped;
     damaged[2 * 77 + 9] = '!';
+    const Attributes withTitle = with(requiredAttributes(), "NativeTitle", "Nouveau caf\xC3\xA9!");
+    std::string latin1 = documentText(withTitle);
+    latin1.replace(latin1.find("\xC3\xA9!"), 3, "\xE9!");
     const Attributes miscased = with(without(requiredAttributes(), "BackFillEnabled"), "backFillEnabled", "true");
     std::string newline = documentText(with(requiredAttributes(), "DN", "MAKER"));
     newline.replace(newline.find("MAKER"), 5, "Ma&#10;ker");
@@ -206,6 +209,10 @@ TEST_F(CipherCheckTest, FilesTheGameCannotUseAreNamedSo) {
         {"wrapped Base64", "RRSCUserDetails.xml", wrapped, kCheckClean, "Problems: none"},
         {"damaged wrapped Base64", "RRSCUserDetails.xml", damaged, kCheckUnusable,
          "cipher text is not Base64: line 3, column 10: character '!'"},
+        {"Latin-1", "global.xml", latin1, kCheckProblems,
+         "  line " + std::to_string(lineOf(withTitle, "NativeTitle")) + ": not UTF-8 at line " +
+             std::to_string(lineOf(withTitle, "NativeTitle")) + ", column 27 (byte 0xE9) in NativeTitle: save the file "
+             "as UTF-8; the game reads nothing of it\n"},
         {"UTF-16", "global.xml", std::string("\xFF\xFE<\0c\0/\0>\0", 10), kCheckProblems,
          "  line 1: UTF-16 documents are not read: save as UTF-8; the game reads nothing of it\n"},
         {"miscased required attribute", "global.xml", documentText(miscased), kCheckProblems,
