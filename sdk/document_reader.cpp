@@ -1,7 +1,9 @@
 // The configuration document reader: parses a plain document and copies its IDs records into
 // the store.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -78,7 +80,15 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
 
 std::optional<std::size_t> firstNonUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        // Runs of ASCII, nearly all of a document, go by a byte at a time.
+        // Runs of ASCII, nearly all of a document, go by eight bytes at a time.
+        std::uint64_t word = 0;
+        if (at + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;
