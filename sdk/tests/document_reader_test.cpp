@@ -413,6 +413,8 @@ TEST_F(DocumentReaderTest, WellFormedVariantsReadAsTheyAlwaysDid) {
         {"single quotes", withDn("", "'it\"s'"), "it\"s"},
         {"line breaks in a value", withDn("", "\"a\r\nb\tc\""), "a b c"},
         {"non-ASCII text", withDn("", "\"Cr\xC3\xA9" "ateur\""), "Cr\xC3\xA9" "ateur"},
+        {"three- and four-byte characters", withDn("", "\"\xE2\x82\xAC \xF0\x9F\x8F\x8E \xEF\xBF\xBD\""),
+         "\xE2\x82\xAC \xF0\x9F\x8F\x8E \xEF\xBF\xBD"},
     };
     bootAs(XML::Local);
     for (const Case& c : cases) {
