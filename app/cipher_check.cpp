@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/cipher_check_lint.h"
+#include "app/cipher_check_set.h"
 #include "app/cipher_check_store.h"
 #include "engine/core/application.h"
-#include "engine/core/random.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "sdk/document_error.h"
@@ -25,7 +25,9 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using cipher_check::Finding;
+using cipher_check::Severity;
 using ZebAdSdk::MarqelAds;
 using ZebAdSdk::XML;
 namespace reader = ZebAdSdk::document_reader;
@@ -50,25 +52,38 @@ std::optional<XML> kindNamed(const std::string& text) {
     return std::nullopt;
 }
 
-// The shipped names: <GameId>UserDetails.xml, and account/global on the backend.
-std::optional<XML> kindFromFileName(const std::string& file) {
-    std::string name = std::filesystem::path(file).filename().string();
+std::string lowerFileName(const std::string& file) {
+    std::string name = fs::path(file).filename().string();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name.find("userdetails") != std::string::npos) return XML::Local;
+    return name;
+}
+
+// The shipped file the app decrypts: <GameId>UserDetails.xml, or any UserDetails.xml in a
+// streaming-assets folder. The authored assets/config/UserDetails.xml is plain until the build
+// encrypts it.
+bool isShippedLocalName(const std::string& file) {
+    constexpr std::string_view kName = "userdetails.xml";
+    const std::string name = lowerFileName(file);
+    return name.ends_with(kName) &&
+           (name.size() > kName.size() || fs::path(file).parent_path().filename() == "StreamingAssets");
+}
+
+// The shipped names (<GameId>UserDetails.xml, and account/global on the backend) and the
+// journey's local.xml, account.xml and global.xml.
+std::optional<XML> kindFromFileName(const std::string& file) {
+    const std::string name = lowerFileName(file);
+    if (name.find("userdetails") != std::string::npos || name.find("local") != std::string::npos) return XML::Local;
     if (name.find("account") != std::string::npos) return XML::AGlobal;
     if (name.find("global") != std::string::npos) return XML::Global;
     return std::nullopt;
 }
 
-// Cipher text is Base64 and nothing else; a plain document holds at least one '<'.
+// Cipher text starts with a Base64 character, a plain document with '<' (or a byte order mark);
+// a damaged cipher text still counts as one, so that its damage gets a place.
 bool looksEncrypted(std::string_view text) {
-    bool any = false;
-    for (const unsigned char c : text) {
-        if (std::isspace(c)) continue;
-        if (!std::isalnum(c) && c != '+' && c != '/' && c != '=') return false;
-        any = true;
-    }
-    return any;
+    const auto first = std::find_if(text.begin(), text.end(), [](unsigned char c) { return !std::isspace(c); });
+    const unsigned char c = static_cast<unsigned char>(*first);
+    return std::isalnum(c) || c == '+' || c == '/';
 }
 
 std::string readWhole(const std::string& file) {
@@ -83,24 +98,15 @@ std::string readWhole(const std::string& file) {
 struct ReadOutcome {
     std::vector<std::string> values;
     XML kindAfter;
-    bool networksInitialised;  // InitializeAllAdNetworks ran
 };
 
 // Reads `text` as the game would, from the store `startStore` restores (scrambled when asked);
 // `complete` reads on past every problem, as a fixed document would be read.
-void prepare(const std::function<void()>& startStore, bool scrambled, XML kind) {
-    startStore();
-    if (scrambled) cipher_check::scrambleStore();
-    Marqellocal::xmltype = kind;
-    // An account document is read after its fetch reported a result; that lets the kind advance.
-    MarqelAds::isadIDS_loadcounter = kind == XML::AGlobal ? 2 : 0;
-    engine::Random::seed(1);  // the same popup pick in every read
-    engine::Prefs::deleteKey(PrefKeys::StartAppID);
-}
-
 ReadOutcome readFrom(const std::function<void()>& startStore, bool scrambled, bool complete, const std::string& text,
                      XML kind) {
-    prepare(startStore, scrambled, kind);
+    startStore();
+    if (scrambled) cipher_check::scrambleStore();
+    cipher_check::startReading(kind);
     if (complete) {
         (void)reader::surveyDocument(text);
     } else {
@@ -109,7 +115,7 @@ ReadOutcome readFrom(const std::function<void()>& startStore, bool scrambled, bo
         } catch (const ZebAdSdk::DocumentError&) {
         }
     }
-    return {cipher_check::storeValues(), Marqellocal::xmltype, engine::Prefs::hasKey(PrefKeys::StartAppID)};
+    return {cipher_check::storeValues(), Marqellocal::xmltype};
 }
 
 // Fields a complete read would write and the stopped read does not: they keep what earlier
@@ -133,24 +139,23 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-void printStore(std::ostream& out, const ReadOutcome& outcome) {
-    out << "Store after reading:\n";
-    const auto& fields = cipher_check::storeFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) out << "  " << fields[i].name << " = " << outcome.values[i] << "\n";
-}
-
 struct Document {
+    std::string file;
     std::string text;
-    bool encrypted;
-    XML kind;
+    bool encrypted = false;
+    XML kind = XML::Local;
     std::string kindSource;
 };
 
-Document load(const std::string& file, const std::map<std::string, std::string>& options,
+Document load(const std::string& file, const std::optional<std::string>& kindOption,
               const std::function<std::string()>& passPhrase) {
-    Document document{readWhole(file), false, XML::Local, ""};
-    if (const auto given = options.find("kind"); given != options.end()) {
-        const std::optional<XML> kind = kindNamed(given->second);
+    Document document;
+    document.file = file;
+    document.text = readWhole(file);
+    if (std::all_of(document.text.begin(), document.text.end(), [](unsigned char c) { return std::isspace(c); }))
+        throw Unusable{file + " is empty"};
+    if (kindOption) {
+        const std::optional<XML> kind = kindNamed(*kindOption);
         if (!kind) throw Unusable{"--kind must be local, account or global"};
         document.kind = *kind;
         document.kindSource = "as given";
@@ -178,66 +183,186 @@ engine::Platform platformOf(const std::map<std::string, std::string>& options) {
     throw Unusable{"--platform must be android or linux"};
 }
 
-}  // namespace
-
-int runCheck(const std::string& file, const std::map<std::string, std::string>& options,
-             const std::function<std::string()>& passPhrase, std::ostream& out, std::ostream& err) {
-    Document document;
-    engine::Platform platform = engine::Platform::Android;
-    try {
-        platform = platformOf(options);
-        document = load(file, options, passPhrase);
-    } catch (const Unusable& unusable) {
-        err << "check: " << unusable.message << "\n";
-        return kCheckUnusable;
-    }
-
-    engine::Log::setConsole(false);
-    engine::Application::setPlatform(platform);
-    const std::function<void()> startStore = cipher_check::saveStore();
-
-    out << "Document " << file << ": " << (document.encrypted ? "encrypted" : "plain") << ", read as a "
-        << kindName(document.kind) << " document (" << document.kindSource << ") on "
-        << (platform == engine::Platform::Android ? "android" : "linux") << "\n";
-
+// One checked file (or a set): what the human report says before its problems, and the problems.
+struct Report {
+    std::string file;
+    std::vector<std::string> summary;
     std::vector<Finding> findings;
+    bool unusable = false;
+};
+
+Report unusableReport(const std::string& file, const std::string& message) {
+    return {file, {}, {{"", 0, 0, "", Severity::Error, message}}, true};
+}
+
+Finding stopFinding(const reader::DocumentProblem& stop) {
+    return {"", stop.line, stop.column, stop.field, Severity::Error, stop.what};
+}
+
+Report checkDocument(const Document& document, const std::function<void()>& startStore, engine::Platform platform) {
+    Report report{document.file, {}, {}};
+    report.summary.push_back("Document " + document.file + ": " + (document.encrypted ? "encrypted" : "plain") +
+                             ", read as " + (document.kind == XML::AGlobal ? "an " : "a ") + kindName(document.kind) + " document (" + document.kindSource + ") on " +
+                             (platform == engine::Platform::Android ? "android" : "linux"));
+    std::vector<Finding>& findings = report.findings;
+    if (!document.encrypted && isShippedLocalName(document.file) && document.kind == XML::Local)
+        findings.push_back({"", 0, 0, "", Severity::Error,
+                            "the file is not encrypted: the game decrypts the shipped local document and cannot read a "
+                            "plain one, so it reads no configuration and fetches nothing; encrypt it with "
+                            "stunt-cipher encrypt-file"});
+
     std::shared_ptr<pugi::xml_document> parsed;
     try {
         parsed = reader::parseDocument(document.text);
     } catch (const ZebAdSdk::DocumentError& error) {
-        out << "Reading: stops before anything is stored\n";
-        findings.push_back({error.line(), std::string(error.what()) + "; the game reads nothing of it"});
-    }
-    if (parsed) {
-        prepare(startStore, false, document.kind);
-        for (const reader::DocumentProblem& stop : reader::surveyDocument(document.text))
-            findings.push_back({stop.line, stop.what});
-        const ReadOutcome read = readFrom(startStore, false, false, document.text, document.kind);
-        if (findings.empty()) {
-            out << "Reading: complete; the kind then is " << kindName(read.kindAfter) << "\n";
-        } else {
-            out << "Reading: stops at line " << findings.front().line << "\n";
-            const std::vector<std::string> kept = keptFields(startStore, document.text, document.kind);
-            findings.front().text += "; reading stops here: the kind stays " + std::string(kindName(read.kindAfter)) +
-                                     ", StartAppID is not stored, and these keep their earlier values:";
-            findings.front().detail = kept.empty() ? std::string("none") : joined(kept);
-            for (std::size_t i = 1; i < findings.size(); ++i) findings[i].text += " (reading would stop here too)";
-        }
-        printStore(out, read);
-        const reader::DocumentText text(reader::withoutByteOrderMark(document.text));
-        for (Finding& finding : cipher_check::lintDocument(*parsed, text, document.kind))
-            findings.push_back(std::move(finding));
+        report.summary.push_back("Reading: stops before anything is stored");
+        findings.push_back(
+            {"", error.line(), error.column(), "", Severity::Error, std::string(error.what()) + "; the game reads nothing of it"});
+        return report;
     }
 
+    startStore();
+    cipher_check::startReading(document.kind);
+    const reader::Survey survey = reader::surveyDocument(document.text);
+    const std::size_t firstStop = findings.size();
+    for (const reader::DocumentProblem& stop : survey.problems) findings.push_back(stopFinding(stop));
+    const ReadOutcome read = readFrom(startStore, false, false, document.text, document.kind);
+    if (survey.problems.empty()) {
+        report.summary.push_back(std::string("Reading: complete; the kind then is ") + kindName(read.kindAfter));
+    } else {
+        Finding& stop = findings[firstStop];
+        report.summary.push_back("Reading: stops at line " + std::to_string(stop.line));
+        stop.kept = keptFields(startStore, document.text, document.kind);
+        stop.text += "; reading stops here: the kind stays " + std::string(kindName(read.kindAfter)) +
+                     ", StartAppID is not stored, and these keep their earlier values:";
+        for (std::size_t i = firstStop + 1; i < findings.size(); ++i) findings[i].text += " (reading would stop here too)";
+    }
+    report.summary.push_back("Store after reading:");
+    const auto& fields = cipher_check::storeFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) report.summary.push_back("  " + fields[i].name + " = " + read.values[i]);
+
+    const reader::DocumentText text(reader::withoutByteOrderMark(document.text));
+    for (Finding& finding : cipher_check::lintDocument(*parsed, text, document.kind, survey))
+        findings.push_back(std::move(finding));
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    if (findings.empty()) {
+    return report;
+}
+
+std::optional<std::string> option(const std::map<std::string, std::string>& options, const char* name) {
+    const auto found = options.find(name);
+    return found == options.end() ? std::nullopt : std::optional(found->second);
+}
+
+// A set: the local, account and global documents of a folder, told apart by their names.
+std::vector<Report> checkFolder(const std::string& folder, const std::function<std::string()>& passPhrase,
+                                const std::function<void()>& startStore, engine::Platform platform) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && kindFromFileName(entry.path().string())) files.push_back(entry.path());
+    // In the order the game reads them.
+    const auto rank = [](const fs::path& file) {
+        const XML kind = *kindFromFileName(file.string());
+        return kind == XML::Local ? 0 : kind == XML::AGlobal ? 1 : 2;
+    };
+    std::sort(files.begin(), files.end(),
+              [&](const fs::path& a, const fs::path& b) { return std::pair(rank(a), a) < std::pair(rank(b), b); });
+    if (files.empty()) return {unusableReport(folder, "no local, account or global document in " + folder)};
+    for (std::size_t i = 1; i < files.size(); ++i)
+        if (rank(files[i - 1]) == rank(files[i]))
+            return {unusableReport(folder, "two " + std::string(kindName(*kindFromFileName(files[i].string()))) +
+                                               " documents in " + folder + ": " + files[i - 1].filename().string() +
+                                               " and " + files[i].filename().string() + "; keep one")};
+
+    std::vector<Report> reports;
+    std::vector<cipher_check::SetMember> members;
+    for (const fs::path& file : files) {
+        try {
+            const Document document = load(file.string(), std::nullopt, passPhrase);
+            reports.push_back(checkDocument(document, startStore, platform));
+            members.push_back({document.file, document.text, document.kind});
+        } catch (const Unusable& unusable) {
+            reports.push_back(unusableReport(file.string(), unusable.message));
+        }
+    }
+    Report set{folder, {}, {}};
+    std::vector<std::string> named;
+    for (const cipher_check::SetMember& member : members)
+        named.push_back(std::string(kindName(member.kind)) + " " + fs::path(member.file).filename().string());
+    set.summary.push_back("Set " + folder + ": " + joined(named) + ", read in the game's order on one store");
+    set.findings = cipher_check::checkSet(members, startStore);
+    reports.push_back(std::move(set));
+    return reports;
+}
+
+void printHuman(const Report& report, std::ostream& out, std::ostream& err) {
+    if (report.unusable) {
+        err << "check: " << report.findings.front().text << "\n";
+        return;
+    }
+    for (const std::string& line : report.summary) out << line << "\n";
+    if (report.findings.empty()) {
         out << "Problems: none\n";
-        return kCheckClean;
+        return;
     }
-    out << "Problems (" << findings.size() << "):\n";
-    for (const Finding& finding : findings) {
-        out << "  line " << finding.line << ": " << finding.text << "\n";
-        if (!finding.detail.empty()) out << "      " << finding.detail << "\n";
+    out << "Problems (" << report.findings.size() << "):\n";
+    for (const Finding& finding : report.findings) {
+        out << "  " << (finding.file.empty() ? "" : fs::path(finding.file).filename().string() + " ")
+            << (finding.line > 0 ? "line " + std::to_string(finding.line) : std::string("file")) << ": " << finding.text
+            << "\n";
+        if (finding.kept) out << "      " << (finding.kept->empty() ? std::string("none") : joined(*finding.kept)) << "\n";
     }
-    return kCheckProblems;
+}
+
+// One JSON object a line, a finding each, for a studio's pipeline.
+void printJson(const Report& report, std::ostream& out) {
+    const auto quoted = [](std::string_view text) { return cipher_check::quoted(text); };
+    for (const Finding& finding : report.findings) {
+        std::string kept = "[";
+        for (const std::string& name : finding.kept.value_or(std::vector<std::string>()))
+            kept += (kept.size() > 1 ? ", " : "") + quoted(name);
+        out << "{\"file\": " << quoted(finding.file.empty() ? report.file : finding.file) << ", \"line\": " << finding.line
+            << ", \"column\": " << finding.column << ", \"field\": " << (finding.field.empty() ? "null" : quoted(finding.field))
+            << ", \"severity\": " << quoted(cipher_check::severityName(finding.severity))
+            << ", \"message\": " << quoted(finding.text) << ", \"keeps_earlier_values\": " << kept << "]}\n";
+    }
+}
+
+}  // namespace
+
+int runCheck(const std::string& path, const std::map<std::string, std::string>& options,
+             const std::function<std::string()>& passPhrase, std::ostream& out, std::ostream& err) {
+    const bool json = options.contains("json");
+    std::vector<Report> reports;
+    engine::Platform platform = engine::Platform::Android;
+    try {
+        platform = platformOf(options);
+    } catch (const Unusable& unusable) {
+        reports.push_back(unusableReport(path, unusable.message));
+    }
+    if (reports.empty()) {
+        engine::Log::setConsole(false);
+        engine::Application::setPlatform(platform);
+        const std::function<void()> startStore = cipher_check::saveStore();
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            if (options.contains("kind")) reports.push_back(unusableReport(path, "--kind names one file's kind, not a folder's"));
+            else reports = checkFolder(path, passPhrase, startStore, platform);
+        } else {
+            try {
+                reports.push_back(checkDocument(load(path, option(options, "kind"), passPhrase), startStore, platform));
+            } catch (const Unusable& unusable) {
+                reports.push_back(unusableReport(path, unusable.message));
+            }
+        }
+        startStore();
+    }
+
+    int status = kCheckClean;
+    for (const Report& report : reports) {
+        if (json) printJson(report, out);
+        else printHuman(report, out, err);
+        if (report.unusable) status = kCheckUnusable;
+        else if (!report.findings.empty() && status == kCheckClean) status = kCheckProblems;
+    }
+    return status;
 }

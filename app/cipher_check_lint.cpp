@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <string_view>
 
+#include "app/cipher_check_store.h"
 #include "sdk/marqel_ads.h"
 
 namespace cipher_check {
@@ -20,11 +20,6 @@ using ZebAdSdk::document_reader::containsAny;
 // Names the order strings may hold: the ones the managers act on and the ones they pass over.
 constexpr std::array<std::string_view, 8> kNetworkNames{"fb",         "admob",      "unityad",  "unity",
                                                         "chartboost", "ironsource", "applovin", "startapp"};
-
-struct OrderAttribute {
-    const char* name;
-    const char* moments;
-};
 
 constexpr std::array<OrderAttribute, 9> kOrders{{
     {"SelectionAdOrder", "the main-menu and pause interstitials"},
@@ -56,18 +51,37 @@ constexpr std::array<const char*, 25> kSectionCAddresses{
     "FullInsterUR_A", "FullInsterUR_B", "FullInsterUR_C", "FullInsterUR_D", "FullInsterUR_E",
     "FullInsterUR_F", "FullInsterUR_G", "FullInsterUR_H", "FullInsterUR_I", "FullInsterUR_J"};
 
-bool isPlainTruth(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
-    return value == "true" || value == "false";
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// What a person writing the value means by it, when it is a word for yes or no.
+std::optional<bool> meant(std::string_view value) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+    const std::string word = lowered(value);
+    for (const char* yes : {"true", "t", "yes", "y", "on", "1"})
+        if (word == yes) return true;
+    for (const char* no : {"false", "f", "no", "n", "off", "0"})
+        if (word == no) return false;
+    return std::nullopt;
+}
+
+// A switch's reading: true, false, or (nullopt) the value an earlier document gave.
+std::string reads(std::optional<bool> reading) {
+    return !reading ? "leaves the value an earlier document gave" : *reading ? "reads as true" : "reads as false";
+}
+
+std::string quoted(const std::string& text) { return cipher_check::quoted(text); }
 
 class RecordLint {
 public:
     RecordLint(const pugi::xml_node& record, int position, XML kind, const DocumentText& text,
-               std::vector<Finding>& findings)
-        : record_(record), position_(position), kind_(kind), text_(text), findings_(findings) {}
+               const ZebAdSdk::document_reader::Survey& survey, std::vector<Finding>& findings)
+        : record_(record), position_(position), kind_(kind), text_(text), survey_(survey), findings_(findings) {}
 
     void run() {
         const bool sectionsAD = kind_ == XML::Local || kind_ == XML::Global;
@@ -87,6 +101,7 @@ public:
         if (sectionsAD)
             for (const char* name : {"UR", "AUR"}) address(name, false);
         popupCount();
+        nearMisses();
     }
 
 private:
@@ -97,7 +112,21 @@ private:
     }
 
     void add(std::string_view attribute, const std::string& text) {
-        findings_.push_back({text_.lineOf(record_, attribute), "IDs record " + std::to_string(position_) + ": " + text});
+        const std::size_t offset = text_.offsetOf(record_, attribute);
+        const bool placed = offset != std::string_view::npos;
+        findings_.push_back({"", placed ? text_.lineAt(offset) : 0, placed ? text_.columnAt(offset) : 0, std::string(attribute),
+                             Severity::Warning, "IDs record " + std::to_string(position_) + ": " + text});
+    }
+
+    // A value that does not read as it looks: a word for yes or no read otherwise, or no such word.
+    void judge(const char* name, const std::string& text, std::optional<bool> reading, const std::string& consequence = "") {
+        const std::optional<bool> intent = meant(text);
+        if (intent && reading == intent) return;
+        if (intent)
+            add(name, std::string(name) + " " + quoted(text) + " looks like " + (*intent ? "true" : "false") + " but it " +
+                          reads(reading) + consequence);
+        else
+            add(name, std::string(name) + " " + quoted(text) + " is neither true nor false: it " + reads(reading) + consequence);
     }
 
     void orders() {
@@ -120,27 +149,23 @@ private:
 
     void switchValue(const char* name) {
         const std::optional<std::string> text = value(name);
-        if (!text || isPlainTruth(*text)) return;
-        std::string reading;
-        if (std::string_view(name) == "OverrideFlag") {
-            reading = text->empty() ? "reads as false"
-                      : containsAny(*text, 't', 'T') ? "reads as true"
-                      : containsAny(*text, 'f', 'F') ? "reads as false"
-                                                     : "leaves the value an earlier document gave";
-        } else {
-            reading = containsAny(*text, 't', 'T') ? "reads as true" : "reads as false";
-        }
-        add(name, std::string(name) + " " + quoted(*text) + " is neither true nor false: it " + reading);
+        if (!text) return;
+        std::optional<bool> reading = containsAny(*text, 't', 'T');
+        if (std::string_view(name) == "OverrideFlag")
+            reading = text->empty() ? std::optional(false)
+                      : containsAny(*text, 't', 'T') ? std::optional(true)
+                      : containsAny(*text, 'f', 'F') ? std::optional(false)
+                                                     : std::nullopt;
+        judge(name, *text, reading);
     }
 
     void backFillValue(const std::string& text) {
-        if (isPlainTruth(text)) return;
-        std::string reading = containsAny(text, 't', 'T')   ? "reads as true"
-                              : containsAny(text, 'n', 'N') ? "reads as false"
-                              : kind_ == XML::Global        ? "leaves the value an earlier document gave"
-                                                            : "reads as false";
-        if (kind_ != XML::Local && !containsAny(text, 't', 'T')) reading += ", and the cross-promotion lists are not read";
-        add("BackFillEnabled", "BackFillEnabled " + quoted(text) + " is neither true nor false: it " + reading);
+        const std::optional<bool> reading = containsAny(text, 't', 'T')   ? std::optional(true)
+                                            : containsAny(text, 'n', 'N') ? std::optional(false)
+                                            : kind_ == XML::Global        ? std::nullopt
+                                                                          : std::optional(false);
+        const bool listsRead = kind_ == XML::Local || containsAny(text, 't', 'T');
+        judge("BackFillEnabled", text, reading, listsRead ? "" : ", and the cross-promotion lists are not read");
     }
 
     void identifiers() {
@@ -164,9 +189,9 @@ private:
         const std::optional<std::string> text = value("NativePopupCount");
         int count = 0;
         if (text) {
-            const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
-            if (text->empty() || error != std::errc() || end != text->data() + text->size() || count < 0)
-                return;  // reading stops there, which the survey reports
+            const std::optional<int> parsed = ZebAdSdk::document_reader::parseInteger(*text);
+            if (!parsed || *parsed < 0) return;  // reading stops there, which the survey reports
+            count = *parsed;
         }
         std::map<std::size_t, std::pair<bool, bool>> entries;  // index -> (name given, link given)
         for (const pugi::xml_attribute& attribute : record_.attributes()) {
@@ -204,10 +229,30 @@ private:
                                         std::to_string(withoutLink) + " without a NativeURL, so a popup pick there shows nothing");
     }
 
+    // Attributes the reader never looks up that differ from one it does only in case. One that
+    // stands for an absent required attribute is already named where reading stops.
+    void nearMisses() {
+        for (const pugi::xml_attribute& attribute : record_.attributes()) {
+            const std::string_view name = attribute.name();
+            if (survey_.namesRead.contains(name) || name.starts_with("NativeGameName") || name.starts_with("NativeURL"))
+                continue;
+            const std::string lower = lowered(name);
+            for (const std::string& read : survey_.namesRead) {
+                if (lowered(read) != lower) continue;
+                const bool named = std::any_of(survey_.problems.begin(), survey_.problems.end(),
+                                               [&](const auto& problem) { return problem.field == read; });
+                if (!named)
+                    add(name, std::string(name) + " is not read: names are case-sensitive, and the game reads " + read);
+                break;
+            }
+        }
+    }
+
     const pugi::xml_node& record_;
     int position_;
     XML kind_;
     const DocumentText& text_;
+    const ZebAdSdk::document_reader::Survey& survey_;
     std::vector<Finding>& findings_;
 };
 
@@ -216,12 +261,31 @@ XML nextKind(XML kind) { return kind == XML::Local ? XML::AGlobal : XML::Global;
 
 }  // namespace
 
-std::vector<Finding> lintDocument(const pugi::xml_document& document, const DocumentText& text, XML kind) {
+const std::array<OrderAttribute, 9>& orderAttributes() { return kOrders; }
+
+const char* severityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
+
+std::vector<Finding> lintDocument(const pugi::xml_document& document, const DocumentText& text, XML kind,
+                                  const ZebAdSdk::document_reader::Survey& survey) {
     std::vector<Finding> findings;
+    const pugi::xml_node root = document.document_element();
     int position = 0;
-    for (const pugi::xml_node& child : document.document_element().children("IDs")) {
-        RecordLint(child, ++position, kind, text, findings).run();
+    for (const pugi::xml_node& child : root.children("IDs")) {
+        RecordLint(child, ++position, kind, text, survey, findings).run();
         kind = nextKind(kind);
+    }
+    if (position == 0) {
+        const std::string what = std::string_view(root.name()) == "IDs"
+                                     ? "the root element is <IDs>, and records are read only among the root's children"
+                                     : "the document holds no IDs record";
+        const char* consequence = kind == XML::Local     ? ": the game reads nothing from it and never fetches the account "
+                                                            "and global documents"
+                                  : kind == XML::AGlobal ? ": the game reads nothing from it and never fetches the global "
+                                                            "document"
+                                                         : ": the game reads nothing from it";
+        const std::size_t found = text.offsetOf(root, "");
+        const std::size_t offset = found == std::string_view::npos ? 0 : found;
+        findings.push_back({"", text.lineAt(offset), text.columnAt(offset), "", Severity::Error, what + consequence});
     }
     return findings;
 }

@@ -2,11 +2,16 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <utility>
 #include <variant>
 
 #include "sdk/config_store.h"
+#include "engine/core/random.h"
+#include "engine/io/prefs.h"
 #include "sdk/marqel_ads.h"
+#include "sdk/pref_keys.h"
+#include "startup/marqellocal.h"
 
 namespace cipher_check {
 
@@ -21,7 +26,7 @@ const std::string kScrambled = "\x01";
 
 std::string show(bool value) { return value ? "true" : "false"; }
 std::string show(int value) { return std::to_string(value); }
-std::string show(const std::string& value) { return "\"" + value + "\""; }
+std::string show(const std::string& value) { return quoted(value); }
 std::string show(const NString& value) { return value ? show(*value) : "null"; }
 template <class List>
 std::string showList(const List& list) {
@@ -79,6 +84,28 @@ std::vector<StoreField> makeFields() {
 
 }  // namespace
 
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
 const std::vector<StoreField>& storeFields() {
     static const std::vector<StoreField> fields = makeFields();
     return fields;
@@ -96,6 +123,13 @@ std::function<void()> saveStore() {
     return [restorers = std::move(restorers)] {
         for (const auto& restore : restorers) restore();
     };
+}
+
+void startReading(ZebAdSdk::XML kind) {
+    Marqellocal::xmltype = kind;
+    MarqelAds::isadIDS_loadcounter = kind == ZebAdSdk::XML::AGlobal ? 2 : 0;
+    engine::Random::seed(1);
+    engine::Prefs::deleteKey(PrefKeys::StartAppID);
 }
 
 void scrambleStore() {

@@ -3,7 +3,7 @@
 //   stunt-cipher [options] encrypt [FILE]        FILE or standard input -> cipher text on stdout
 //   stunt-cipher [options] decrypt [FILE]        FILE or standard input -> plain text on stdout
 //   stunt-cipher [options] encrypt-file IN OUT   writes OUT atomically (for the build)
-//   stunt-cipher [options] check FILE [--kind K]  lints a configuration document (app/cipher_check.h)
+//   stunt-cipher [options] check FILE|DIR [--kind K] [--json]  lints configuration documents (app/cipher_check.h)
 //
 // Pass phrase, first found wins: --pass PHRASE, $STUNT_CIPHER_PASS, key
 // "cipher_pass_phrase" of the settings file (--settings FILE, or
@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +65,7 @@ struct Command {
     std::size_t maxArguments;
     std::vector<std::string_view> extraOptions;  // beyond the common --pass and --settings
     std::function<int(const Invocation&)> run;  // returns the exit status
+    std::vector<std::string_view> flags = {};    // options that take no value
 };
 
 std::string_view Trim(std::string_view text) {
@@ -220,11 +222,13 @@ const std::vector<Command>& Commands() {
              return 0;
          }},
         // Exit status 0 clean, 1 problems found, 2 bad usage or a file it cannot read or decrypt.
-        {"check", "check FILE [--kind local|account|global] [--platform android|linux]", 1, 1, {"kind", "platform"},
+        {"check", "check FILE|DIR [--kind local|account|global] [--platform android|linux] [--json]", 1, 1,
+         {"kind", "platform"},
          [](const Invocation& inv) {
              return runCheck(inv.arguments[0], inv.options, [&inv] { return ResolvePassPhrase(inv); }, std::cout,
                              std::cerr);
-         }},
+         },
+         {"json"}},
     };
     return commands;
 }
@@ -241,7 +245,8 @@ void PrintUsage(std::ostream& out) {
            "Examples:\n"
            "  stunt-cipher encrypt-file assets/config/UserDetails.xml /tmp/UserDetails.xml\n"
            "  stunt-cipher decrypt build/assets/backend/config/global.txt\n"
-           "  stunt-cipher --settings build/assets/player-settings.ini check build/assets/backend/config/global.txt\n";
+           "  stunt-cipher --settings build/assets/player-settings.ini check build/assets/backend/config/global.txt\n"
+           "  stunt-cipher check --json app/tests/fixtures/check-set\n";
 }
 
 fs::path ExecutableDir(const char* argv0) {
@@ -266,6 +271,16 @@ const Command& FindCommand(std::string_view name) {
 std::pair<const Command*, Invocation> Parse(int argc, char** argv) {
     Invocation invocation;
     invocation.executableDir = ExecutableDir(argc > 0 ? argv[0] : nullptr);
+    // A flag takes no value, whichever command names it; the command's own check below refuses
+    // a flag it does not take.
+    const auto isFlag = [](std::string_view name) {
+        for (const Command& command : Commands()) {
+            if (std::find(command.flags.begin(), command.flags.end(), name) != command.flags.end()) {
+                return true;
+            }
+        }
+        return false;
+    };
     std::vector<std::string> words;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -274,6 +289,8 @@ std::pair<const Command*, Invocation> Parse(int argc, char** argv) {
             words.emplace_back(word);
         } else if (word == "--") {
             optionsEnded = true;
+        } else if (isFlag(word.substr(2))) {
+            invocation.options[std::string(word.substr(2))] = "";
         } else {
             if (i + 1 >= argc) {
                 throw UsageError("option " + std::string(word) + " needs a value");
@@ -292,6 +309,9 @@ std::pair<const Command*, Invocation> Parse(int argc, char** argv) {
         bool known = common;
         for (std::string_view extra : command.extraOptions) {
             known = known || extra == name;
+        }
+        for (std::string_view flag : command.flags) {
+            known = known || flag == name;
         }
         if (!known) {
             throw UsageError("unknown option --" + name + " for " + std::string(command.name));

@@ -25,57 +25,31 @@ constexpr bool IsAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string_view TrimAsciiSpace(std::string_view text) {
-    while (!text.empty() && IsAsciiSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsAsciiSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::uint8_t Sextet(char c) {
     return kDecodeTable[static_cast<unsigned char>(c)];
 }
 
-}  // namespace
-
-std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                    (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out.push_back(kAlphabet[(group >> 18) & 0x3F]);
-        out.push_back(kAlphabet[(group >> 12) & 0x3F]);
-        out.push_back(kAlphabet[(group >> 6) & 0x3F]);
-        out.push_back(kAlphabet[group & 0x3F]);
+bool HasAsciiSpace(std::string_view text) {
+    for (const char c : text) {
+        if (IsAsciiSpace(c)) {
+            return true;
+        }
     }
-    const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const std::uint32_t group = std::uint32_t{bytes[i]} << 16;
-        out.push_back(kAlphabet[(group >> 18) & 0x3F]);
-        out.push_back(kAlphabet[(group >> 12) & 0x3F]);
-        out.append("==");
-    } else if (rest == 2) {
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
-        out.push_back(kAlphabet[(group >> 18) & 0x3F]);
-        out.push_back(kAlphabet[(group >> 12) & 0x3F]);
-        out.push_back(kAlphabet[(group >> 6) & 0x3F]);
-        out.push_back('=');
+    return false;
+}
+
+std::string WithoutAsciiSpace(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (!IsAsciiSpace(c)) {
+            out.push_back(c);
+        }
     }
     return out;
 }
 
-std::string Base64::Encode(std::string_view bytes) {
-    return Encode(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
-std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
-    text = TrimAsciiSpace(text);
+std::optional<std::vector<std::uint8_t>> DecodeCompact(std::string_view text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }
@@ -130,6 +104,65 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
         out.push_back(static_cast<std::uint8_t>(group));
     }
     return out;
+}
+
+}  // namespace
+
+std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
+                                    (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        out.push_back(kAlphabet[(group >> 18) & 0x3F]);
+        out.push_back(kAlphabet[(group >> 12) & 0x3F]);
+        out.push_back(kAlphabet[(group >> 6) & 0x3F]);
+        out.push_back(kAlphabet[group & 0x3F]);
+    }
+    const std::size_t rest = bytes.size() - i;
+    if (rest == 1) {
+        const std::uint32_t group = std::uint32_t{bytes[i]} << 16;
+        out.push_back(kAlphabet[(group >> 18) & 0x3F]);
+        out.push_back(kAlphabet[(group >> 12) & 0x3F]);
+        out.append("==");
+    } else if (rest == 2) {
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
+        out.push_back(kAlphabet[(group >> 18) & 0x3F]);
+        out.push_back(kAlphabet[(group >> 12) & 0x3F]);
+        out.push_back(kAlphabet[(group >> 6) & 0x3F]);
+        out.push_back('=');
+    }
+    return out;
+}
+
+std::string Base64::Encode(std::string_view bytes) {
+    return Encode(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
+    // Unwrapped text, the usual case, is decoded in place.
+    if (!HasAsciiSpace(text)) {
+        return DecodeCompact(text);
+    }
+    return DecodeCompact(WithoutAsciiSpace(text));
+}
+
+std::optional<std::size_t> Base64::FirstMisplaced(std::string_view text) {
+    std::optional<std::size_t> padding;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsAsciiSpace(c)) {
+            continue;
+        }
+        if (c == '=') {
+            padding = padding.value_or(i);
+        } else if (padding || Sextet(c) == kInvalid) {
+            return padding.value_or(i);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace ZebAdSdk

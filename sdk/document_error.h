@@ -8,12 +8,15 @@ namespace ZebAdSdk {
 
 class DocumentError : public std::runtime_error {
 public:
-    // `line` counts from 1; 0 when the problem has no place in the text.
-    explicit DocumentError(const std::string& what, int line = 0) : std::runtime_error(what), line_(line) {}
+    // `line` and `column` count from 1; 0 when the problem has no place in the text.
+    explicit DocumentError(const std::string& what, int line = 0, int column = 0)
+        : std::runtime_error(what), line_(line), column_(column) {}
     int line() const { return line_; }
+    int column() const { return column_; }
 
 private:
     int line_;
+    int column_;
 };
 
 }  // namespace ZebAdSdk

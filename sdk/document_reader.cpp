@@ -1,9 +1,14 @@
 // The configuration document reader: parses a plain document and copies its IDs records into
 // the store.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include <expat.h>
@@ -38,25 +43,87 @@ const char* bannerFor(XML kind) {
 // here, before anything it declares could be used.
 struct WellFormedness {
     XML_Parser parser = nullptr;
-    std::string refusal;
-    XML_Size line = 0;
-    XML_Size column = 0;
+    std::optional<XML_Index> documentTypeAt;  // where expat was when it met the declaration
 };
 
 void refuseDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     auto& check = *static_cast<WellFormedness*>(data);
-    check.refusal = "a document type declaration is not accepted";
-    check.line = XML_GetCurrentLineNumber(check.parser);
-    check.column = XML_GetCurrentColumnNumber(check.parser);
+    check.documentTypeAt = XML_GetCurrentByteIndex(check.parser);
     XML_StopParser(check.parser, XML_FALSE);
+}
+
+// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not UTF-8 (overlong
+// forms and surrogates included).
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+std::optional<std::size_t> firstNonUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        // Runs of ASCII, nearly all of a document, go by eight bytes at a time.
+        std::uint64_t word = 0;
+        if (at + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += sizeof word;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = utf8SequenceAt(text, at);
+        if (length == 0) return at;
+        at += length;
+    }
+    return std::nullopt;
+}
+
+// Documents are read as UTF-8 only; a Latin-1 or UTF-16 file is named as such, with the place
+// of its first foreign byte, so that it can be saved again rather than read wrongly.
+void checkUtf8(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+        (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')))
+        throw DocumentError("UTF-16 documents are not read: save as UTF-8", 1, 1);
+    const std::optional<std::size_t> bad = firstNonUtf8(text);
+    if (!bad) return;
+    const DocumentText place(text);
+    const int line = place.lineAt(*bad);
+    const int column = place.columnAt(*bad);
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*bad]));
+    const std::string attribute = place.attributeHolding(*bad);
+    throw DocumentError("not UTF-8 at line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+                            byte + ")" + (attribute.empty() ? "" : " in " + attribute) + ": save the file as UTF-8",
+                        line, column);
 }
 
 bool isIdsRecord(const pugi::xml_node& node) {
     return node.type() == pugi::node_element && std::string_view(node.name()) == "IDs";
 }
 
-void readRecord(const pugi::xml_node& node, int position, const DocumentText& text,
-                std::vector<DocumentProblem>* survey) {
+void readRecord(const pugi::xml_node& node, int position, const DocumentText& text, Survey* survey) {
     const RecordReader record(node, position, text, survey);
     if (xmltype == XML::Local || xmltype == XML::Global)
         readSectionA(record, xmltype);
@@ -77,6 +144,7 @@ std::string_view withoutByteOrderMark(std::string_view text) {
 }
 
 void checkWellFormed(std::string_view text) {
+    checkUtf8(text);
     WellFormedness check;
     // UTF-8 whatever the declaration says: the documents are decrypted as UTF-8 text.
     const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
@@ -98,14 +166,21 @@ void checkWellFormed(std::string_view text) {
     } while (status == XML_STATUS_OK && offset < text.size());
     if (status == XML_STATUS_OK) return;
 
-    if (check.refusal.empty()) {
-        check.refusal = XML_ErrorString(XML_GetErrorCode(parser.get()));
-        check.line = XML_GetCurrentLineNumber(parser.get());
-        check.column = XML_GetCurrentColumnNumber(parser.get());
+    if (check.documentTypeAt) {
+        // Expat is past the declaration's name by now; the person wants where it begins.
+        const std::size_t at = text.rfind("<!DOCTYPE", static_cast<std::size_t>(std::max<XML_Index>(*check.documentTypeAt, 0)));
+        const DocumentText place(text);
+        const int line = at == std::string_view::npos ? 0 : place.lineAt(at);
+        const int column = at == std::string_view::npos ? 0 : place.columnAt(at);
+        throw DocumentError("the document type declaration (<!DOCTYPE ...>) at line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + " is not read: remove it, configuration documents never need one",
+                            line, column);
     }
-    throw DocumentError("malformed document: line " + std::to_string(check.line) + ", column " +
-                            std::to_string(check.column + 1) + ": " + check.refusal,
-                        static_cast<int>(check.line));
+    const int line = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
+    const int column = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
+    throw DocumentError("malformed document: line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                            XML_ErrorString(XML_GetErrorCode(parser.get())),
+                        line, column);
 }
 
 std::shared_ptr<pugi::xml_document> parseDocument(std::string_view text) {
@@ -121,22 +196,22 @@ std::shared_ptr<pugi::xml_document> parseDocument(std::string_view text) {
     return document;
 }
 
-void readRecords(const pugi::xml_document& document, const DocumentText& text, std::vector<DocumentProblem>* survey) {
+void readRecords(const pugi::xml_document& document, const DocumentText& text, Survey* survey) {
     engine::Log::info(bannerFor(xmltype));
     int position = 0;
     for (const pugi::xml_node& child : document.document_element().children())
         if (isIdsRecord(child)) readRecord(child, ++position, text, survey);
 }
 
-std::vector<DocumentProblem> surveyDocument(std::string_view plainDocument) {
-    std::vector<DocumentProblem> problems;
+Survey surveyDocument(std::string_view plainDocument) {
+    Survey survey;
     try {
         const auto document = parseDocument(plainDocument);
-        readRecords(*document, DocumentText(withoutByteOrderMark(plainDocument)), &problems);
+        readRecords(*document, DocumentText(withoutByteOrderMark(plainDocument)), &survey);
     } catch (const DocumentError& error) {
-        problems.push_back({error.line(), error.what()});
+        survey.problems.push_back({error.line(), error.column(), "", error.what()});
     }
-    return problems;
+    return survey;
 }
 
 }  // namespace document_reader

@@ -4,10 +4,13 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "sdk/base64.h"
@@ -49,6 +52,28 @@ private:
     Field key_{};
 };
 
+// Where a Base64 text goes wrong, so that a wrapped file can be mended at the right place.
+std::string NotBase64(std::string_view text) {
+    const std::optional<std::size_t> at = Base64::FirstMisplaced(text);
+    if (!at) {
+        return "cipher text is not Base64: a character is missing or left over at its end";
+    }
+    const std::size_t newline = text.rfind('\n', *at);
+    const std::size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*at), '\n'));
+    const unsigned char c = static_cast<unsigned char>(text[*at]);
+    char shown[32];
+    if (c == '=') {
+        std::snprintf(shown, sizeof shown, "'=' with data after it");
+    } else if (c >= 0x21 && c < 0x7F) {
+        std::snprintf(shown, sizeof shown, "character '%c'", c);
+    } else {
+        std::snprintf(shown, sizeof shown, "byte 0x%02X", c);
+    }
+    return "cipher text is not Base64: line " + std::to_string(line) + ", column " + std::to_string(*at - lineStart + 1) +
+           ": " + shown;
+}
+
 std::span<const std::uint8_t> AsBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -58,7 +83,7 @@ std::span<const std::uint8_t> AsBytes(const std::string& text) {
 std::string StringCipher::Decrypt(const std::string& cipherText, const std::string& passPhrase) {
     const std::optional<std::vector<std::uint8_t>> decoded = Base64::Decode(cipherText);
     if (!decoded) {
-        throw CipherError("cipher text is not Base64");
+        throw CipherError(NotBase64(cipherText));
     }
     const std::vector<std::uint8_t>& bytes = *decoded;
     // Salt, IV and at least one padded block.

@@ -103,7 +103,7 @@ TEST_F(CipherCheckTest, ReportsEveryKindOfProblemWithItsLine) {
         at("ExitAdOrder") + "ExitAdOrder \"fb,,unityad\": piece 2 \"\" is no network name",
         at("BannerAdOrder") + "BannerAdOrder \"admob,vungle\": piece 2 \"vungle\" is no network name; the gameplay "
                               "banners pass over it\n",
-        at("AD_BigBannerSplash") + "AD_BigBannerSplash \"yes\" is neither true nor false: it reads as false\n",
+        at("AD_BigBannerSplash") + "AD_BigBannerSplash \"yes\" looks like true but it reads as false\n",
         at("FBSplashFill") + "FBSplashFill \"maybe\" is neither true nor false: it reads as false\n",
         at("OverrideFlag") + "OverrideFlag \"xyz\" is neither true nor false: it leaves the value an earlier document gave\n",
         at("LeadboltAppTrackerID") + "LeadboltAppTrackerID \"abc\" decrypts to nothing",
@@ -171,6 +171,168 @@ TEST_F(CipherCheckTest, ExitStatusSaysCleanProblemsOrUnusable) {
     }
 }
 
+// Files the game reads nothing from, or reads otherwise than they look: each shape once.
+TEST_F(CipherCheckTest, FilesTheGameCannotUseAreNamedSo) {
+    const std::string clean = documentText(requiredAttributes());
+    std::string wrapped;
+    const std::string flat = ZebAdSdk::StringCipher::Encrypt(clean, passPhrase());
+    for (std::size_t i = 0; i < flat.size(); i += 76) wrapped += flat.substr(i, 76) + "\n";
+    std::string damaged = wrapped;
+    damaged[2 * 77 + 9] = '!';
+    const Attributes withTitle = with(requiredAttributes(), "NativeTitle", "Nouveau caf\xC3\xA9!");
+    std::string latin1 = documentText(withTitle);
+    latin1.replace(latin1.find("\xC3\xA9!"), 3, "\xE9!");
+    const Attributes miscased = with(without(requiredAttributes(), "BackFillEnabled"), "backFillEnabled", "true");
+    std::string newline = documentText(with(requiredAttributes(), "DN", "MAKER"));
+    newline.replace(newline.find("MAKER"), 5, "Ma&#10;ker");
+
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string content;
+        int status;
+        std::string says;  // on stdout for 0 and 1, on stderr for 2
+    };
+    const Case cases[] = {
+        {"root is the record", "local.xml", "<IDs" + stunt::test::recordXml(requiredAttributes()).substr(4), kCheckProblems,
+         "  line 1: the root element is <IDs>, and records are read only among the root's children: the game reads "
+         "nothing from it and never fetches the account and global documents\n"},
+        {"no record", "global.xml", "<config>\n  <Other/>\n</config>\n", kCheckProblems,
+         "  line 1: the document holds no IDs record: the game reads nothing from it\n"},
+        {"no record in an account document", "account.xml", "<config/>", kCheckProblems,
+         "the game reads nothing from it and never fetches the global document"},
+        {"shipped local file left plain", "RRSCUserDetails.xml", clean, kCheckProblems,
+         "  file: the file is not encrypted: the game decrypts the shipped local document and cannot read a plain one"},
+        {"authored local file, plain until the build encrypts it", "UserDetails.xml", clean, kCheckClean, "Problems: none"},
+        {"empty file", "global.xml", "", kCheckUnusable, "global.xml is empty"},
+        {"blank file", "global.xml", " \n\n", kCheckUnusable, "global.xml is empty"},
+        {"wrapped Base64", "RRSCUserDetails.xml", wrapped, kCheckClean, "Problems: none"},
+        {"damaged wrapped Base64", "RRSCUserDetails.xml", damaged, kCheckUnusable,
+         "cipher text is not Base64: line 3, column 10: character '!'"},
+        {"Latin-1", "global.xml", latin1, kCheckProblems,
+         "  line " + std::to_string(lineOf(withTitle, "NativeTitle")) + ": not UTF-8 at line " +
+             std::to_string(lineOf(withTitle, "NativeTitle")) + ", column 27 (byte 0xE9) in NativeTitle: save the file "
+             "as UTF-8; the game reads nothing of it\n"},
+        {"UTF-16", "global.xml", std::string("\xFF\xFE<\0c\0/\0>\0", 10), kCheckProblems,
+         "  line 1: UTF-16 documents are not read: save as UTF-8; the game reads nothing of it\n"},
+        {"miscased required attribute", "global.xml", documentText(miscased), kCheckProblems,
+         "required attribute BackFillEnabled is absent; the record has backFillEnabled on line " +
+             std::to_string(lineOf(miscased, "backFillEnabled")) + ": names are case-sensitive"},
+        {"miscased optional attribute", "global.xml", documentText(with(requiredAttributes(), "ad_roundRobin", "true")),
+         kCheckProblems,
+         "  line " + std::to_string(lineOf(with(requiredAttributes(), "ad_roundRobin", "true"), "ad_roundRobin")) +
+             ": IDs record 1: ad_roundRobin is not read: names are case-sensitive, and the game reads AD_RoundRobin\n"},
+        {"newline in a value", "global.xml", newline, kCheckClean, "  AGameUtils.MORE_APPS_DN = \"Ma\\nker\"\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check(write(c.name, c.content)), c.status) << c.what << "\n" << out_ << err_;
+        EXPECT_NE((c.status == kCheckUnusable ? err_ : out_).find(c.says), std::string::npos) << c.what << "\n" << out_ << err_;
+        fs::remove(dir_ + "/" + c.name);
+    }
+}
+
+// A switch is flagged when its reading is not what its value says, and only then.
+TEST_F(CipherCheckTest, SwitchesAreFlaggedWhenTheyReadOtherwiseThanTheyLook) {
+    struct Case {
+        const char* attribute;
+        const char* value;
+        const char* says;  // "" when nothing is flagged
+    };
+    const Case cases[] = {
+        {"FBSplashFill", "t", ""},
+        {"FBSplashFill", "   true   ", ""},
+        {"FBSplashFill", "TRUE", ""},
+        {"FBSplashFill", "no", ""},
+        {"FBSplashFill", "0", ""},
+        {"FBSplashFill", "yes", "FBSplashFill \"yes\" looks like true but it reads as false"},
+        {"FBSplashFill", "1", "FBSplashFill \"1\" looks like true but it reads as false"},
+        {"FBSplashFill", "not", "FBSplashFill \"not\" is neither true nor false: it reads as true"},
+        {"FBSplashFill", "", "FBSplashFill \"\" is neither true nor false: it reads as false"},
+        {"OverrideFlag", "f", ""},
+        {"OverrideFlag", "no", "OverrideFlag \"no\" looks like false but it leaves the value an earlier document gave"},
+        {"BackFillEnabled", "no", ""},
+        {"BackFillEnabled", "0", "BackFillEnabled \"0\" looks like false but it leaves the value an earlier document "
+                                 "gave, and the cross-promotion lists are not read"},
+    };
+    for (const Case& c : cases) {
+        const int status = check(write("global.xml", documentText(with(requiredAttributes(), c.attribute, c.value))));
+        if (*c.says == '\0') {
+            EXPECT_EQ(status, kCheckClean) << c.attribute << "=\"" << c.value << "\"\n" << out_;
+        } else {
+            EXPECT_NE(out_.find(c.says), std::string::npos) << c.attribute << "=\"" << c.value << "\"\n" << out_;
+        }
+    }
+}
+
+TEST_F(CipherCheckTest, JsonGivesOneObjectPerFinding) {
+    Attributes doc = without(requiredAttributes(), "FBBannerID");
+    doc = with(doc, "GpAdOrder", "admob, fb");
+    const std::string file = write("global.xml", documentText(doc));
+    EXPECT_EQ(check(file, {{"json", ""}}), kCheckProblems);
+
+    std::vector<std::string> objects;
+    std::istringstream lines(out_);
+    for (std::string line; std::getline(lines, line);) objects.push_back(line);
+    ASSERT_EQ(objects.size(), 2u) << out_;
+    EXPECT_TRUE(objects[0].starts_with("{\"file\": \"" + file + "\", \"line\": 2, \"column\": 1, \"field\": \"FBBannerID\", "
+                                       "\"severity\": \"error\", \"message\": \"IDs record 1: required attribute FBBannerID is "
+                                       "absent; reading stops here:"))
+        << objects[0];
+    EXPECT_NE(objects[0].find("\"keeps_earlier_values\": [\"MarqelAds.UR\", "), std::string::npos) << objects[0];
+    EXPECT_NE(objects[0].find(", \"AdIDs.FBBannerID\", "), std::string::npos) << objects[0];
+    EXPECT_EQ(objects[1], "{\"file\": \"" + file + "\", \"line\": " + std::to_string(lineOf(doc, "GpAdOrder")) +
+                              ", \"column\": 3, \"field\": \"GpAdOrder\", \"severity\": \"warning\", \"message\": \"IDs record 1: "
+                              "GpAdOrder \\\"admob, fb\\\": piece 2 \\\" fb\\\" is no network name; the level-start and "
+                              "level-end interstitials pass over it\", \"keeps_earlier_values\": []}");
+    EXPECT_EQ(check(dir_ + "/absent.xml", {{"json", ""}, {"kind", "local"}}), kCheckUnusable);
+    EXPECT_NE(out_.find("\"line\": 0, \"column\": 0, \"field\": null, \"severity\": \"error\", \"message\": \"cannot open"),
+              std::string::npos)
+        << out_;
+}
+
+// A folder is read as the game reads a set: local, account, global, on one store.
+TEST_F(CipherCheckTest, FolderIsCheckedAsASet) {
+    Attributes local = with(requiredAttributes(), "AUR", "http://x/config/global.xml");
+    Attributes account = {{"BackFillEnabled", "false"}, {"PackageA", "http://x/a/com.a.png"},
+                          {"PackageB", "http://x/a/com.b.png"}, {"PackageC", "http://x/a/com.c.png"},
+                          {"PackageD", "http://x/a/com.d.png"}, {"PackageE", "http://x/a/com.e.png"}};
+    Attributes global = with(with(with(requiredAttributes(), "ADMobFill", "false"), "UnityAdID", ""),
+                             "BannerAdOrder", "admob,fb");
+    write("local.xml", documentText(local));
+    write("account.xml", documentText(account));
+    write("global.xml", documentText(global));
+    EXPECT_EQ(check(dir_), kCheckProblems) << out_ << err_;
+    ASSERT_NE(out_.find("Set " + dir_), std::string::npos) << out_ << err_;
+    const std::string set = out_.substr(out_.find("Set " + dir_ + ": local local.xml, account account.xml, global global.xml"));
+    const std::vector<std::string> expected = {
+        "  local.xml line " + std::to_string(lineOf(local, "AUR")) + ": AUR \"http://x/config/global.xml\" names global.xml, "
+        "the set's global document: it would be fetched again and read as the account document\n",
+        "  global.xml line " + std::to_string(lineOf(global, "BannerAdOrder")) + ": BannerAdOrder names admob (piece 1), "
+        "but ADMobFill is off once the set is read, so it is never asked for the gameplay banners\n",
+        "  global.xml line 2: GpAdOrder (its default order) names unityad (piece 3), but UnityAdID is empty once the set "
+        "is read, so it is asked with no identifier for the level-start and level-end interstitials\n",
+    };
+    for (const std::string& line : expected) EXPECT_NE(set.find(line), std::string::npos) << line << "\n---\n" << set;
+    EXPECT_EQ(set.find("piece 2), but FBBannerID"), std::string::npos) << "fb has its banner identifier";
+
+    fs::remove(dir_ + "/account.xml");
+    write("global.xml", documentText(requiredAttributes()));
+    write("local.xml", documentText(with(requiredAttributes(), "UR", "http://x/account.xml")));
+    EXPECT_EQ(check(dir_), kCheckProblems);
+    EXPECT_NE(out_.find("  file: the set has no account document, so what it would give is not checked with the others\n"),
+              std::string::npos)
+        << out_;
+    EXPECT_NE(out_.find("AUR and UR are the same address \"http://x/account.xml\": the account and the global fetch get "
+                        "one document, read as both kinds"),
+              std::string::npos)
+        << out_;
+
+    write("global2.xml", documentText(requiredAttributes()));
+    EXPECT_EQ(check(dir_), kCheckUnusable);
+    EXPECT_NE(err_.find("two global documents in " + dir_ + ": global.xml and global2.xml; keep one"), std::string::npos)
+        << err_;
+}
+
 // The documents as the build encrypts them for the app and the demo backend.
 TEST_F(CipherCheckTest, ShippedDocumentsAreClean) {
     const fs::path assets = STUNT_BUILT_ASSETS;
@@ -180,8 +342,10 @@ TEST_F(CipherCheckTest, ShippedDocumentsAreClean) {
     ASSERT_EQ(files.size(), 3u);
     for (const fs::path& file : files) {
         EXPECT_EQ(check(file.string()), kCheckClean) << file << "\n" << out_ << err_;
-        EXPECT_NE(out_.find(": encrypted, read as a "), std::string::npos) << out_;
+        EXPECT_NE(out_.find(": encrypted, read as a"), std::string::npos) << out_;
+        fs::copy_file(file, dir_ + "/" + file.filename().string());
     }
+    EXPECT_EQ(check(dir_), kCheckClean) << "and clean as a set\n" << out_ << err_;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,18 +37,36 @@ TEST(Base64Test, RoundTripsEveryByteValueAtEveryTailLength) {
     }
 }
 
-TEST(Base64Test, ToleratesWhitespaceOnlyAtTheEnds) {
+TEST(Base64Test, IgnoresWhiteSpaceAnywhere) {
     EXPECT_EQ(Base64::Decode(" \t\r\nZm9vYmFy\r\n"), Bytes("foobar"));
     EXPECT_EQ(Base64::Decode("Zm9v\n"), Bytes("foo"));
     EXPECT_EQ(Base64::Decode(" \n "), Bytes(""));
+    EXPECT_EQ(Base64::Decode("Zm9v\r\nYmFy\r\n"), Bytes("foobar"));
+    EXPECT_EQ(Base64::Decode("Zm 9v Ym\tF\vy"), Bytes("foobar"));
+    EXPECT_EQ(Base64::Decode("Zm9vYg=\n="), Bytes("foob"));
+
+    // Wrapped at 76 columns, as the base64 tool and mail write it.
+    std::vector<std::uint8_t> data(300);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+    const std::string flat = Base64::Encode(data);
+    std::string wrapped;
+    for (std::size_t i = 0; i < flat.size(); i += 76) wrapped += flat.substr(i, 76) + "\n";
+    EXPECT_EQ(Base64::Decode(wrapped), data);
+}
+
+TEST(Base64Test, FirstMisplacedPointsAtTheCharacterThatSpoilsTheText) {
+    const std::pair<std::string, std::optional<std::size_t>> cases[] = {
+        {"Zm9v\nYm!y", 7}, {"Zm9v\xC3\xA9", 4}, {"Zg==Zm8=", 2}, {"Zm=v", 2}, {"Zm9v\n", std::nullopt},
+        {"Zm9", std::nullopt}, {"Zm9vYg=\n=", std::nullopt},
+    };
+    for (const auto& [text, at] : cases) EXPECT_EQ(Base64::FirstMisplaced(text), at) << '"' << text << '"';
 }
 
 TEST(Base64Test, RejectsMalformedText) {
     const std::string bad[] = {
         "Zm9",        // length not a multiple of four
         "Zm9vY",      // ditto, longer
-        "Zm9v\nYmF",  // line break inside
-        "Zm 9",       // space inside
+        "Zm9v\nYmF",  // a character short, though wrapped
         "Zm9-",       // URL-safe alphabet is not accepted
         "Zm9_",
         "Zm9v!A==",   // character outside the alphabet

@@ -113,5 +113,19 @@ TEST(StringCipherTest, AcceptsTrailingNewlineOfATextFile) {
     EXPECT_EQ(StringCipher::Decrypt(text + "\n", kPass), "words\nmore words");
 }
 
+TEST(StringCipherTest, ReadsWrappedCipherTextAndPlacesItsDamage) {
+    const std::string flat = StringCipher::Encrypt(std::string(200, 'w'), kPass);
+    std::string wrapped;
+    for (std::size_t i = 0; i < flat.size(); i += 76) wrapped += flat.substr(i, 76) + "\r\n";
+    EXPECT_EQ(StringCipher::Decrypt(wrapped, kPass), std::string(200, 'w'));
+
+    std::string damaged = wrapped;
+    damaged[2 * 78 + 9] = '!';  // line 3, column 10
+    EXPECT_EQ(MessageOf(damaged, kPass), "cipher text is not Base64: line 3, column 10: character '!'");
+    damaged[2 * 78 + 9] = '\xE9';
+    EXPECT_EQ(MessageOf(damaged, kPass), "cipher text is not Base64: line 3, column 10: byte 0xE9");
+    EXPECT_EQ(MessageOf(flat.substr(1), kPass), "cipher text is not Base64: a character is missing or left over at its end");
+}
+
 }  // namespace
 }  // namespace ZebAdSdk

@@ -209,7 +209,7 @@ TEST_F(DocumentReaderTest, PopupListKeepsGapsAndPicksWithTheRandomSource) {
 }
 
 TEST_F(DocumentReaderTest, BadPopupCountStopsReading) {
-    for (const char* count : {"abc", "-1", "3x", " 3", "", "99999999999", "2147483648"}) {
+    for (const char* count : {"abc", "-1", "3x", "3 x", "+-1", "++1", "+", " - 1", "0x3", "", "99999999999", "2147483648"}) {
         bootAs(XML::Global);
         AdIDs::AdDelayValue = "before";
         EXPECT_THROW(MarqelAds::temp_parsingxml(documentOf(with(with(requiredAttributes(), "NativePopupCount", count),
@@ -219,6 +219,24 @@ TEST_F(DocumentReaderTest, BadPopupCountStopsReading) {
         EXPECT_EQ(AdIDs::AdmobBannerID, "banner-1") << "fields before the count stay";
         EXPECT_EQ(AdIDs::AdDelayValue, "before") << "fields after it are not read";
         EXPECT_EQ(Marqellocal::xmltype, XML::Global);
+        engine::Engine::shutdown();
+        booted_ = false;
+    }
+}
+
+TEST_F(DocumentReaderTest, CountsReadWithASignAndBlanks) {
+    // Written into the document as they stand: "&#9;" and "&#10;" give a tab and a newline.
+    const std::pair<const char*, int> cases[] = {{"+1", 1}, {" 2", 2}, {"2 ", 2}, {" +3 ", 3}, {"-0", 0}, {"007", 7},
+                                                 {"&#9;1&#10;", 1}};
+    for (const auto& [count, expected] : cases) {
+        bootAs(XML::AGlobal);
+        MarqelAds::isadIDS_loadcounter = 2;
+        std::string text = documentOf(with(requiredAttributes(), "NativeURL0", "com.racer"));
+        text.insert(text.find("<IDs") + 4, std::string(" NativePopupCount=\"") + count + "\"");
+        MarqelAds::temp_parsingxml(text);
+        EXPECT_EQ(AdIDs::NativePopupCount, expected) << count;
+        EXPECT_EQ(MarqelAds::PackageJ, "http://x/a/com.j.png") << count << ": the packages after the count are read";
+        EXPECT_EQ(Marqellocal::xmltype, XML::Global) << count;
         engine::Engine::shutdown();
         booted_ = false;
     }
@@ -273,32 +291,33 @@ TEST_F(DocumentReaderTest, MalformedDocumentsStopBeforeAnythingWithTheirPlace) {
     struct Case {
         const char* what;
         std::string text;
-        const char* place;  // "line L, column C" in the message
+        std::string says;  // part of the message
     };
     const std::string valid = recordOnLine2("");
+    const std::string kDocumentType =
+        "the document type declaration (<!DOCTYPE ...>) at line 1, column 1 is not read: remove it";
     const Case cases[] = {
-        {"empty", "", "line 1, column 1"},
-        {"not XML", "not xml", "line 1, column 1"},
-        {"unclosed root", "<config><IDs AdmobBanner=\"x\"></config>", "line 1, column 32"},
-        {"two roots", "<a/><b/>", "line 1, column 5"},
-        {"text after the root", "<a/>trailing", "line 1, column 5"},
-        {"text before the root", "lead<a/>", "line 1, column 5"},
-        {"unterminated value", "<config><IDs AdmobBanner=\"x/></config>", "line 1, column 30"},
-        {"duplicate attribute", recordOnLine2("AdmobBanner=\"first\"", true), "line 2, column "},
-        {"bare ampersand", recordOnLine2("DN=\"http://x/?a=1&b=2\""), "line 2, column 25"},
-        {"undeclared entity", recordOnLine2("DN=\"&maker;\""), "line 2, column 1"},
+        {"empty", "", "malformed document: line 1, column 1"},
+        {"not XML", "not xml", "malformed document: line 1, column 1"},
+        {"unclosed root", "<config><IDs AdmobBanner=\"x\"></config>", "malformed document: line 1, column 32"},
+        {"two roots", "<a/><b/>", "malformed document: line 1, column 5"},
+        {"text after the root", "<a/>trailing", "malformed document: line 1, column 5"},
+        {"text before the root", "lead<a/>", "malformed document: line 1, column 5"},
+        {"unterminated value", "<config><IDs AdmobBanner=\"x/></config>", "malformed document: line 1, column 30"},
+        {"duplicate attribute", recordOnLine2("AdmobBanner=\"first\"", true), "malformed document: line 2, column "},
+        {"bare ampersand", recordOnLine2("DN=\"http://x/?a=1&b=2\""), "malformed document: line 2, column 25"},
+        {"undeclared entity", recordOnLine2("DN=\"&maker;\""), "malformed document: line 2, column 1"},
         {"entity declared in a DTD", "<!DOCTYPE config [<!ENTITY yes \"true\">]>\n" + recordOnLine2("AD_BigBanner=\"&yes;\""),
-         "line 1, column 1"},
+         kDocumentType},
         {"external entity", "<!DOCTYPE config [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>\n" +
-                                recordOnLine2("DN=\"&x;\""), "line 1, column 1"},
+                                recordOnLine2("DN=\"&x;\""), kDocumentType},
         {"entity expansion blow-up", "<!DOCTYPE c [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
                                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n" + recordOnLine2("DN=\"&c;\""),
-         "line 1, column 1"},
-        {"space before the declaration", " <?xml version=\"1.0\"?>\n" + valid, "line 1, column 2"},
-        {"text before the declaration", "x<?xml version=\"1.0\"?>\n" + valid, "line 1, column 2"},
-        {"declaration inside the root", "<config>\n<?xml version=\"1.0\"?>" + valid.substr(8), "line 2, column 1"},
-        {"invalid UTF-8", recordOnLine2("DN=\"\xff\""), "line 2, column 10"},
-        {"NUL byte", std::string("<config>\n<IDs DN=\"a\0b\"/></config>", 33), "line 2, column 11"},
+         kDocumentType},
+        {"space before the declaration", " <?xml version=\"1.0\"?>\n" + valid, "malformed document: line 1, column 2"},
+        {"text before the declaration", "x<?xml version=\"1.0\"?>\n" + valid, "malformed document: line 1, column 2"},
+        {"declaration inside the root", "<config>\n<?xml version=\"1.0\"?>" + valid.substr(8), "malformed document: line 2, column 1"},
+        {"NUL byte", std::string("<config>\n<IDs DN=\"a\0b\"/></config>", 33), "malformed document: line 2, column 11"},
     };
     bootAs(XML::Local);
     MarqelAds::temp_parsingxml(valid);  // the unchanged record reads
@@ -311,7 +330,7 @@ TEST_F(DocumentReaderTest, MalformedDocumentsStopBeforeAnythingWithTheirPlace) {
             MarqelAds::temp_parsingxml(c.text);
             ADD_FAILURE() << c.what << " was read";
         } catch (const DocumentError& error) {
-            EXPECT_NE(std::string(error.what()).find(std::string("malformed document: ") + c.place), std::string::npos)
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
                 << c.what << ": " << error.what();
         }
         EXPECT_FALSE(AdIDs::AdmobBannerID.has_value()) << c.what;
@@ -319,6 +338,52 @@ TEST_F(DocumentReaderTest, MalformedDocumentsStopBeforeAnythingWithTheirPlace) {
         EXPECT_EQ(Marqellocal::xmltype, XML::Local) << c.what;
     }
     EXPECT_EQ(engine::Log::count("localadscomplete"), 1);
+}
+
+TEST_F(DocumentReaderTest, TextThatIsNotUtf8IsRefusedWithWhatToDo) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string says;
+    };
+    const std::string record = recordOnLine2("");
+    const Case cases[] = {
+        {"Latin-1 in a value", "<config>\n\n" + recordOnLine2("NativeTitle=\"Nouveau caf\xE9\"").substr(9),
+         "not UTF-8 at line 3, column 30 (byte 0xE9) in NativeTitle: save the file as UTF-8"},
+        {"after other non-ASCII text", "<config>\n<IDs DN=\"\xC3\xA9t\xE9\"/>\n</config>",
+         "not UTF-8 at line 2, column 12 (byte 0xE9) in DN: save the file as UTF-8"},
+        {"outside any value", "<config>\xFF\n" + record.substr(9), "not UTF-8 at line 1, column 9 (byte 0xFF): save"},
+        {"overlong form", "<config>\n<IDs DN=\"\xC0\xAF\"/>\n</config>", "not UTF-8 at line 2, column 10 (byte 0xC0) in DN"},
+        {"surrogate", "<config>\n<IDs DN=\"\xED\xA0\x80\"/>\n</config>", "not UTF-8 at line 2, column 10 (byte 0xED) in DN"},
+        {"cut sequence", "<config>\n<IDs DN=\"\xE2\x82\"/>\n</config>", "not UTF-8 at line 2, column 10 (byte 0xE2) in DN"},
+        {"UTF-16 with its mark", std::string("\xFF\xFE<\0c\0/\0>\0", 10), "UTF-16 documents are not read: save as UTF-8"},
+        {"UTF-16 without a mark", std::string("\0<\0c\0/\0>", 8), "UTF-16 documents are not read: save as UTF-8"},
+    };
+    bootAs(XML::Local);
+    for (const Case& c : cases) {
+        Marqellocal::xmltype = XML::Local;
+        try {
+            MarqelAds::temp_parsingxml(c.text);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const DocumentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << c.what << ": " << error.what();
+        }
+        EXPECT_FALSE(AdIDs::AdmobBannerID.has_value()) << c.what;
+        EXPECT_EQ(Marqellocal::xmltype, XML::Local) << c.what;
+    }
+}
+
+TEST_F(DocumentReaderTest, AbsentAttributeNamesItsNearMiss) {
+    bootAs(XML::Local);
+    std::string text = documentOf(without(requiredAttributes(), "BackFillEnabled"));
+    text.insert(text.find("<IDs") + 4, "\n backFillEnabled=\"true\"");
+    try {
+        MarqelAds::temp_parsingxml(text);
+        ADD_FAILURE() << "read";
+    } catch (const DocumentError& error) {
+        EXPECT_STREQ(error.what(), "line 1: IDs record 1: required attribute BackFillEnabled is absent; the record has "
+                                   "backFillEnabled on line 2: names are case-sensitive");
+    }
 }
 
 TEST_F(DocumentReaderTest, MalformedLocalDocumentIsLoggedWithItsPlace) {
@@ -348,6 +413,8 @@ TEST_F(DocumentReaderTest, WellFormedVariantsReadAsTheyAlwaysDid) {
         {"single quotes", withDn("", "'it\"s'"), "it\"s"},
         {"line breaks in a value", withDn("", "\"a\r\nb\tc\""), "a b c"},
         {"non-ASCII text", withDn("", "\"Cr\xC3\xA9" "ateur\""), "Cr\xC3\xA9" "ateur"},
+        {"three- and four-byte characters", withDn("", "\"\xE2\x82\xAC \xF0\x9F\x8F\x8E \xEF\xBF\xBD\""),
+         "\xE2\x82\xAC \xF0\x9F\x8F\x8E \xEF\xBF\xBD"},
     };
     bootAs(XML::Local);
     for (const Case& c : cases) {
@@ -371,11 +438,12 @@ TEST_F(DocumentReaderTest, ProblemsNameTheirLines) {
         EXPECT_STREQ(error.what(), "line 1: IDs record 1: required attribute FBBannerID is absent");
     }
     Marqellocal::xmltype = XML::Global;
-    const auto problems = ZebAdSdk::document_reader::surveyDocument(text);
+    const auto problems = ZebAdSdk::document_reader::surveyDocument(text).problems;
     ASSERT_EQ(problems.size(), 2u);  // the banner, then the count (read for both popup lists, listed once)
     EXPECT_EQ(problems[0].line, 1);
+    EXPECT_EQ(problems[0].field, "FBBannerID");
     EXPECT_EQ(problems[1], (ZebAdSdk::document_reader::DocumentProblem{
-                               3, "IDs record 1: NativePopupCount \"x\" is not a decimal 32-bit integer"}));
+                               3, 2, "NativePopupCount", "IDs record 1: NativePopupCount \"x\" is not a decimal 32-bit integer"}));
 }
 
 TEST_F(DocumentReaderTest, PopupListsFollowTheEntriesNotTheCount) {

@@ -41,7 +41,7 @@ TEST_P(AuthoredDocumentTest, ReadsWithoutAMissingAttribute) {
     bootWith(engine::Platform::LinuxPlayer);
     const std::string document = load();
     Marqellocal::xmltype = GetParam().kind;
-    EXPECT_TRUE(ZebAdSdk::document_reader::surveyDocument(document).empty());
+    EXPECT_TRUE(ZebAdSdk::document_reader::surveyDocument(document).problems.empty());
 
     // Then for real, as the fetch hands it over.
     Marqellocal::xmltype = GetParam().kind;
