@@ -166,18 +166,10 @@ std::pair<float, float> extentAt(const std::vector<Vec2>& outline, float y) {
     return {rear, front};
 }
 
-std::shared_ptr<Material> materialOf(const CarLook& look, const std::string& name) {
-    const Color* known = look.material(name);
-    const Color c = known ? *known : look.paint;
-    auto m = Material::create(c, look.name + " " + name);
-    // Lamps glow a little, so they read as lamps in the shade too.
-    if (name == "lamp" || name == "tail") m->emissive = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1};
-    return m;
-}
-
-void addChildren(SceneObject& parent, const CarLook& look, const std::vector<CarMeshBuilder::Part>& parts) {
+void addChildren(SceneObject& parent, const std::map<std::string, std::shared_ptr<Material>>& materials,
+                 const std::vector<CarMeshBuilder::Part>& parts) {
     for (const CarMeshBuilder::Part& p : parts)
-        SceneObject::create(p.material, &parent)->addComponent<MeshRenderer>(p.mesh, materialOf(look, p.material));
+        SceneObject::create(p.material, &parent)->addComponent<MeshRenderer>(p.mesh, materials.at(p.material));
 }
 
 }  // namespace
@@ -213,7 +205,15 @@ bool CarLook::usableOutline(const std::vector<Vec2>& outline) {
     return sign != 0;
 }
 
-CarMeshBuilder::CarMeshBuilder(CarLook look) : look_(std::move(look)) {}
+CarMeshBuilder::CarMeshBuilder(CarLook look) : look_(std::move(look)) {
+    for (const std::string& name : CarLook::materialNames()) {
+        const Color c = *look_.material(name);
+        auto m = Material::create(c, look_.name + " " + name);
+        // Lamps glow a little, so they read as lamps in the shade too.
+        if (name == "lamp" || name == "tail") m->emissive = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1};
+        materials_[name] = std::move(m);
+    }
+}
 
 std::vector<CarMeshBuilder::Part> CarMeshBuilder::bodyMeshes() const {
     const CarLook& k = look_;
@@ -301,12 +301,12 @@ std::vector<CarMeshBuilder::Part> CarMeshBuilder::wheelMeshes(float radius, floa
 
 SceneObject* CarMeshBuilder::buildBody(SceneObject& parent) const {
     SceneObject* body = SceneObject::create("Body", &parent);
-    addChildren(*body, look_, bodyMeshes());
+    addChildren(*body, materials_, bodyMeshes());
     return body;
 }
 
 void CarMeshBuilder::buildWheel(SceneObject& pivot, float radius, float width, bool left) const {
-    addChildren(pivot, look_, wheelMeshes(radius, width, left));
+    addChildren(pivot, materials_, wheelMeshes(radius, width, left));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // outlines, windows inset into the cabin's faces, bumpers, lamps, free parts (spoilers, bars,
 // stripes) and spoked wheels. Flat shaded, one mesh per material, so a whole car costs a handful of
 // draw calls. Car-local axes: x right, y up, z forward; the origin is the body box's centre.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class Material;
 class Mesh;
 class SceneObject;
 
@@ -62,7 +64,8 @@ public:
 
     // The body under `parent`, one child per material ("Body/paint", "Body/glass", ...).
     SceneObject* buildBody(SceneObject& parent) const;
-    // Tyre and rim under a wheel pivot; the axle runs along x and the rim faces outwards.
+    // Tyre and rim under a wheel pivot; the axle runs along x and the rim faces outwards. Every
+    // part built by one builder shares its materials.
     void buildWheel(SceneObject& pivot, float radius, float width, bool left) const;
 
     // The meshes themselves, by material name (for the body) and for one wheel side.
@@ -77,6 +80,7 @@ public:
 
 private:
     CarLook look_;
+    std::map<std::string, std::shared_ptr<Material>> materials_;  // one per name, shared by the car's parts
 };
 
 }  // namespace engine
