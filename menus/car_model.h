@@ -1,6 +1,6 @@
 #pragma once
-// A display model of a catalog car from boxes and cylinders: body, cabin, four wheels and
-// headlights, standing on y = 0 and facing +z.
+// The display model of a catalog car: the very look the driving scene gives that car (body,
+// windows, lamps, bumpers and wheels), standing on y = 0 and facing +z, without physics.
 #include <string>
 
 #include "menus/car_catalog.h"

@@ -284,7 +284,9 @@ def arena():
         # Drift area: an open pad marked by its corners, entered from any side.
         "wall 65 0 35 8 0.5 0", "wall 115 0 35 8 0.5 0", "wall 65 0 85 8 0.5 0", "wall 115 0 85 8 0.5 0",
         "coin 90 1.2 60", "coin 90 1.2 80", "coin 70 1.2 60",
-        "nitro 0 0 -110 0", "nitro -100 0 -110 0", "nitro 100 0 -110 0", "nitro -60 0 100 90",
+        # The main jump's nitro lies well ahead of the start: the chase camera looks over the roof
+        # at first, and a pad in the first metres of the lane looks as if it sat on the car.
+        "nitro 0 0 -100 0", "nitro -100 0 -110 0", "nitro 100 0 -110 0", "nitro -60 0 100 90",
         "coin -100 1.2 -110", "coin 100 1.2 -110",
         "camzone 0 4 -45 14 8 6 15 3",
         "decor spinner -130 10 130 8 30", "decor spinner 130 10 130 8 -30", "decor swinger 0 6 140 4 25 3",

@@ -35,6 +35,13 @@ TEST_F(CarEffectsTest, TheShadowLiesOnTheGroundUnderTheCarAndALandingRaisesDust)
     EXPECT_NEAR(below.x, car->transform().position().x, 0.01f);
     EXPECT_LT(below.y, car->transform().position().y - 0.2f);
     EXPECT_EQ(effects->puffsShown(), 0) << "a car at rest raises no dust";
+    // It has the drawn car's footprint: longer than wide, and a little larger all round.
+    const auto* paint = must(car->findChild("chassis/Body/paint"))->getComponent<engine::MeshRenderer>();
+    const Vec3 drawn = must(paint)->mesh->bounds().size(), spread = shadow().transform().localScale() * 10;
+    EXPECT_GT(spread.x, drawn.x);
+    EXPECT_LT(spread.x, drawn.x * 1.5f);
+    EXPECT_GT(spread.z, drawn.z);
+    EXPECT_LT(spread.z, drawn.z * 1.5f);
 
     car->transform().setPosition(car->transform().position() + Vec3{0, 6, 0});
     DrivenCar::body()->setVelocity({});

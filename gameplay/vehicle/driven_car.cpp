@@ -1,5 +1,7 @@
 #include "gameplay/vehicle/driven_car.h"
 
+#include <algorithm>
+
 #include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -75,9 +77,10 @@ void DrivenCar::spawn(platform::VehicleSpawner* s, bool cameraFlat, Vec3 positio
     if (!spawned) return;
     fitCheckpointReset(*spawned, position, direction);
     fitBridges(*spawned);
-    // The shadow covers the body box (as wide as the tuning's length) and the wheels fore and aft.
+    // The shadow covers the car as drawn: the body's width, and its length or the wheels fore and aft.
     const platform::VehicleTuning& tuning = platform::VehicleTuningTable::shipped().car(car);
-    CarEffects::attach(*spawned, {tuning.body.x, tuning.body.y, tuning.wheelBaseOrDefault() + 2 * tuning.wheelRadius});
+    const float length = std::max(tuning.body.x, tuning.wheelBaseOrDefault() + 2 * tuning.wheelRadius);
+    CarEffects::attach(*spawned, {tuning.body.z, tuning.body.y, length});
 }
 
 SceneObject* DrivenCar::object() {

@@ -4,8 +4,8 @@
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/car_mesh_builder.h"
+#include "platform/vehicle/car_look_table.h"
 #include "platform/vehicle/drive_force.h"
 #include "platform/vehicle/gas_motor.h"
 #include "platform/vehicle/stunt_detector.h"
@@ -18,7 +18,6 @@
 
 namespace platform {
 
-using engine::Quat;
 using engine::SceneObject;
 using engine::Vec3;
 
@@ -32,9 +31,13 @@ SceneObject* part(const std::string& name, SceneObject& parent, Vec3 localPositi
     return o;
 }
 
-void boxMesh(SceneObject& o, Vec3 size, const std::shared_ptr<engine::Material>& material) {
-    o.transform().setLocalScale(size);
-    o.addComponent<engine::MeshRenderer>(engine::Mesh::box(), material);
+const char* const kWheelNames[Vehicle::kWheelCount] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+
+// The look's objects take the car's tag and layer, like every other part of it.
+void markAsCar(SceneObject& o) {
+    o.setTag("Player");
+    o.setLayer(VehicleTemplates::kPlayerLayer);
+    for (int i = 0; i < o.childCount(); ++i) markAsCar(*o.child(i));
 }
 
 }  // namespace
@@ -53,15 +56,7 @@ void VehicleTemplates::build(SceneObject& root, const VehicleTuning& tuning) {
     root.setLayer(kPlayerLayer);
     if (root.name().empty()) root.setName(name(tuning.number));
     const Vec3 b = tuning.body;
-    auto paint = engine::Material::create(tuning.colour, tuning.name + " paint");
-    auto glass = engine::Material::create({0.15f, 0.18f, 0.22f, 1}, "glass");
-    auto rubber = engine::Material::create({0.08f, 0.08f, 0.08f, 1}, "tyre");
-    auto rim = engine::Material::create({0.78f, 0.78f, 0.82f, 1}, "rim");
-    auto tail = engine::Material::create({0.8f, 0.05f, 0.05f, 1}, "taillight");
-    tail->emissive = {0.6f, 0.02f, 0.02f, 1};
-    auto lamp = engine::Material::create({1, 0.96f, 0.8f, 1}, "headlight");
-    lamp->emissive = {0.8f, 0.75f, 0.55f, 1};
-    auto trim = engine::Material::create({0.1f, 0.1f, 0.11f, 1}, "trim");
+    const engine::CarMeshBuilder look(CarLookTable::shipped().look(tuning));
 
     auto* rb = root.addComponent<engine::Rigidbody>();
     rb->setMass(tuning.mass);
@@ -72,22 +67,12 @@ void VehicleTemplates::build(SceneObject& root, const VehicleTuning& tuning) {
     engine::PhysicsMaterial slick;
     slick.friction = 0.35f;  // body panels slide; the tyres do the gripping
     chassis->getComponent<engine::BoxCollider>()->setMaterial(slick);
-    boxMesh(*part("body", *chassis, {}), b, paint);
+    markAsCar(*look.buildBody(*chassis));
     const Vec3 cabinSize{b.z * 0.82f, tuning.cabin.y, tuning.cabin.x};
     const Vec3 cabinAt{0, b.y * 0.5f + cabinSize.y * 0.5f, -tuning.cabin.z};
     SceneObject* cabin = part("cabin", *chassis, cabinAt);
     auto* cabinCollider = cabin->addComponent<engine::BoxCollider>(cabinSize);
     cabinCollider->setMaterial(slick);
-    boxMesh(*part("glass", *cabin, {}), cabinSize * 1.001f, glass);
-    // Lamps, bumpers and a spoiler on the body's front (+z) and back faces.
-    const float front = b.z * 0.5f, lampY = b.y * 0.1f;
-    for (float side : {-1.0f, 1.0f}) {
-        boxMesh(*part("headlight", *chassis, {side * b.x * 0.3f, lampY, front + 0.01f}), {b.x * 0.16f, b.y * 0.22f, 0.04f}, lamp);
-        boxMesh(*part("taillight", *chassis, {side * b.x * 0.32f, lampY, -front - 0.01f}), {b.x * 0.14f, b.y * 0.18f, 0.04f}, tail);
-    }
-    for (float end : {-1.0f, 1.0f})
-        boxMesh(*part("bumper", *chassis, {0, -b.y * 0.35f, end * (front + 0.04f)}), {b.x * 1.01f, b.y * 0.22f, 0.1f}, trim);
-    boxMesh(*part("spoiler", *chassis, {0, b.y * 0.5f + 0.18f, -front + 0.12f}), {b.x * 0.7f, 0.05f, 0.3f}, trim);
 
     SceneObject* engineObject = part("engine", root, {0, 0, b.x * 0.3f});
     engineObject->addComponent<VehicleEngine>();
@@ -97,29 +82,34 @@ void VehicleTemplates::build(SceneObject& root, const VehicleTuning& tuning) {
     root.addComponent<VehicleInput>();
     auto* vehicle = root.addComponent<Vehicle>();
     vehicle->configure(tuning);
-    static const char* kWheelNames[Vehicle::kWheelCount] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
     for (int i = 0; i < Vehicle::kWheelCount; ++i) {
         VehicleWheel& w = vehicle->wheels()[static_cast<std::size_t>(i)];
         SceneObject* pivot = part(kWheelNames[i], root, w.anchor);
-        SceneObject* tyre = part("tyre", *pivot, {});
-        // The cylinder stands along y; lie it on its side along the axle.
-        tyre->transform().setLocalRotation(Quat::angleAxis(90, Vec3::forward()));
-        tyre->transform().setLocalScale({w.radius * 2, tuning.wheelWidth * 0.5f, w.radius * 2});
-        tyre->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(16), rubber);
-        // A hub and two crossed spokes on the outer face, so the wheel's turning shows.
-        SceneObject* hub = part("rim", *tyre, {0, 0, 0});
-        hub->transform().setLocalScale({0.62f, 1.08f, 0.62f});
-        hub->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(12), rim);
-        for (float angle : {0.0f, 90.0f}) {
-            SceneObject* spoke = part("spoke", *tyre, {0, 0, 0});
-            spoke->transform().setLocalRotation(Quat::angleAxis(angle, Vec3::up()));
-            boxMesh(*spoke, {0.96f, 1.12f, 0.14f}, trim);
-        }
+        look.buildWheel(*pivot, w.radius, tuning.wheelWidth, w.left);
+        markAsCar(*pivot);
         w.visual = pivot;
     }
     root.addComponent<VehicleDamage>();
     root.addComponent<StuntDetector>();
     root.addComponent<VehicleReset>();
+}
+
+SceneObject* VehicleTemplates::buildDisplay(SceneObject& parent, const VehicleTuning& tuning, const std::string& name) {
+    const engine::CarMeshBuilder look(CarLookTable::shipped().look(tuning));
+    SceneObject* root = SceneObject::create(name, &parent);
+    // Resting on its springs, a wheel centre sits where Vehicle hangs it before the sag.
+    const float wheelY = -tuning.body.y * 0.5f + 0.05f;
+    SceneObject* car = SceneObject::create("Car", root);
+    car->transform().setLocalPosition({0, tuning.wheelRadius - wheelY, 0});
+    look.buildBody(*car);
+    const float halfBase = tuning.wheelBaseOrDefault() * 0.5f, halfTrack = tuning.trackOrDefault() * 0.5f;
+    for (int i = 0; i < Vehicle::kWheelCount; ++i) {
+        const bool front = i < 2, left = i % 2 == 0;
+        SceneObject* pivot = SceneObject::create(kWheelNames[i], car);
+        pivot->transform().setLocalPosition({left ? -halfTrack : halfTrack, wheelY, front ? halfBase : -halfBase});
+        look.buildWheel(*pivot, tuning.wheelRadius, tuning.wheelWidth, left);
+    }
+    return root;
 }
 
 }  // namespace platform

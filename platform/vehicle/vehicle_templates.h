@@ -3,10 +3,11 @@
 // ("Vehicle0".."Vehicle5"). A built car:
 //   root "Vehicle<N>" (tag "Player", layer 9): Rigidbody, Vehicle, VehicleInput, VehicleDamage,
 //     StuntDetector, VehicleReset
-//     "chassis": BoxCollider of the body; "chassis/body", "chassis/cabin": box meshes
+//     "chassis": BoxCollider of the body; "chassis/cabin": BoxCollider of the cabin;
+//       "chassis/Body": the look (CarLookTable), one mesh child per material
 //     "engine": VehicleEngine, GasMotor, DriveForce
-//     "wheelFL", "wheelFR", "wheelRL", "wheelRR": steering/spinning pivots, each with a
-//       cylinder mesh child "tyre"
+//     "wheelFL", "wheelFR", "wheelRL", "wheelRR": steering/spinning pivots, each with mesh
+//       children "tyre" and "rim"
 #include <string>
 
 #include "platform/vehicle/vehicle_tuning.h"
@@ -24,6 +25,9 @@ public:
     static int registerAll();
     // Fills `root` with a car of this tuning (what each template's builder does).
     static void build(engine::SceneObject& root, const VehicleTuning& tuning);
+    // The same car's look alone, for showing it: at rest on y = 0, facing +z, no physics.
+    static engine::SceneObject* buildDisplay(engine::SceneObject& parent, const VehicleTuning& tuning,
+                                             const std::string& name);
 };
 
 }  // namespace platform
