@@ -455,7 +455,9 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hint->object().setActive(false);
     keys->hint = &hint->object();
     // Pause, complete and fail panels by keys; the driving panel has its own keys (HudKeys).
-    addKeyboardFocus(*canvas, {}, hud.m_Panels[0].get());
+    // Escape closes a full-screen ad over the level (a network's or a house ad), as a phone's
+    // back key does.
+    addKeyboardFocus(*canvas, {"CloseAdButton", "CloseButton"}, hud.m_Panels[0].get());
 }
 
 }  // namespace

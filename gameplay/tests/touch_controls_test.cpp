@@ -163,7 +163,7 @@ TEST_F(TouchControlsTest, BehindAFullScreenAdNoKeyOrFingerReachesTheLevel) {
     step();
     EXPECT_EQ(input().accel, 0) << "the held pedal is let go under the ad";
     const Vec3 before = must(DrivenCar::object())->transform().position();
-    for (Key k : {Key::Escape, Key::R, Key::C, Key::Backspace}) {
+    for (Key k : {Key::P, Key::R, Key::C, Key::Backspace}) {
         Input::setKey(k, true);
         step();
         Input::setKey(k, false);
@@ -176,10 +176,14 @@ TEST_F(TouchControlsTest, BehindAFullScreenAdNoKeyOrFingerReachesTheLevel) {
     EXPECT_FALSE(DrivenCar::cameraInput()->SpecificControl);
     const Vec3 moved = must(DrivenCar::object())->transform().position() - before;
     EXPECT_LT(std::sqrt(moved.x * moved.x + moved.z * moved.z), 0.5f) << "neither driven nor reset behind the ad";
-    platform::AdNetworks::closeFullScreen();
-    stepSeconds(0.5);
-    EXPECT_EQ(input().accel, 1) << "the finger still on the gas presses it again";
     Input::setKey(Key::Up, false);
+    Input::setKey(Key::Escape, true);
+    step();
+    Input::setKey(Key::Escape, false);
+    step(2);
+    EXPECT_FALSE(platform::AdNetworks::fullScreenShowing()) << "Escape closes the ad on top, as a back key does";
+    EXPECT_FALSE(hud().pause);
+    EXPECT_EQ(input().accel, 1) << "the finger still on the gas presses it again";
     Input::setKey(Key::Escape, true);
     step();
     Input::setKey(Key::Escape, false);
