@@ -2,6 +2,7 @@
 // spawner with the HUD, and the autopilot when the player setting asks for it.
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
@@ -245,12 +246,25 @@ void buildSchemeControls(SceneObject& panel, MobileInput& input) {
     indicator->halfTravel = 150;
     inSchemes(tilt->object(), {kTilt});
 
-    inSchemes(steeringControl(panel, "SteeringPad", MobileInputWheel::Kind::Pad,
-                              Layout::anchored({0, 0}, {30, 30}, {440, 170}), input)->object(), {kPads});
-    inSchemes(pedal(panel, "GasPedal", "GAS", Layout::anchored({1, 0}, {-30, 24}, {170, 220}), kGasColor, Icon::Play, gas,
-                    gasOff)->object(), {kPads});
-    inSchemes(pedal(panel, "BrakePedal", "BRAKE", Layout::anchored({1, 0}, {-215, 24}, {150, 180}), kBrakeColor,
-                    Icon::None, brake, brakeOff)->object(), {kPads});
+    MobileInputWheel* pad = steeringControl(panel, "SteeringPad", MobileInputWheel::Kind::Pad,
+                                            Layout::anchored({0, 0}, {30, 30}, {440, 170}), input);
+    makeText(pad, "Caption", "SLIDE TO STEER", Layout::anchored({0.5f, 1}, {0, -6}, {300, 30}), 20,
+             TextAlignment::MiddleCenter, kMuted)->raycastTarget = false;
+    for (auto [name, icon, x] : {std::tuple{"LeftEnd", Icon::Left, 0.0f}, std::tuple{"RightEnd", Icon::Right, 1.0f}})
+        ui_style::iconImage(pad, name, icon, Layout::anchored({x, 0.5f}, {x == 0 ? 14.0f : -14.0f, -10}, {40, 40}),
+                            Color{1, 1, 1, 0.35f});
+    inSchemes(pad->object(), {kPads});
+    // Pedal pads: taller than the buttons, with a pedal's ridges above the caption.
+    auto pedalPad = [&](const std::string& name, const std::string& caption, const Layout& layout, Color color,
+                        std::function<void()> down, std::function<void()> up) {
+        Button* b = pedal(panel, name, caption, layout, color, Icon::None, std::move(down), std::move(up));
+        for (int i = 0; i < 4; ++i)
+            makePanel(b, "Ridge" + std::to_string(i), Layout::anchored({0.5f, 1}, {0, -18.0f - 14.0f * i}, {layout.sizeDelta.x - 40, 5}),
+                      Color{0, 0, 0, 0.28f})->raycastTarget = false;
+        inSchemes(b->object(), {kPads});
+    };
+    pedalPad("GasPedal", "GAS", Layout::anchored({1, 0}, {-30, 24}, {160, 224}), kGasColor, gas, gasOff);
+    pedalPad("BrakePedal", "BRAKE", Layout::anchored({1, 0}, {-210, 24}, {160, 184}), kBrakeColor, brake, brakeOff);
 }
 
 // The scheme buttons of the top row; the active one carries a gold bar and a gold caption mark.
