@@ -218,7 +218,11 @@ bool Input::getKey(Key k) {
 }
 bool Input::getKeyDown(Key k) {
     install();
-    return k < Key::Count && !covered() && key(k).wentDown();
+    return !covered() && getKeyDownOnTop(k);
+}
+bool Input::getKeyDownOnTop(Key k) {
+    install();
+    return k < Key::Count && key(k).wentDown();
 }
 bool Input::getKeyUp(Key k) {
     install();

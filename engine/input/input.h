@@ -37,7 +37,7 @@
 // every read below sees the devices at rest: no key, button, axis, mouse button, touch or tilt,
 // so nothing behind the surface acts on input. The surface on top still gets the pointer (the
 // EventSystem's hit test finds it first) and the focus navigation of the UI, which also
-// hit-tests, reads its keys through getButtonDownOnTop.
+// hit-tests, reads its keys through getButtonDownOnTop (overlays above everything: getKeyDownOnTop).
 //
 // Acceleration: the device's gravity in g, device axes with the phone in landscape: x along the
 // long edge (to the right), y along the short edge (up the screen), z out of the screen. Default
@@ -80,8 +80,10 @@ public:
     static void setCoverQuery(std::string (*query)());
     // What covers the game now ("" when nothing, or when no query is set).
     static std::string coveredBy();
-    // getButtonDown for whatever is on top, covered or not: for UI navigation that hit-tests.
+    // getButtonDown and getKeyDown for whatever is on top, covered or not: for UI navigation that
+    // hit-tests and for overlays drawn over everything (the ad timeline).
     static bool getButtonDownOnTop(const std::string& name);
+    static bool getKeyDownOnTop(Key key);
     static void setKeyboardAttached(bool attached);
 
     // Device feed.

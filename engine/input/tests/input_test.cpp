@@ -67,7 +67,8 @@ TEST_F(InputTest, WhileSomethingCoversTheGameItsReadsSeeTheDevicesAtRest) {
     EXPECT_EQ(Input::getAxisRaw("Vertical"), 0);
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(Input::acceleration().x, 0);
-    EXPECT_TRUE(Input::getButtonDownOnTop("Cancel")) << "the surface on top still gets its keys";
+    EXPECT_TRUE(Input::getButtonDownOnTop("Cancel") && Input::getKeyDownOnTop(Key::Escape))
+        << "the surface on top still gets its keys";
     coverName().clear();
     step();
     EXPECT_TRUE(Input::getKey(Key::Up)) << "still held when the surface goes";
