@@ -199,6 +199,15 @@ MobileInputWheel* steeringControl(UiParent parent, const std::string& name, Mobi
                       : ui_style::card(face, "Knob", Layout::centered(0, 0, knobSize.x, knobSize.y), Color{0.95f, 0.97f, 1, 0.8f});
     knob->raycastTarget = false;
     wheel->knob = &knob->object();
+    if (kind == MobileInputWheel::Kind::Wheel) {
+        // Three spokes (left, right, down) of dots from the hub to the rim.
+        const float half = layout.sizeDelta.x / 2;
+        for (float bearing : {90.0f, 180.0f, 270.0f})
+            for (float along : {0.32f, 0.46f, 0.6f}) {
+                Image* dot = ui_style::iconImage(face, "Spoke", Icon::Dot, Layout::centered(0, 0, 22, 22), face->color);
+                wheel->spokes.push_back({&dot->object(), bearing, half * along});
+            }
+    }
     return wheel;
 }
 

@@ -57,18 +57,30 @@ void MobileInputWheel::steerTo(float steer) {
     placeKnob();
 }
 
+namespace {
+engine::RectTransform* centred(const engine::Ref<engine::SceneObject>& o) {
+    engine::RectTransform* box = o ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (box) box->anchorMin = box->anchorMax = box->pivot = {0.5f, 0.5f};
+    return box;
+}
+
+Vec2 atBearing(float degrees, float radius) {
+    const float a = degrees / kDegrees;
+    return {radius * std::sin(a), radius * std::cos(a)};
+}
+}  // namespace
+
 void MobileInputWheel::placeKnob() {
-    engine::RectTransform* box = knob ? knob->getComponent<engine::RectTransform>() : nullptr;
     const engine::RectTransform* rt = rectTransform();
-    if (!box || !rt) return;
-    const engine::Rect r = rt->canvasRect();
-    box->anchorMin = box->anchorMax = box->pivot = {0.5f, 0.5f};
+    engine::RectTransform* box = centred(knob);
+    if (!rt) return;
     if (kind == Kind::Pad) {
-        box->anchoredPosition = {padOffset_, 0};
+        if (box) box->anchoredPosition = {padOffset_, 0};
         return;
     }
+    const engine::Rect r = rt->canvasRect();
     // On the rim, a little inside it, at the wheel's turn from straight up.
-    const float radius = std::min(r.width, r.height) / 2 - box->sizeDelta.y * 0.6f;
-    const float a = angle_ / kDegrees;
-    box->anchoredPosition = {radius * std::sin(a), radius * std::cos(a)};
+    if (box) box->anchoredPosition = atBearing(angle_, std::min(r.width, r.height) / 2 - box->sizeDelta.y * 0.6f);
+    for (const Spoke& s : spokes)
+        if (engine::RectTransform* mark = centred(s.mark)) mark->anchoredPosition = atBearing(angle_ + s.bearing, s.radius);
 }

@@ -3,7 +3,9 @@
 // turned the wheel round its centre (full lock at `maxAngle` either way); a finger on the pad
 // steers by how far it sits from the pad's middle (full lock at `padReach` of the half width).
 // Letting go centres the steering. `knob` shows it: on the wheel's rim at its turn, or under the
-// finger on the pad.
+// finger on the pad; the wheel's `spokes` turn with it.
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -20,6 +22,12 @@ public:
     float padReach = 0.8f;  // of the half width
     engine::Ref<MobileInput> input;
     engine::Ref<engine::SceneObject> knob;
+    struct Spoke {
+        engine::Ref<engine::SceneObject> mark;
+        float bearing = 0;  // degrees clockwise from straight up, with the wheel straight
+        float radius = 0;   // canvas units from the centre
+    };
+    std::vector<Spoke> spokes;
 
     // The turn of the wheel now (degrees, positive clockwise), 0 for a pad.
     float angle() const { return angle_; }

@@ -111,6 +111,8 @@ TEST_F(TouchControlsTest, TheWheelTurnsWithTheDragAndTheCarSteersWithIt) {
     const Vec2 knob = must(wheel.knob->getComponent<engine::RectTransform>())->anchoredPosition;
     EXPECT_GT(knob.x, 50) << "the rim marker has turned to the right";
     EXPECT_NEAR(knob.y, 0, 2);
+    const Vec2 rightSpoke = must(wheel.spokes.front().mark->getComponent<engine::RectTransform>())->anchoredPosition;
+    EXPECT_LT(rightSpoke.y, -20) << "the spoke that pointed right now points down";
     finger(1, "SteeringWheel", false, {radius, 0});
     EXPECT_EQ(input().steer, 0) << "letting go centres the wheel";
     EXPECT_EQ(wheel.angle(), 0);
