@@ -11,6 +11,7 @@
 #include "gameplay/controls/mobile_input.h"
 #include "gameplay/controls/mobile_input_get.h"
 #include "gameplay/controls/mobile_input_wheel.h"
+#include "gameplay/hud/hud_message.h"
 #include "gameplay/hud/stunts_calculator.h"
 #include "gameplay/hud/tilt_indicator.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
@@ -193,7 +194,7 @@ TEST_F(TouchControlsTest, BehindAFullScreenAdNoKeyOrFingerReachesTheLevel) {
     EXPECT_TRUE(hud().pause) << "with the ad gone, Escape pauses";
 }
 
-TEST_F(TouchControlsTest, TheHudShowsTheSpeedAndInFreeDriveTheCoinsPaidAndTheStuntCoins) {
+TEST_F(TouchControlsTest, TheHudShowsTheSpeedTheCoinsPaidInFreeDriveTheStuntCoinsAndShortMessages) {
     drive(0, ControlScheme::Arrows);
     EXPECT_FALSE(hudObject("StuntCoins").activeSelf());
     Input::setKey(Key::Up, true);
@@ -212,6 +213,14 @@ TEST_F(TouchControlsTest, TheHudShowsTheSpeedAndInFreeDriveTheCoinsPaidAndTheStu
     step();
     EXPECT_TRUE(hudObject("StuntCoins").activeSelf());
     EXPECT_EQ(text("StuntCoins"), "53");
+
+    HudMessage::show("Back at the last checkpoint");
+    step();
+    HudMessage& message = *HudMessage::instance;
+    EXPECT_TRUE(message.box->activeInHierarchy());
+    EXPECT_EQ(message.line->text, "Back at the last checkpoint");
+    stepSeconds(HudMessage::kSeconds + 0.1);
+    EXPECT_FALSE(message.box->activeSelf());
 }
 
 }  // namespace
