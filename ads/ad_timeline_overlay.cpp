@@ -31,7 +31,7 @@ void AdTimelineOverlay::create() {
 void AdTimelineOverlay::update() {
     engine::SceneObject* panel = panel_.get();
     if (!panel) return;
-    if (engine::Input::getKeyDown(engine::Key::F4)) {
+    if (engine::Input::getKeyDownOnTop(engine::Key::F4)) {
         panel->setActive(!panel->activeSelf());
         nextRefresh_ = 0;
     }

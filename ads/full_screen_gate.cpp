@@ -3,6 +3,7 @@
 #include "ads/ad_timeline.h"
 #include "engine/core/process_state.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ Opening& opening() {
     return o;
 }
 const engine::KeepsInitialValues kOpeningAtStart{opening()};
+
+// Whatever is up here takes the keys, the controller and the tilt from the game behind it.
+[[maybe_unused]] const bool kCoversInput = (engine::Input::setCoverQuery(&fullScreenSurfaceUp), true);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // One full-screen surface at a time: a network's full-screen ad, a house-ad scene (GIF or
 // picture) or the popup dialog. Whoever would open another asks here first and, while one is up
-// or on its way, waits or passes as it would for a network that is not ready.
+// or on its way, waits or passes as it would for a network that is not ready. While one is up
+// or opening, the game behind it reads no input (engine::Input's cover query is this gate).
 #include <string>
 
 // The surface up now or about to open ("AdMob interstitial", "gif house ad"), or "" when none.

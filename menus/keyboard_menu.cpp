@@ -102,16 +102,16 @@ void KeyboardMenu::back() {
 
 void KeyboardMenu::lateUpdate() {
     auto* slider = focused ? focused->object().getComponent<engine::Slider>() : nullptr;
-    const float sideways = (Input::getButtonDown("Menu Right") ? 1.0f : 0.0f) - (Input::getButtonDown("Menu Left") ? 1.0f : 0.0f);
+    const float sideways = (Input::getButtonDownOnTop("Menu Right") ? 1.0f : 0.0f) - (Input::getButtonDownOnTop("Menu Left") ? 1.0f : 0.0f);
     if (slider && sideways != 0 && isReachable(*focused)) {
         slider->setValue(slider->value() + sideways * kSliderStep * (slider->maxValue() - slider->minValue()));
     } else if (sideways != 0) {
         move({sideways, 0});
     }
-    if (Input::getButtonDown("Menu Up")) move({0, 1});
-    if (Input::getButtonDown("Menu Down")) move({0, -1});
-    if (Input::getButtonDown("Submit")) submit();
-    if (Input::getButtonDown("Cancel")) back();
+    if (Input::getButtonDownOnTop("Menu Up")) move({0, 1});
+    if (Input::getButtonDownOnTop("Menu Down")) move({0, -1});
+    if (Input::getButtonDownOnTop("Submit")) submit();
+    if (Input::getButtonDownOnTop("Cancel")) back();
     placeFrame();
 }
 

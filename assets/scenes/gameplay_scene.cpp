@@ -2,6 +2,7 @@
 // spawner with the HUD, and the autopilot when the player setting asks for it.
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/game_scenes.h"
@@ -28,6 +29,12 @@
 #include "gameplay/triggers/detection.h"
 #include "gameplay/vehicle/driven_car.h"
 #include "gameplay/hud/hud_keys.h"
+#include "gameplay/hud/hud_message.h"
+#include "gameplay/hud/hud_readouts.h"
+#include "gameplay/hud/tilt_indicator.h"
+#include "gameplay/controls/mobile_input_wheel.h"
+#include "engine/io/prefs.h"
+#include "sdk/pref_keys.h"
 #include "gameplay/triggers/hurdle_failed.h"
 #include "gameplay/flow/level_manager.h"
 #include "gameplay/flow/gameplay_prefab.h"
@@ -170,23 +177,137 @@ Text* counterBadge(UiParent parent, const std::string& name, const std::string& 
     return shown;
 }
 
+Button* pedal(UiParent parent, const std::string& name, const std::string& caption, const Layout& layout, Color color,
+             Icon icon, std::function<void()> down, std::function<void()> up) {
+    Button* b = holdButton(parent, name, caption, layout, color, icon, std::move(down), std::move(up));
+    b->slideThrough = true;
+    return b;
+}
+
+// The steering wheel (kind Wheel) or steering pad (kind Pad) with its knob.
+MobileInputWheel* steeringControl(UiParent parent, const std::string& name, MobileInputWheel::Kind kind,
+                                  const Layout& layout, MobileInput& input) {
+    Image* face = kind == MobileInputWheel::Kind::Wheel
+                      ? makeImage(parent, name, ui_style::iconSprite(Icon::Wheel), layout, Color{0.85f, 0.88f, 0.95f, 0.85f})
+                      : ui_style::card(parent, name, layout, kPadColor);
+    auto* wheel = face->object().addComponent<MobileInputWheel>();
+    wheel->kind = kind;
+    wheel->input = &input;
+    const Vec2 knobSize = kind == MobileInputWheel::Kind::Wheel ? Vec2{46, 46} : Vec2{56, layout.sizeDelta.y - 24};
+    Image* knob = kind == MobileInputWheel::Kind::Wheel
+                      ? ui_style::iconImage(face, "Knob", Icon::Dot, Layout::centered(0, 0, knobSize.x, knobSize.y), ui_style::kGold)
+                      : ui_style::card(face, "Knob", Layout::centered(0, 0, knobSize.x, knobSize.y), Color{0.95f, 0.97f, 1, 0.8f});
+    knob->raycastTarget = false;
+    wheel->knob = &knob->object();
+    if (kind == MobileInputWheel::Kind::Wheel) {
+        // Three spokes (left, right, down) of dots from the hub to the rim.
+        const float half = layout.sizeDelta.x / 2;
+        for (float bearing : {90.0f, 180.0f, 270.0f})
+            for (float along : {0.32f, 0.46f, 0.6f}) {
+                Image* dot = ui_style::iconImage(face, "Spoke", Icon::Dot, Layout::centered(0, 0, 22, 22), face->color);
+                wheel->spokes.push_back({&dot->object(), bearing, half * along});
+            }
+    }
+    return wheel;
+}
+
+// Each control scheme's own steering (and, for the pads, pedals) on the driving panel.
+void buildSchemeControls(SceneObject& panel, MobileInput& input) {
+    Ref<MobileInput> in(&input);
+    auto& shows = input.schemeControls;
+    auto inSchemes = [&](SceneObject& o, std::initializer_list<ControlScheme> schemes) {
+        for (ControlScheme s : schemes) shows[static_cast<std::size_t>(s)].emplace_back(&o);
+    };
+    auto gas = [in] { if (in) in->SetAccel(1); };
+    auto gasOff = [in] { if (in) in->SetAccel(0); };
+    auto brake = [in] { if (in) in->SetBrake(1); };
+    auto brakeOff = [in] { if (in) in->SetBrake(0); };
+    constexpr auto kArrows = ControlScheme::Arrows, kWheel = ControlScheme::Wheel, kTilt = ControlScheme::Tilt,
+                   kPads = ControlScheme::Pads;
+
+    inSchemes(pedal(panel, "Accelerator", "GAS", Layout::anchored({1, 0}, {-30, 30}, {160, 210}), kGasColor, Icon::None, gas,
+                    gasOff)->object(), {kArrows, kWheel, kTilt});
+    inSchemes(pedal(panel, "Brake", "BRAKE", Layout::anchored({1, 0}, {-210, 30}, {150, 150}), kBrakeColor, Icon::None,
+                    brake, brakeOff)->object(), {kArrows, kWheel, kTilt});
+
+    Button* left = pedal(panel, "Left", "", Layout::anchored({0, 0}, {30, 30}, {170, 170}), kPadColor, Icon::Left,
+                         [in] { if (in) in->SetSteer(-1); }, [in] { if (in) in->SetSteer(0); });
+    Button* right = pedal(panel, "Right", "", Layout::anchored({0, 0}, {220, 30}, {170, 170}), kPadColor, Icon::Right,
+                          [in] { if (in) in->SetSteer(1); }, [in] { if (in) in->SetSteer(0); });
+    input.Left = &left->object();
+    input.Right = &right->object();
+    inSchemes(left->object(), {kArrows});
+    inSchemes(right->object(), {kArrows});
+
+    inSchemes(steeringControl(panel, "SteeringWheel", MobileInputWheel::Kind::Wheel,
+                              Layout::anchored({0, 0}, {40, 24}, {300, 300}), input)->object(), {kWheel});
+
+    Image* tilt = ui_style::card(panel, "TiltIndicator", Layout::anchored({0, 0}, {30, 40}, {380, 130}), kPadColor);
+    tilt->raycastTarget = false;
+    makeText(tilt, "Caption", "TILT TO STEER", Layout::anchored({0.5f, 1}, {0, -10}, {360, 40}), 26,
+             TextAlignment::MiddleCenter, kWhiteText)->bold = true;
+    Image* track = makePanel(tilt, "Track", Layout::centered(0, -22, 320, 10), Color{1, 1, 1, 0.35f});
+    track->raycastTarget = false;
+    Image* needle = makePanel(track, "Needle", Layout::centered(0, 0, 18, 54), kOrange);
+    needle->raycastTarget = false;
+    auto* indicator = tilt->object().addComponent<TiltIndicator>();
+    indicator->needle = &needle->object();
+    indicator->halfTravel = 150;
+    inSchemes(tilt->object(), {kTilt});
+
+    MobileInputWheel* pad = steeringControl(panel, "SteeringPad", MobileInputWheel::Kind::Pad,
+                                            Layout::anchored({0, 0}, {30, 30}, {440, 170}), input);
+    makeText(pad, "Caption", "SLIDE TO STEER", Layout::anchored({0.5f, 1}, {0, -6}, {300, 30}), 20,
+             TextAlignment::MiddleCenter, kMuted)->raycastTarget = false;
+    for (auto [name, icon, x] : {std::tuple{"LeftEnd", Icon::Left, 0.0f}, std::tuple{"RightEnd", Icon::Right, 1.0f}})
+        ui_style::iconImage(pad, name, icon, Layout::anchored({x, 0.5f}, {x == 0 ? 14.0f : -14.0f, -10}, {40, 40}),
+                            Color{1, 1, 1, 0.35f});
+    inSchemes(pad->object(), {kPads});
+    // Pedal pads: taller than the buttons, with a pedal's ridges above the caption.
+    auto pedalPad = [&](const std::string& name, const std::string& caption, const Layout& layout, Color color,
+                        std::function<void()> down, std::function<void()> up) {
+        Button* b = pedal(panel, name, caption, layout, color, Icon::None, std::move(down), std::move(up));
+        for (int i = 0; i < 4; ++i)
+            makePanel(b, "Ridge" + std::to_string(i), Layout::anchored({0.5f, 1}, {0, -18.0f - 14.0f * i}, {layout.sizeDelta.x - 40, 5}),
+                      Color{0, 0, 0, 0.28f})->raycastTarget = false;
+        inSchemes(b->object(), {kPads});
+    };
+    pedalPad("GasPedal", "GAS", Layout::anchored({1, 0}, {-30, 24}, {160, 224}), kGasColor, gas, gasOff);
+    pedalPad("BrakePedal", "BRAKE", Layout::anchored({1, 0}, {-210, 24}, {160, 184}), kBrakeColor, brake, brakeOff);
+}
+
+// The scheme buttons of the top row; the active one carries a gold bar and a gold caption mark.
+void buildSchemeButtons(SceneObject& panel, MobileInput& input, LevelManager& manager, float y) {
+    Ref<MobileInput> in(&input);
+    Ref<LevelManager> m(&manager);
+    const char* captions[kControlSchemes] = {"ARROWS", "WHEEL", "TILT", "PADS"};
+    const char* names[kControlSchemes] = {"ArrowsControl", "WheelControl", "TiltControl", "PadsControl"};
+    constexpr float kWidth = 104, kStep = 110;
+    for (int i = 0; i < kControlSchemes; ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * kStep;
+        Button* b = ui_style::button(panel, names[i], captions[i], Layout::anchored({0.5f, 1}, {x, y}, {kWidth, 56}),
+                                     kPadColor, Icon::None, 20);
+        const auto scheme = static_cast<ControlScheme>(i);
+        b->onClick += [in, m, scheme] {
+            if (!in || !m) return;
+            in->scheme = scheme;
+            m->ControlSelected(scheme == ControlScheme::Tilt ? 0 : 1);
+            Prefs::setInt(PrefKeys::Controls, static_cast<int>(scheme));
+        };
+        Image* mark = makePanel(b, "Selected", Layout::anchored({0.5f, 0}, {0, 5}, {kWidth - 24, 6}), ui_style::kGold);
+        mark->raycastTarget = false;
+        input.schemeMarks[static_cast<std::size_t>(i)] = &mark->object();
+    }
+}
+
 void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& input, LevelManager& manager) {
     Ref<MobileInput> in(&input);
     Ref<CanvasControl> h(&hud);
-    holdButton(panel, "Accelerator", "GAS", Layout::anchored({1, 0}, {-30, 30}, {160, 210}), kGasColor, Icon::None,
-               [in] { if (in) in->SetAccel(1); }, [in] { if (in) in->SetAccel(0); });
-    holdButton(panel, "Brake", "BRAKE", Layout::anchored({1, 0}, {-210, 30}, {150, 150}), kBrakeColor, Icon::None,
-               [in] { if (in) in->SetBrake(1); }, [in] { if (in) in->SetBrake(0); });
-    holdButton(panel, "Handbrake", "HAND", Layout::anchored({1, 0}, {-380, 30}, {130, 110}), kPadColor, Icon::None,
-               [in] { if (in) in->SetEbrake(1); }, [in] { if (in) in->SetEbrake(0); });
-    holdButton(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 260}, {170, 90}), kBoostColor, Icon::Nitro,
-               [in] { if (in) in->SetBoost(true); }, [in] { if (in) in->SetBoost(false); });
-    Button* left = holdButton(panel, "Left", "", Layout::anchored({0, 0}, {30, 30}, {170, 170}), kPadColor, Icon::Left,
-                              [in] { if (in) in->SetSteer(-1); }, [in] { if (in) in->SetSteer(0); });
-    Button* right = holdButton(panel, "Right", "", Layout::anchored({0, 0}, {220, 30}, {170, 170}), kPadColor,
-                               Icon::Right, [in] { if (in) in->SetSteer(1); }, [in] { if (in) in->SetSteer(0); });
-    input.Left = &left->object();
-    input.Right = &right->object();
+    buildSchemeControls(panel, input);
+    pedal(panel, "Handbrake", "HAND", Layout::anchored({1, 0}, {-380, 30}, {130, 110}), kPadColor, Icon::None,
+          [in] { if (in) in->SetEbrake(1); }, [in] { if (in) in->SetEbrake(0); });
+    pedal(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 260}, {170, 90}), kBoostColor, Icon::Nitro,
+          [in] { if (in) in->SetBoost(true); }, [in] { if (in) in->SetBoost(false); });
     // The top row sits below the banner band (the top 100 units, where the banners show).
     constexpr float kTopRow = -110;
     ui_style::button(panel, "Reset", "RESET", Layout::anchored({0, 1}, {30, kTopRow}, {170, 70}), kPadColor, Icon::Reset,
@@ -199,15 +320,7 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
         ->onClick += [h] {
         if (h) h->GamePauseButton();
     };
-    Ref<LevelManager> m(&manager);
-    ui_style::button(panel, "ButtonsControl", "BUTTONS", Layout::anchored({0.5f, 1}, {-85, kTopRow}, {160, 56}), kPadColor,
-                     Icon::None, 22)->onClick += [m] {
-        if (m) m->ControlSelected(1);
-    };
-    ui_style::button(panel, "TiltControl", "TILT", Layout::anchored({0.5f, 1}, {85, kTopRow}, {160, 56}), kPadColor,
-                     Icon::None, 22)->onClick += [m] {
-        if (m) m->ControlSelected(0);
-    };
+    buildSchemeButtons(panel, input, manager, kTopRow);
     manager.CoinPocket = counterBadge(panel, "CoinPocket", "Coins", "0", Layout::anchored({1, 1}, {-140, kTopRow}, {190, 80}),
                                       Icon::Coin);
     SceneObject* levelBadge = nullptr;
@@ -219,6 +332,14 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
     makeText(freeDrive, "Caption", "Free Drive", Layout::fill(6), 32, TextAlignment::MiddleCenter, ui_style::kGold)->bold = true;
     freeDrive->object().setActive(false);
     manager.freeDriveBadge = &freeDrive->object();
+
+    auto* readouts = panel.addComponent<HudReadouts>();
+    readouts->speed = counterBadge(panel, "Speed", "km/h", "0", Layout::anchored({0.5f, 0}, {0, 30}, {170, 80}), Icon::None);
+    SceneObject* stuntBadge = nullptr;
+    readouts->stuntCoins = counterBadge(panel, "StuntCoins", "Stunt coins", "0",
+                                        Layout::anchored({1, 1}, {-140, kTopRow - 90}, {190, 80}), Icon::Star, &stuntBadge);
+    readouts->stuntBadge = stuntBadge;
+    stuntBadge->setActive(false);
 }
 
 // The stunt totals and their earning, shown on the pause panel (the free-drive level only).
@@ -301,6 +422,7 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     makeText(pause, "Title", "PAUSED", Layout::centered(kContentX, 220, 600, 100), 64, TextAlignment::MiddleCenter, kWhiteText)
         ->bold = true;
     buildStuntPanel(pause, manager);
+    if (auto* readouts = hud.m_Panels[0]->getComponent<HudReadouts>()) readouts->stunts = manager.m_stuntHandler;
     Ref<CanvasControl> h(&hud);
     ui_style::button(pause, "Resume", "RESUME", Layout::centered(-270, kButtonRow, 300, 90), kGreen, Icon::Play, 34)
         ->onClick += [h] {
@@ -336,6 +458,12 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
                          TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});
     hud.Crash->object().setActive(false);
+    Image* messageBox = ui_style::card(canvas, "HudMessage", Layout::anchored({0.5f, 1}, {0, -360}, {640, 60}), Color{0, 0, 0, 0.6f});
+    messageBox->raycastTarget = false;
+    auto* message = canvas->object().addComponent<HudMessage>();
+    message->line = makeText(messageBox, "Line", "", Layout::fill(6), 30, TextAlignment::MiddleCenter, kWhiteText);
+    message->box = &messageBox->object();
+    messageBox->object().setActive(false);
     manager.m_coinSound = manager.object().addComponent<AudioSource>(AudioClip::makeCoin());
     addClickSound(canvas->object());
 
@@ -350,7 +478,9 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hint->object().setActive(false);
     keys->hint = &hint->object();
     // Pause, complete and fail panels by keys; the driving panel has its own keys (HudKeys).
-    addKeyboardFocus(*canvas, {}, hud.m_Panels[0].get());
+    // Escape closes a full-screen ad over the level (a network's or a house ad), as a phone's
+    // back key does.
+    addKeyboardFocus(*canvas, {"CloseAdButton", "CloseButton"}, hud.m_Panels[0].get());
 }
 
 }  // namespace

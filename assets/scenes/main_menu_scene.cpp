@@ -443,6 +443,6 @@ void buildMainMenuScene(Scene& scene) {
     menu->m_CLick = canvas->object().getComponent<AudioSource>();
     // Escape (controller B) answers the topmost popup first, then backs out of the panel shown;
     // on the main panel it asks whether to leave, as a phone's back key does.
-    addKeyboardFocus(*canvas, {"CloseButton", "CloseWithdraw", "RateLaterButton", "WelcomeButton", "NoButton",
+    addKeyboardFocus(*canvas, {"CloseAdButton", "CloseButton", "CloseWithdraw", "RateLaterButton", "WelcomeButton", "NoButton",
                                "SettingsBackButton", "BackButton", "ExitButton"});
 }

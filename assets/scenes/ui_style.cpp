@@ -160,6 +160,10 @@ Shape shapeOf(Icon icon) {
                 const bool check = (static_cast<int>(std::floor((x + 0.6f) / 0.29f)) + static_cast<int>(std::floor(y / 0.3f))) % 2 == 0;
                 return pole || (cloth && check);
             };
+        case Icon::Wheel:  // a rim and a hub (the spokes are drawn apart, so they can turn)
+            return [](float x, float y) { return ring(x, y, 0.74f, 0.96f) || disc(x, y, 0, 0, 0.22f); };
+        case Icon::Dot:
+            return [](float x, float y) { return disc(x, y, 0, 0, 0.95f); };
         case Icon::None: break;
     }
     return [](float, float) { return false; };

@@ -11,7 +11,7 @@
 #include "engine/ui/ui_builders.h"
 
 enum class Icon {
-    None, Coin, Lock, Pause, Camera, Reset, Play, Left, Right, Gear, Star, Home, Exit, Nitro, Car, Grid, Flag,
+    None, Coin, Lock, Pause, Camera, Reset, Play, Left, Right, Gear, Star, Home, Exit, Nitro, Car, Grid, Flag, Wheel, Dot,
 };
 
 namespace ui_style {

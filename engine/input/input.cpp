@@ -58,6 +58,8 @@ struct State {
     std::vector<std::function<void()>> queue;
     std::vector<void (*)()> feeders;
     std::set<std::string> warned;
+    long coverFrame = -1;  // the frame `cover` was asked in
+    bool cover = false;
 };
 
 State& state() {
@@ -92,6 +94,23 @@ const std::map<std::string, std::vector<Key>>& buttonKeys() {
 }
 
 Edge& key(Key k) { return state().keys[static_cast<std::size_t>(k)]; }
+
+// Set once by the game and never cleared: a function, not state (a new boot keeps it).
+std::string (*&coverQuery())() {
+    static std::string (*query)() = nullptr;
+    return query;
+}
+
+// Asked once a frame: every read of a frame sees the same answer.
+bool covered() {
+    State& st = state();
+    if (st.coverFrame != Time::frameCount()) {
+        std::string (*query)() = coverQuery();
+        st.cover = query && !query().empty();
+        st.coverFrame = Time::frameCount();
+    }
+    return st.cover;
+}
 
 bool anyHeld(const std::vector<Key>& ks) {
     return std::any_of(ks.begin(), ks.end(), [](Key k) { return key(k).held; });
@@ -151,6 +170,8 @@ void beginFrame() {
     std::vector<std::function<void()>> queued;
     queued.swap(st.queue);
     for (auto& change : queued) change();
+    // What lies under a held finger may have changed without it moving (a panel opened).
+    EventSystem::followFingers();
 
     const float dt = Time::unscaledDeltaTime();
     for (const auto& [name, axis] : keyAxes()) {
@@ -193,15 +214,26 @@ void Input::addFeeder(void (*feeder)()) {
 
 bool Input::getKey(Key k) {
     install();
-    return k < Key::Count && key(k).held;
+    return k < Key::Count && !covered() && key(k).held;
 }
 bool Input::getKeyDown(Key k) {
+    install();
+    return !covered() && getKeyDownOnTop(k);
+}
+bool Input::getKeyDownOnTop(Key k) {
     install();
     return k < Key::Count && key(k).wentDown();
 }
 bool Input::getKeyUp(Key k) {
     install();
-    return k < Key::Count && key(k).wentUp();
+    return k < Key::Count && !covered() && key(k).wentUp();
+}
+
+void Input::setCoverQuery(std::string (*query)()) { coverQuery() = query; }
+
+std::string Input::coveredBy() {
+    std::string (*query)() = coverQuery();
+    return query ? query() : std::string();
 }
 
 float Input::getAxis(const std::string& name) {
@@ -210,6 +242,7 @@ float Input::getAxis(const std::string& name) {
         warnOnce("Input axis \"" + name + "\" is not set up");
         return 0;
     }
+    if (covered()) return 0;
     float v = extraPart(name);
     if (auto it = state().smoothed.find(name); it != state().smoothed.end()) v += it->second;
     return std::clamp(v, -1.0f, 1.0f);
@@ -221,6 +254,7 @@ float Input::getAxisRaw(const std::string& name) {
         warnOnce("Input axis \"" + name + "\" is not set up");
         return 0;
     }
+    if (covered()) return 0;
     float v = extraPart(name);
     if (auto it = keyAxes().find(name); it != keyAxes().end()) v += keyRaw(it->second);
     return std::clamp(v, -1.0f, 1.0f);
@@ -236,7 +270,7 @@ bool knownButton(const std::string& name) {
 
 bool Input::getButton(const std::string& name) {
     install();
-    if (!knownButton(name)) return false;
+    if (!knownButton(name) || covered()) return false;
     auto keys = buttonKeys().find(name);
     auto ext = state().externalButtons.find(name);
     return (keys != buttonKeys().end() && anyHeld(keys->second)) ||
@@ -244,6 +278,11 @@ bool Input::getButton(const std::string& name) {
 }
 
 bool Input::getButtonDown(const std::string& name) {
+    install();
+    return !covered() && getButtonDownOnTop(name);
+}
+
+bool Input::getButtonDownOnTop(const std::string& name) {
     install();
     if (!knownButton(name)) return false;
     bool down = false;
@@ -256,7 +295,7 @@ bool Input::getButtonDown(const std::string& name) {
 
 bool Input::getButtonUp(const std::string& name) {
     install();
-    if (!knownButton(name)) return false;
+    if (!knownButton(name) || covered()) return false;
     bool up = false;
     if (auto keys = buttonKeys().find(name); keys != buttonKeys().end())
         for (Key k : keys->second) up = up || key(k).wentUp();
@@ -274,15 +313,15 @@ Vec2 Input::mousePosition() {
 
 bool Input::getMouseButton(int b) {
     install();
-    return b >= 0 && b < 3 && state().mouseButtons[static_cast<std::size_t>(b)].held;
+    return b >= 0 && b < 3 && !covered() && state().mouseButtons[static_cast<std::size_t>(b)].held;
 }
 bool Input::getMouseButtonDown(int b) {
     install();
-    return b >= 0 && b < 3 && state().mouseButtons[static_cast<std::size_t>(b)].wentDown();
+    return b >= 0 && b < 3 && !covered() && state().mouseButtons[static_cast<std::size_t>(b)].wentDown();
 }
 bool Input::getMouseButtonUp(int b) {
     install();
-    return b >= 0 && b < 3 && state().mouseButtons[static_cast<std::size_t>(b)].wentUp();
+    return b >= 0 && b < 3 && !covered() && state().mouseButtons[static_cast<std::size_t>(b)].wentUp();
 }
 
 namespace {
@@ -297,20 +336,20 @@ std::vector<const std::pair<const int, Pointer>*> touchesInOrder() {
 
 int Input::touchCount() {
     install();
-    return static_cast<int>(touchesInOrder().size());
+    return covered() ? 0 : static_cast<int>(touchesInOrder().size());
 }
 
 Touch Input::touch(int index) {
     install();
     auto touches = touchesInOrder();
-    if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+    if (covered() || index < 0 || index >= static_cast<int>(touches.size())) return {};
     const auto* p = touches[static_cast<std::size_t>(index)];
     return {p->first, p->second.position};
 }
 
 Vec3 Input::acceleration() {
     install();
-    return state().acceleration;
+    return covered() ? Vec3{0, 0, -1} : state().acceleration;
 }
 
 bool Input::keyboardAttached() {

@@ -6,7 +6,8 @@
 // beginFrame hook applies them in order at the start of the next frame, so a key or button
 // pressed and released between two frames still reads as down and up in that frame. Pointer
 // changes are also forwarded, in the same order, to the EventSystem (which is how the UI gets its
-// pointer events; nothing else feeds it). Feed from the main thread only.
+// pointer events; nothing else feeds it), and every frame lets the EventSystem re-check what lies
+// under each held finger. Feed from the main thread only.
 //
 // Frame semantics: getKeyDown / getKeyUp (and the Button / MouseButton variants) are true only
 // during the frame whose beginFrame applied the change, until the next frame begins.
@@ -31,9 +32,17 @@
 // keyboardAttached(): the front end has a keyboard (the windowed player says so); the game then
 // tells the player its keys.
 //
+// Covering surfaces: setCoverQuery names a function that says what covers the game now (a
+// full-screen ad, a house-ad scene, a dialog), "" when nothing does. While something covers it,
+// every read below sees the devices at rest: no key, button, axis, mouse button, touch or tilt,
+// so nothing behind the surface acts on input. The surface on top still gets the pointer (the
+// EventSystem's hit test finds it first) and the focus navigation of the UI, which also
+// hit-tests, reads its keys through getButtonDownOnTop (overlays above everything: getKeyDownOnTop).
+//
 // Acceleration: the device's gravity in g, device axes with the phone in landscape: x along the
 // long edge (to the right), y along the short edge (up the screen), z out of the screen. Default
-// (0, 0, -1): held level, screen facing up. Tilting the right edge down makes x negative.
+// (0, 0, -1): held level, screen facing up. Tilting the right edge down makes x positive (gravity
+// pulls toward that edge), which the game's tilt steering turns into steering to the right.
 #include <string>
 
 #include "engine/core/math.h"
@@ -67,6 +76,14 @@ public:
 
     static Vec3 acceleration();
     static bool keyboardAttached();
+
+    static void setCoverQuery(std::string (*query)());
+    // What covers the game now ("" when nothing, or when no query is set).
+    static std::string coveredBy();
+    // getButtonDown and getKeyDown for whatever is on top, covered or not: for UI navigation that
+    // hit-tests and for overlays drawn over everything (the ad timeline).
+    static bool getButtonDownOnTop(const std::string& name);
+    static bool getKeyDownOnTop(Key key);
     static void setKeyboardAttached(bool attached);
 
     // Device feed.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -27,6 +28,7 @@ struct Line {
     std::string description;  // the action as written, for the log
     std::string name;         // object path, caption, axis or button name
     Key key = Key::None;
+    int pointerId = 0;
     bool down = false;
     bool hasPoint = false;
     float values[3] = {0, 0, 0};
@@ -36,8 +38,11 @@ struct Line {
 struct ScriptState {
     std::vector<Line> lines;
     int errors = 0;
-    Vec2 pointer{640, 360};
-    bool pointerDown = false;
+    struct Finger {
+        Vec2 at{640, 360};
+        bool down = false;
+    };
+    std::map<int, Finger> pointers;  // by pointer id; 0 is the mouse
 };
 
 ScriptState& script() {
@@ -157,17 +162,26 @@ bool parseAction(const std::vector<std::string>& w, Line& line, std::string& err
         return true;
     }
     if (verb == "pointer") {
-        if (n < 4 || (w[3] != "down" && w[3] != "up" && w[3] != "move")) {
-            error = "expected: pointer down|move X Y, or pointer up [X Y]";
+        // An optional finger number first: "pointer 2 down X Y".
+        std::size_t at = 3;
+        if (n > 3) {
+            auto id = parseNumber(w[3]);
+            if (id && *id >= 0 && *id == static_cast<float>(static_cast<int>(*id))) {
+                line.pointerId = static_cast<int>(*id);
+                at = 4;
+            }
+        }
+        if (n <= at || (w[at] != "down" && w[at] != "up" && w[at] != "move")) {
+            error = "expected: pointer [N] down|move X Y, or pointer [N] up [X Y]";
             return false;
         }
-        line.action = w[3] == "down" ? Action::PointerDown : w[3] == "up" ? Action::PointerUp : Action::PointerMove;
-        if (n == 4 && line.action == Action::PointerUp) return true;
-        if (n != 6) {
-            error = "pointer " + w[3] + " needs X Y";
+        line.action = w[at] == "down" ? Action::PointerDown : w[at] == "up" ? Action::PointerUp : Action::PointerMove;
+        if (n == at + 1 && line.action == Action::PointerUp) return true;
+        if (n != at + 3) {
+            error = "pointer " + w[at] + " needs X Y";
             return false;
         }
-        return parsePoint(w, 4, line, error);
+        return parsePoint(w, at + 1, line, error);
     }
     if (verb == "axis") {
         auto v = n >= 5 ? parseNumber(w[n - 1]) : std::nullopt;
@@ -268,10 +282,13 @@ void run(const Line& line) {
     case Action::PointerDown:
     case Action::PointerUp:
     case Action::PointerMove:
-        if (line.hasPoint) st.pointer = {line.values[0], line.values[1]};
-        if (line.action != Action::PointerMove) st.pointerDown = line.action == Action::PointerDown;
-        Input::setPointer(Canvas::standardToScreen(st.pointer), st.pointerDown, 0);
+    {
+        ScriptState::Finger& f = st.pointers[line.pointerId];
+        if (line.hasPoint) f.at = {line.values[0], line.values[1]};
+        if (line.action != Action::PointerMove) f.down = line.action == Action::PointerDown;
+        Input::setPointer(Canvas::standardToScreen(f.at), f.down, line.pointerId);
         break;
+    }
     case Action::Axis:
         Input::setAxisValue(line.name, line.values[0]);
         break;

@@ -5,6 +5,7 @@
 //
 //   at 2 pointer down 640 360     # canvas point (standard canvas mapping); also "pointer move X Y"
 //   at 2.1 pointer up             # at the last pointer position; "pointer up X Y" also works
+//   at 2 pointer 2 down 1100 120  # a finger number first: fingers 1, 2, ... are held at once
 //   at 3.5 click MainPanel/PlayButton   # an object path (see below), clicked at its centre
 //   at 3.5 click-caption "Play"   # the button whose caption is "Play", clicked at its centre
 //   at 4 key down Up              # key names as in key.h

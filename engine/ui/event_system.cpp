@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 
 #include <map>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
@@ -23,6 +24,9 @@ struct PointerState {
     Vec2 screen;
     Vec2 pressScreen;
     bool overUi = false;
+    // The finger went down on a slide-through control or on no control: it presses whichever
+    // slide-through control it is over as it moves.
+    bool sliding = false;
     Ref<Selectable> target;
 };
 
@@ -51,6 +55,28 @@ ScrollRect* enclosingScroll(const Selectable& s) {
 }
 
 }  // namespace
+
+// A sliding finger lets go of the control it has left (or that something now covers) and presses
+// the slide-through control it is over now.
+void EventSystem::followFinger(int id) {
+    PointerState& st = pointers()[id];
+    Selectable* under = selectableAt(st.screen);
+    if (under && !(under->slideThrough && under->isInteractable())) under = nullptr;
+    Selectable* held = st.target.get();
+    if (under == held) return;
+    st.target.reset();
+    if (held) held->pointerCancelled();
+    if (!under) return;
+    st.target = under;
+    under->pointerPressed(toCanvas(*under, st.screen));
+}
+
+void EventSystem::followFingers() {
+    std::vector<int> sliding;
+    for (const auto& [id, st] : pointers())
+        if (st.down && st.sliding) sliding.push_back(id);
+    for (int id : sliding) followFinger(id);
+}
 
 Selectable* EventSystem::release(int id, Vec2 screen) {
     PointerState& st = pointers()[id];
@@ -97,6 +123,7 @@ void EventSystem::pointerDownScreen(Vec2 screen, int id) {
     Graphic* g = raycast(screen);
     st.overUi = g != nullptr;
     Selectable* s = g ? nearestSelectable(*g) : nullptr;
+    st.sliding = !s || s->slideThrough;
     st.target = s && s->isInteractable() ? s : nullptr;
     if (Selectable* t = st.target.get()) t->pointerPressed(toCanvas(*t, screen));
 }
@@ -104,6 +131,10 @@ void EventSystem::pointerDownScreen(Vec2 screen, int id) {
 void EventSystem::pointerMoveScreen(Vec2 screen, int id) {
     PointerState& st = pointers()[id];
     st.screen = screen;
+    if (st.down && st.sliding) {
+        followFinger(id);
+        return;
+    }
     Selectable* target = st.target.get();
     if (!st.down || !target) return;
     if (!target->isInteractable()) {

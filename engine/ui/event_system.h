@@ -13,6 +13,13 @@
 // ScrollRect clipping); the press goes to the nearest Selectable at or above it. If that selectable
 // is not interactable the press is swallowed, so a hidden or disabled control never reacts and an
 // opaque panel over buttons blocks them.
+//
+// Fingers: every pointer id is a finger of its own, so two thumbs hold two controls at once. A
+// finger that goes down on a slide-through control (Selectable::slideThrough: the pedals and
+// arrows), or on no control at all, follows what is under it: sliding off a control releases
+// it (onUp, no click) and sliding onto a slide-through control presses that one. followFingers()
+// re-checks every such finger once a frame (the Input service calls it), so a surface that opens
+// over a held pedal lets go of it, and the pedal is pressed again when the surface goes.
 #include <string>
 
 #include "engine/core/math.h"
@@ -58,8 +65,10 @@ public:
 
     // Forgets every pointer (a new boot).
     static void reset();
+    static void followFingers();
 
 private:
+    static void followFinger(int pointerId);
     // Ends a press; returns the selectable that took a release over it.
     static Selectable* release(int pointerId, Vec2 screen);
 };

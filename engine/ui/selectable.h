@@ -16,6 +16,9 @@ class EventSystem;
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // An on-screen pedal or arrow: a finger held on it that slides onto another slide-through
+    // control lets go of this one and presses that one (see EventSystem).
+    bool slideThrough = false;
 
     // Takes input now: interactable, active and enabled, and every CanvasGroup above allows it.
     bool isInteractable() const;

@@ -196,8 +196,8 @@ void SdlInputBridge::update() {
     }
     const bool tilting = tiltLeft_ != tiltRight_;
     if (tilting) {
-        // Right edge down reads as negative x.
-        const float x = tiltRight_ ? -0.5f : 0.5f;
+        // Right edge down reads as positive x.
+        const float x = tiltRight_ ? 0.5f : -0.5f;
         Input::setAcceleration({x, 0, -std::sqrt(1 - x * x)});
     } else if (tiltWasActive_) {
         Input::setAcceleration({0, 0, -1});

@@ -153,7 +153,10 @@ void LevelManager::GameCompleted() {
 
 void LevelManager::CoinsAdder() {
     ++CoinsCounter;
-    if (engine::Text* shown = CoinPocket.get()) shown->text = std::to_string(CoinsCounter);
+    // The counter shows coins, as the complete panel does: a pick-up pays 1 at once in free drive
+    // and kRewardPerPickUp at the finish elsewhere.
+    const int perPickUp = m_currentLevel == kFreeDriveLevel ? 1 : kRewardPerPickUp;
+    if (engine::Text* shown = CoinPocket.get()) shown->text = std::to_string(CoinsCounter * perPickUp);
     if (m_currentLevel == kFreeDriveLevel) Prefs::setInt(PrefKeys::TotalCoins, Prefs::getInt(PrefKeys::TotalCoins) + 1);
     if (m_coinSound) m_coinSound->play();
 }

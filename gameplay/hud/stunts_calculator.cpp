@@ -33,6 +33,6 @@ void StuntsCalculator::UpdateStatus() {
     if (engine::Text* shown = m_JumpTxt.get()) shown->text = wholeNumber(TotalJump) + " m";
     if (engine::Text* shown = m_DriftTxt.get()) shown->text = wholeNumber(TotalDrift) + " m";
     if (engine::Text* shown = m_FlipTxt.get()) shown->text = floatText(TotalFlips);
-    m_earning = TotalJump * kCoinsPerJumpMetre + TotalDrift * kCoinsPerDriftMetre + TotalFlips * kCoinsPerFlip;
+    m_earning = earning();
     if (engine::Text* shown = m_EarningTxt.get()) shown->text = wholeNumber(m_earning) + " Coins";
 }

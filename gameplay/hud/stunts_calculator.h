@@ -26,6 +26,10 @@ public:
     void CheckActivation();
     void UpdateStatus();
     void resetTotals() { TotalJump = TotalDrift = TotalFlips = 0; }
+    // The coins the totals earn now (UpdateStatus keeps it in `m_earning`, which leaving pays).
+    float earning() const {
+        return TotalJump * kCoinsPerJumpMetre + TotalDrift * kCoinsPerDriftMetre + TotalFlips * kCoinsPerFlip;
+    }
 
 protected:
     void onCreate() override { setTicks(0); }

@@ -50,10 +50,12 @@ TEST_F(GameplaySceneTest, PauseTwiceByTapsReturnsToTheDrivingHudAndReportsBoth) 
     EXPECT_TRUE(engine::Log::contains("GameResumed"));
 }
 
+// Only the arrows scheme shows the steering buttons; a stored value that is no scheme means arrows.
 TEST_F(GameplaySceneTest, StoredControlSchemeChoosesTiltOrButtonsAtTheStart) {
-    struct Case { bool stored; int controls; MobileControlMode mode; };
-    const Case cases[] = {{false, 0, MobileControlMode::Buttons}, {true, 0, MobileControlMode::Buttons},
-                          {true, 2, MobileControlMode::Accelerometer}, {true, 3, MobileControlMode::Buttons}};
+    struct Case { bool stored; int controls; MobileControlMode mode; bool arrows; };
+    const Case cases[] = {{false, 0, MobileControlMode::Buttons, true}, {true, 0, MobileControlMode::Buttons, true},
+                          {true, 2, MobileControlMode::Accelerometer, false}, {true, 3, MobileControlMode::Buttons, false},
+                          {true, 9, MobileControlMode::Buttons, true}};
     bootGame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controls);
@@ -62,8 +64,8 @@ TEST_F(GameplaySceneTest, StoredControlSchemeChoosesTiltOrButtonsAtTheStart) {
         step(2);
         const MobileInput& input = *manager().m_mobInp;
         EXPECT_EQ(input.ControlMode, c.mode);
-        EXPECT_EQ(input.Left->activeSelf(), c.mode == MobileControlMode::Buttons);
-        EXPECT_EQ(input.Right->activeSelf(), c.mode == MobileControlMode::Buttons);
+        EXPECT_EQ(input.Left->activeSelf(), c.arrows);
+        EXPECT_EQ(input.Right->activeSelf(), c.arrows);
     }
 }
 

@@ -54,7 +54,8 @@ TEST_F(LevelFlowTest, FinishPaysLevelAndPickUpRewardsAndUnlocksOnlyTheHighestLev
         Prefs::setInt("TotalCoins", 100);
         play(c.level, c.unlockedBefore);
         for (int i = 0; i < c.pickUps; ++i) trigger("Coin", "coin").onTriggerEnter(carCollider());
-        EXPECT_EQ(manager().CoinPocket->text, c.pickUps ? std::to_string(c.pickUps) : "");
+        EXPECT_EQ(manager().CoinPocket->text, c.pickUps ? std::to_string(c.pickUps * 100) : "")
+            << "the counter shows what the complete panel pays for them";
         EXPECT_EQ(coins(), 100) << "career pick-ups pay only at the finish";
         trigger("Finish").onTriggerEnter(carCollider());
         EXPECT_EQ(coins(), 100 + c.coinsAdded);

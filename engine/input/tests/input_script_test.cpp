@@ -92,6 +92,23 @@ TEST_F(InputScriptTest, ParseErrorsNameTheirLinesAndTheRestStillRuns) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"PlayButton@2"}));
 }
 
+TEST_F(InputScriptTest, NumberedFingersAreHeldAtOnceAndMoveOnTheirOwn) {
+    InputScript::loadText(
+        "at 0.1 pointer 1 down 150 150\n"
+        "at 0.1 pointer 2 down 600 150\n"
+        "at 0.2 pointer 2 move 640 200\n"
+        "at 0.3 pointer 1 up\n"
+        "at 0.3 pointer -1 down 10 10\n");
+    EXPECT_EQ(InputScript::errorCount(), 1);
+    step(2);  // t = 0.2
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::touch(0).fingerId, 1);
+    EXPECT_EQ(Input::touch(1).position.x, Canvas::standardToScreen({640, 200}).x);
+    step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touch(0).fingerId, 2);
+}
+
 TEST_F(InputScriptTest, CoveredAndInactiveTargetsAreNotClicked) {
     SceneObject::find("Canvas/MainPanel/ShopButton")->setActive(false);
     ui::makePanel(ui::makeCanvas("Popup", 10), "Blocker");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/io/log.h"
@@ -43,6 +45,37 @@ TEST_F(InputTest, KeyDownAndUpAreTrueOnlyInTheFrameThatSawThem) {
     EXPECT_TRUE(Input::getKeyUp(Key::Space));
     EXPECT_FALSE(Input::getKey(Key::Space));
     EXPECT_TRUE(Input::getButtonDown("Handbrake"));
+}
+
+std::string& coverName() {
+    static std::string name;
+    return name;
+}
+std::string coverNow() { return coverName(); }
+
+TEST_F(InputTest, WhileSomethingCoversTheGameItsReadsSeeTheDevicesAtRest) {
+    Input::setCoverQuery(&coverNow);
+    coverName() = "AdMob interstitial";
+    Input::setKey(Key::Escape, true);
+    Input::setKey(Key::Up, true);
+    Input::setPointer({100, 100}, true, 2);
+    Input::setAcceleration({0.5f, 0, -0.8f});
+    step();
+    EXPECT_EQ(Input::coveredBy(), "AdMob interstitial");
+    EXPECT_FALSE(Input::getKey(Key::Up) || Input::getKeyDown(Key::Escape) || Input::getButtonDown("Pause") ||
+                 Input::getButton("Cancel"));
+    EXPECT_EQ(Input::getAxisRaw("Vertical"), 0);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::acceleration().x, 0);
+    EXPECT_TRUE(Input::getButtonDownOnTop("Cancel") && Input::getKeyDownOnTop(Key::Escape))
+        << "the surface on top still gets its keys";
+    coverName().clear();
+    step();
+    EXPECT_TRUE(Input::getKey(Key::Up)) << "still held when the surface goes";
+    EXPECT_FALSE(Input::getButtonDown("Pause")) << "a press made under the cover is not replayed";
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::acceleration().x, 0.5f);
+    Input::setCoverQuery(nullptr);
 }
 
 TEST_F(InputTest, HorizontalAxisRampsReturnsAndSnapsOnReversal) {

@@ -129,6 +129,57 @@ TEST_F(EventSystemTest, PressAndHoldAndReleaseOffTheButton) {
     EXPECT_EQ(gas->graphic()->tint, gas->normalColor);
 }
 
+// Two thumbs: one holds the gas while the other slides along the steering arrows; a finger that
+// went down on an ordinary button keeps the old rule (sliding off only stops the click).
+TEST_F(EventSystemTest, FingersHoldSlideThroughControlsAtOnceAndSlideFromOneToTheNext) {
+    std::vector<std::string> log;
+    auto pedal = [&](const std::string& name, const ui::Layout& layout) {
+        Button* b = button(name, name, layout);
+        b->slideThrough = true;
+        b->onDown += [&log, name] { log.push_back(name + " down"); };
+        b->onUp += [&log, name] { log.push_back(name + " up"); };
+        return b;
+    };
+    Button* gas = pedal("Gas", ui::Layout{1000, 50, 200, 200});
+    Button* left = pedal("Left", ui::Layout{50, 50, 150, 150});
+    Button* right = pedal("Right", ui::Layout{220, 50, 150, 150});
+    Button* pause = button("Pause", "Pause", ui::Layout{500, 50, 150, 150});
+    EventSystem::pointerDown({1100, 150}, 1);
+    EventSystem::pointerDown({120, 120}, 2);
+    EXPECT_TRUE(EventSystem::isHeld(*gas) && EventSystem::isHeld(*left));
+    EventSystem::pointerMove({290, 120}, 2);
+    EXPECT_TRUE(EventSystem::isHeld(*right) && !EventSystem::isHeld(*left));
+    EventSystem::pointerMove({575, 120}, 2);  // onto an ordinary button: nothing is pressed
+    EXPECT_FALSE(EventSystem::isHeld(*pause) || EventSystem::isHeld(*right));
+    EventSystem::pointerMove({120, 120}, 2);
+    EventSystem::pointerUp({120, 120}, 2);
+    EXPECT_TRUE(EventSystem::isHeld(*gas));
+    EXPECT_EQ(log, (std::vector<std::string>{"Gas down", "Left down", "Left up", "Right down", "Right up", "Left down",
+                                             "Left up"}));
+    // A finger that starts on no control at all picks up the pedal it slides onto.
+    EventSystem::pointerDown({800, 500}, 3);
+    EventSystem::pointerMove({1050, 100}, 3);
+    EXPECT_EQ(log.back(), "Gas down");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Left"}));
+}
+
+TEST_F(EventSystemTest, ASurfaceOpeningOverAHeldPedalLetsGoOfItUntilItCloses) {
+    Button* gas = button("Gas", "Gas", ui::Layout{1000, 50, 200, 200});
+    gas->slideThrough = true;
+    int ups = 0, downs = 0;
+    gas->onDown += [&] { ++downs; };
+    gas->onUp += [&] { ++ups; };
+    EventSystem::pointerDown({1100, 150}, 1);
+    Canvas* ad = ui::makeCanvas("Ad", 100);
+    ui::makePanel(ad, "Backdrop");
+    EventSystem::followFingers();
+    EXPECT_EQ(ups, 1) << "the finger no longer holds what it cannot touch";
+    ad->object().setActive(false);
+    EventSystem::followFingers();
+    EXPECT_EQ(downs, 2);
+    EXPECT_TRUE(EventSystem::isHeld(*gas));
+}
+
 TEST_F(EventSystemTest, SliderFollowsPressAndDragAndNotifiesOnChange) {
     Slider* s = ui::makeSlider(menu, "Volume", ui::Layout{200, 300, 400, 40}, 0, 10, 5);
     std::vector<float> seen;

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
@@ -179,6 +181,57 @@ TEST_F(WindowTest, ClickOnTheButtonCentreReachesItsListener) {
     EXPECT_EQ(scene_.clicks, 0);
     click(centre);
     EXPECT_EQ(scene_.clicks, 1);
+}
+
+// A phone's two thumbs: each finger of the window arrives as a pointer of its own, both held at
+// once, each followed as it moves and until it lifts.
+TEST_F(WindowTest, FingersArriveAsPointersOfTheirOwnHeldAtOnce) {
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.1);
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    finger(SDL_FINGERDOWN, 70, 0.9f, 0.8f);
+    finger(SDL_FINGERDOWN, 90, 0.1f, 0.8f);
+    ASSERT_TRUE(player_.step());
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_NEAR(Input::touch(0).position.x, 0.9f * 1280, 1);
+    EXPECT_NEAR(Input::touch(0).position.y, 0.2f * 720, 1);
+    finger(SDL_FINGERMOTION, 90, 0.3f, 0.8f);
+    finger(SDL_FINGERUP, 70, 0.9f, 0.8f);
+    ASSERT_TRUE(player_.step());
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_NEAR(Input::touch(0).position.x, 0.3f * 1280, 1);
+}
+
+// On a keyboard, E tilts the phone's right edge down and Q its left edge: gravity then pulls
+// toward that edge (positive x for the right).
+TEST_F(WindowTest, TiltKeysLeanTheReadingTowardTheLoweredEdge) {
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.1);
+    auto key = [](Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    for (auto [k, sign] : {std::pair{SDLK_e, 1.0f}, std::pair{SDLK_q, -1.0f}}) {
+        key(SDL_KEYDOWN, k);
+        ASSERT_TRUE(player_.step());
+        ASSERT_TRUE(player_.step());
+        EXPECT_GT(Input::acceleration().x * sign, 0.3f) << SDL_GetKeyName(k);
+        key(SDL_KEYUP, k);
+        ASSERT_TRUE(player_.step());
+        ASSERT_TRUE(player_.step());
+        EXPECT_EQ(Input::acceleration().x, 0);
+    }
 }
 
 // A screen on which nothing changes is drawn once and then left on show; a change in the UI or
