@@ -1,5 +1,6 @@
 #include "engine/io/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,33 @@ std::string_view capped(std::string_view message, std::string& storage) {
     while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
     storage.assign(message.substr(0, cut));
     storage += " [" + std::to_string(message.size() - cut) + " more bytes left out]";
+    return storage;
+}
+
+// Control characters written as escapes, so that one entry is always one line: a logged value
+// (a remote document's text, a file name) cannot end the line and forge the ones after it, nor
+// steer a terminal. `message` itself when it has none.
+std::string_view escapedControls(std::string_view message, std::string& storage) {
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (std::none_of(message.begin(), message.end(), isControl)) return message;
+    storage.clear();
+    storage.reserve(message.size() + 16);
+    for (char c : message) {
+        if (!isControl(c)) {
+            storage += c;
+            continue;
+        }
+        switch (c) {
+            case '\n': storage += "\\n"; break;
+            case '\r': storage += "\\r"; break;
+            case '\t': storage += "\\t"; break;
+            default: {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+                storage += hex;
+            }
+        }
+    }
     return storage;
 }
 
@@ -128,7 +156,10 @@ void Log::write(LogLevel level, std::string_view message) {
             }
             --tlsDepth;
         }
+        // Captured as given (tests compare the text); every sink that writes lines gets it escaped.
         if (s.capturing) s.captured.push_back(LogEntry{level, std::string(message), ctx.frame, ctx.time, ctx.unscaledTime});
+        std::string escaped;
+        message = escapedControls(message, escaped);
         if (s.console) writeConsole(level, message);
         if (s.file) writeFile(s, level, message, ctx);
         if (s.listener) s.listener(level, message);
