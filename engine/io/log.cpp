@@ -118,7 +118,9 @@ void writeFile(LogState& s, LogLevel level, std::string_view message, const LogC
                           ctx.unscaledTime, levelLetter(level));
     if (n < 0) n = 0;
     if (static_cast<size_t>(n) >= sizeof prefix) n = sizeof prefix - 1;
-    bool ok = std::fwrite(prefix, 1, static_cast<size_t>(n), s.file) == static_cast<size_t>(n);
+    // After a failed write (a full disk) part of a line may be in the file: the next starts afresh.
+    bool ok = !s.fileFailed || std::fputc('\n', s.file) != EOF;
+    ok = ok && std::fwrite(prefix, 1, static_cast<size_t>(n), s.file) == static_cast<size_t>(n);
     ok = ok && std::fwrite(message.data(), 1, message.size(), s.file) == message.size();
     ok = ok && std::fputc('\n', s.file) != EOF;
     s.fileBytes += n + static_cast<long>(message.size()) + 1;
