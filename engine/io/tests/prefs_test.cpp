@@ -433,6 +433,44 @@ std::string fillDisk(const std::string& folder) {
 enum class FullBy { Tmpfs, FileSizeLimit };
 enum class SavedBy { LaterFrames, Close };
 
+// Leaves no room for a write: the tmpfs filled (the filler's path in `filler`), or no file may grow.
+bool leaveNoRoom(const std::string& folder, FullBy by, std::string& filler) {
+    signal(SIGXFSZ, SIG_IGN);
+    if (by == FullBy::Tmpfs) {
+        filler = fillDisk(folder);
+        return true;
+    }
+    rlimit limit{0, RLIM_INFINITY};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool giveRoomBack(FullBy by, const std::string& filler) {
+    if (by == FullBy::Tmpfs) return std::remove(filler.c_str()) == 0;
+    rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+using FullDiskScenario = int (*)(const std::string& folder, FullBy by, SavedBy savedBy);
+
+// Runs `scenario` in a child for each way of filling the disk and of saving afterwards.
+void runOnEveryFullDisk(FullDiskScenario scenario, const char* tmpfsName) {
+    int skipped = 0;
+    for (FullBy by : {FullBy::Tmpfs, FullBy::FileSizeLimit}) {
+        for (SavedBy savedBy : {SavedBy::LaterFrames, SavedBy::Close}) {
+            SCOPED_TRACE(std::string(by == FullBy::Tmpfs ? tmpfsName : "file-size limit") +
+                         (savedBy == SavedBy::Close ? ", saved at close" : ", saved by later frames"));
+            iotest::TempDir dir;
+            int status = iotest::runInChild([&] { return scenario(dir.path(), by, savedBy); });
+            if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) {
+                ++skipped;
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
+        }
+    }
+    if (skipped == 4) GTEST_SKIP() << "neither a tmpfs nor a file-size limit could be set up";
+}
+
 int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
     if (by == FullBy::Tmpfs && !iotest::mountScratchTmpfs(folder, 320 * 1024)) return iotest::kChildCannotSetUp;
     const std::string path = folder + "/prefs.sqlite";
@@ -443,13 +481,7 @@ int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
     Prefs::save();
 
     std::string filler;
-    signal(SIGXFSZ, SIG_IGN);
-    if (by == FullBy::Tmpfs) {
-        filler = fillDisk(folder);
-    } else {
-        rlimit limit{0, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return iotest::kChildCannotSetUp;
-    }
+    if (!leaveNoRoom(folder, by, filler)) return iotest::kChildCannotSetUp;
     Log::clearCaptured();
     Prefs::setInt("Controls", 3);
     for (int i = 1; i <= 300; ++i) {
@@ -465,12 +497,7 @@ int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
     if (iotest::capturedCount(LogLevel::Error) != 1 || !iotest::capturedContains(LogLevel::Error, "kept in memory"))
         return 3;
 
-    if (by == FullBy::Tmpfs) {
-        if (std::remove(filler.c_str()) != 0) return 4;
-    } else {
-        rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
-    }
+    if (!giveRoomBack(by, filler)) return 4;
     if (savedBy == SavedBy::LaterFrames) {
         frames(180);  // 3 s later
         if (!iotest::capturedContains(LogLevel::Info, "could not be written before")) return 5;
@@ -485,21 +512,7 @@ int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
 }
 
 TEST_F(PrefsTest, ChangesMadeWhileTheDiskIsFullAreSavedOnceItHasSpace) {
-    int skipped = 0;
-    for (FullBy by : {FullBy::Tmpfs, FullBy::FileSizeLimit}) {
-        for (SavedBy savedBy : {SavedBy::LaterFrames, SavedBy::Close}) {
-            SCOPED_TRACE(std::string(by == FullBy::Tmpfs ? "full tmpfs" : "file-size limit") +
-                         (savedBy == SavedBy::Close ? ", saved at close" : ", saved by later frames"));
-            iotest::TempDir dir;
-            int status = iotest::runInChild([&] { return fullDiskThenFreed(dir.path(), by, savedBy); });
-            if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) {
-                ++skipped;
-                continue;
-            }
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
-        }
-    }
-    if (skipped == 4) GTEST_SKIP() << "neither a tmpfs nor a file-size limit could be set up";
+    runOnEveryFullDisk(fullDiskThenFreed, "full tmpfs");
 }
 
 // A value too big for the space left does not hold back the changes that fit: they are saved at
@@ -543,13 +556,7 @@ int fullAtOpenThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
     Prefs::setClock([] { return testClock; });
 
     std::string filler;
-    signal(SIGXFSZ, SIG_IGN);
-    if (by == FullBy::Tmpfs) {
-        filler = fillDisk(folder);
-    } else {
-        rlimit limit{0, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return iotest::kChildCannotSetUp;
-    }
+    if (!leaveNoRoom(folder, by, filler)) return iotest::kChildCannotSetUp;
     Log::clearCaptured();
     if (!Prefs::open(path)) return 2;  // read, though not for writing
     if (!iotest::capturedContains(LogLevel::Error, "could not open " + path) ||
@@ -566,12 +573,7 @@ int fullAtOpenThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
         return 5;
     if (Prefs::getInt("TotalCoins") != 1350 || Prefs::hasKey("old")) return 6;
 
-    if (by == FullBy::Tmpfs) {
-        if (std::remove(filler.c_str()) != 0) return 7;
-    } else {
-        rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 7;
-    }
+    if (!giveRoomBack(by, filler)) return 7;
     const std::map<std::string, std::string> expected = {{"LevelUnlocked", "int:3"}, {"TotalCoins", "int:1350"}};
     if (savedBy == SavedBy::LaterFrames) {
         frames(180);  // 3 s later
@@ -586,21 +588,7 @@ int fullAtOpenThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
 }
 
 TEST_F(PrefsTest, AStoreOpenedOnAFullDiskIsReadAndSavedOnceThereIsSpace) {
-    int skipped = 0;
-    for (FullBy by : {FullBy::Tmpfs, FullBy::FileSizeLimit}) {
-        for (SavedBy savedBy : {SavedBy::LaterFrames, SavedBy::Close}) {
-            SCOPED_TRACE(std::string(by == FullBy::Tmpfs ? "full 3 MiB tmpfs" : "file-size limit") +
-                         (savedBy == SavedBy::Close ? ", saved at close" : ", saved by later frames"));
-            iotest::TempDir dir;
-            int status = iotest::runInChild([&] { return fullAtOpenThenFreed(dir.path(), by, savedBy); });
-            if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) {
-                ++skipped;
-                continue;
-            }
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
-        }
-    }
-    if (skipped == 4) GTEST_SKIP() << "neither a tmpfs nor a file-size limit could be set up";
+    runOnEveryFullDisk(fullAtOpenThenFreed, "full 3 MiB tmpfs");
 }
 
 // An intact store in a folder that cannot be written is read, never moved aside: cleanly closed
