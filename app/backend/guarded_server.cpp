@@ -134,7 +134,7 @@ private:
     size_t begin_ = 0;
 };
 
-void answerAndClose(httplib::Stream& stream, std::string_view answer) { stream.write(answer.data(), answer.size()); }
+void sendAnswer(httplib::Stream& stream, std::string_view answer) { stream.write(answer.data(), answer.size()); }
 
 constexpr std::string_view kBusy = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nConnection: close\r\n\r\nbusy\n";
 constexpr std::string_view kBadHead =
@@ -181,7 +181,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     } else {
         ++refused_;
         DeadlineStream stream(sock);
-        answerAndClose(stream, kBusy);
+        sendAnswer(stream, kBusy);
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
@@ -202,7 +202,7 @@ bool GuardedServer::serve(socket_t sock, ConnectionRegistry::Id id) {
         const DeadlineStream::Head read = stream.readHead(limits_.maxHeadBytes, head);
         if (read == DeadlineStream::Head::Cut) break;
         if (read == DeadlineStream::Head::TooLarge || framingProblem(head)) {
-            answerAndClose(stream, kBadHead);
+            sendAnswer(stream, kBadHead);
             break;
         }
         registry_.setIdle(id, false);

@@ -471,14 +471,14 @@ std::string describeUnsaved(const PrefsState& s) {
     return keys;
 }
 
-// Writes the unsaved changes. On a full disk the WAL is moved into the file and cut to nothing,
-// which gives back its space, and the write is tried once more.
 void tellPlayerOnce(PrefsState& s) {
     if (s.toldPlayer) return;
     s.toldPlayer = true;
     Log::info("Prefs: progress will be saved when there is space");
 }
 
+// Writes the unsaved changes. On a full disk the WAL is moved into the file and cut to nothing,
+// which gives back its space, and the write is tried once more.
 void saveUnsaved(PrefsState& s) {
     Database& d = s.database;
     if (!d.upsert) return;  // not open for writing: the retry opens it first
@@ -531,7 +531,7 @@ void retryUnsaved(PrefsState& s) {
 }
 
 // Records a change of the cache and writes it. While the disk refuses writes, changes only queue
-// up for the retry every few frames: a full disk must not cost every write a failed attempt.
+// up for the retry every few seconds: a full disk must not cost every write a failed attempt.
 void change(PrefsState& s, const std::string& key) {
     if (s.path.empty()) return;  // memory-only store: nothing to save
     s.unsaved.insert(key);
