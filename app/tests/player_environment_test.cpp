@@ -68,6 +68,8 @@ TEST(PlayerEnvironmentTest, EachStartReachesTheMenuWithItsDataWhereTheReadmeSays
     const std::string odd = dir + "/Spiel Daten/Fahrer Zoë ünd Łukasz";
     std::filesystem::create_directories(dir + "/locales");
     const std::string locale = commaLocale(dir + "/locales");
+    // glibc keeps what it parsed of LOCPATH for the whole process: not a leak of ours.
+    std::ofstream(dir + "/lsan.supp") << "leak:__argz_add_sep\n";
     std::ofstream(dir + "/a-file") << "not a folder";
 
     const struct {
@@ -78,7 +80,8 @@ TEST(PlayerEnvironmentTest, EachStartReachesTheMenuWithItsDataWhereTheReadmeSays
     } cases[] = {
         {"time zone UTC+14", "TZ=Pacific/Kiritimati XDG_DATA_HOME=" + quoted(xdg + "/tz"), "", xdg + "/tz/stunt-game"},
         {"time zone UTC-3:30", "TZ=America/St_Johns XDG_DATA_HOME=" + quoted(xdg + "/tz2"), "", xdg + "/tz2/stunt-game"},
-        {"comma decimal locale", "LOCPATH=" + quoted(dir + "/locales") + " LC_ALL=" + (locale.empty() ? "C" : locale) +
+        {"comma decimal locale", "LSAN_OPTIONS=suppressions=" + quoted(dir + "/lsan.supp") + " LOCPATH=" +
+                                     quoted(dir + "/locales") + " LC_ALL=" + (locale.empty() ? "C" : locale) +
                                      " LANG=" + (locale.empty() ? "C" : locale) + " XDG_DATA_HOME=" + quoted(xdg + "/de"),
          "", xdg + "/de/stunt-game"},
         {"HOME unset", "-u HOME XDG_DATA_HOME=" + quoted(xdg + "/nohome"), "", xdg + "/nohome/stunt-game"},
