@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/state_dump.h"
 #include "engine/input/input_script.h"
+#include "engine/io/files.h"
 #include "engine/io/log.h"
 #ifdef STUNT_HAS_WINDOW
 #include "engine/window/windowed_player.h"
@@ -49,6 +50,13 @@ int main(int argc, char** argv) {
     }
     if (opts.engine.assetsDir.empty()) opts.engine.assetsDir = executableDir() + "/../assets";
     if (opts.fixedDt > 0) opts.engine.clock = std::make_shared<engine::ManualClock>();
+    const std::string dataDir = opts.engine.dataDir.empty() ? engine::Files::defaultPersistentDataPath() : opts.engine.dataDir;
+    if (const auto problem = engine::Files::folderProblem(dataDir)) {
+        std::cerr << "stunt-game: cannot use the data folder " << dataDir << ": " << *problem
+                  << (opts.engine.dataDir.empty() ? " (it comes from XDG_DATA_HOME, or HOME; --data-dir DIR chooses one)" : "")
+                  << "\n";
+        return 1;
+    }
 
     engine::Engine::boot(opts.engine);
     registerGameContent();

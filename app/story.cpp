@@ -28,6 +28,7 @@ struct StoryState {
     std::set<int> toldRecords;
     int coins = 0;
     std::size_t analyticsSeen = 0;
+    bool toldSaving = false;
 };
 
 StoryState& state() {
@@ -64,6 +65,14 @@ std::string screenName(const std::string& scene) {
         return level == LevelManager::kFreeDriveLevel ? "free drive" + car : "level " + std::to_string(level + 1) + car;
     }
     return "";  // the house-ad overlays are told as ad moments
+}
+
+// Once per run, quietly: the disk did not take the progress yet, and will once it has room.
+void tellSaving() {
+    StoryState& s = state();
+    if (s.toldSaving || !engine::Prefs::waitingForSpace()) return;
+    s.toldSaving = true;
+    tell("Saving: progress will be saved when there is space");
 }
 
 // Ad moments once they have an outcome; banners and native panels only when something showed.
@@ -133,6 +142,7 @@ void Story::begin(Print print) {
         if (!name.empty()) tell("Screen: " + name);
     };
     engine::Engine::hooks().endFrame.push_back([] {
+        tellSaving();
         tellAdMoments();
         tellLevels();
         tellCheckpoints();

@@ -3,7 +3,10 @@
 // beside raw SQLite upserts in WAL mode with synchronous=FULL and NORMAL, and the cost of a cached
 // read. Each write benchmark reports the per-call median and 99th percentile (p50_us, p99_us),
 // since the mean of a write hides fsync outliers. Frames are 4 writes then save(), back to back
-// (/0) or with 2 ms of other work between them (/2000), which lets the flush run beside the game.
+// (/0), with 2 ms of other work between them (/2000), or 60 Hz frames (/16667). unflushed_max is
+// the most frames whose writes were not yet flushed at a frame's end (the power-cut bound: 1), and
+// save_us_p99 the 99th percentile of save() itself (the wait for the previous frame's
+// flush included).
 //
 // The database lives in a fresh folder under $PREFS_BENCH_DIR (default: $TMPDIR or /tmp); the label
 // names that folder's file system: on tmpfs fsync costs nothing and the write figures mean little.
@@ -96,8 +99,10 @@ void otherWork(int micros) {
 template <typename Write, typename EndFrame>
 void timedWrites(benchmark::State& state, Write write, EndFrame endFrame) {
     std::vector<double> micros;
+    std::vector<double> waits;
     micros.reserve(100000);
     int i = 0;
+    int unflushedMax = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         write(++i);  // a new value each time: an unchanged value is not written again
@@ -105,12 +110,20 @@ void timedWrites(benchmark::State& state, Write write, EndFrame endFrame) {
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (i % kWritesPerFrame == 0) {
             state.PauseTiming();
+            const auto frameEnd = std::chrono::steady_clock::now();
             endFrame();
+            waits.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - frameEnd).count());
+            unflushedMax = std::max(unflushedMax, engine::Prefs::unflushedFrames());
             otherWork(static_cast<int>(state.range(0)));
             state.ResumeTiming();
         }
     }
     reportPercentiles(state, micros);
+    state.counters["unflushed_max"] = unflushedMax;
+    if (!waits.empty()) {
+        std::sort(waits.begin(), waits.end());
+        state.counters["save_us_p99"] = waits[std::min(waits.size() - 1, waits.size() * 99 / 100)];
+    }
 }
 
 void BM_PrefsSetInt(benchmark::State& state) {
@@ -118,6 +131,7 @@ void BM_PrefsSetInt(benchmark::State& state) {
     timedWrites(state, [](int i) { engine::Prefs::setInt("bench.int", i); }, [] { engine::Prefs::save(); });
 }
 BENCHMARK(BM_PrefsSetInt)->UseRealTime()->Arg(0)->Arg(2000)->Iterations(8000);
+BENCHMARK(BM_PrefsSetInt)->UseRealTime()->Arg(16667)->Iterations(2400);
 
 void BM_PrefsSetString(benchmark::State& state) {
     store();

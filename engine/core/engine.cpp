@@ -144,10 +144,12 @@ void Engine::boot(const EngineConfig& config) {
                                                                : assets + "/StreamingAssets";
     Files::setStreamingAssetsPath(streaming);
     if (config.logFile != "-") Log::openFile(config.logFile.empty() ? dataDir + "/player.log" : config.logFile);
+    Files::removeLeftoverWrites(dataDir);
 
     if (!assets.empty()) PlayerSettings::loadFile(assets + "/player-settings.ini");
     for (const auto& [k, v] : config.settings) PlayerSettings::set(k, v);
 
+    Prefs::setClock([] { return Time::unscaledTime(); });
     Prefs::open(dataDir + "/prefs.sqlite");
     if (config.seed) Random::seed(*config.seed);
     Reachability::forceOffline(config.offline);

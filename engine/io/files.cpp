@@ -1,6 +1,7 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 #include "engine/io/log.h"
 
@@ -111,10 +113,29 @@ void syncParentDirectory(const std::string& path) noexcept {
     ::close(dfd);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// The process id of an atomic write's temporary file name, or 0 when `name` is not one.
+pid_t writerOf(std::string_view name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+    if (digits.empty() || digits.size() > 9) return 0;
+    pid_t pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// A process that may still be writing: this one, or one that is running (EPERM: someone else's).
+bool mayStillWrite(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
 bool atomicWrite(const std::string& path, const char* data, size_t size) {
     std::string tmp;
     try {
-        tmp = path + ".tmp-" + std::to_string(::getpid());
+        tmp = path + std::string(kTemporaryMark) + std::to_string(::getpid());
     } catch (...) {
         return false;
     }
@@ -190,6 +211,17 @@ std::string Files::defaultPersistentDataPath() {
     return path;
 }
 
+std::optional<std::string> Files::folderProblem(const std::string& path) {
+    try {
+        std::error_code ec;
+        fs::create_directories(path, ec);
+        if (isDirectory(path)) return std::nullopt;
+        return ec ? ec.message() : std::string("a file is in the way");
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+}
+
 bool Files::exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -252,6 +284,25 @@ bool Files::appendText(const std::string& path, const std::string& text) {
     }
     if (!ok) logError("Could not append to ", path, ": ", std::strerror(err));
     return ok;
+}
+
+int Files::removeLeftoverWrites(const std::string& folder) {
+    int removed = 0;
+    try {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code fileError;
+            const pid_t writer = writerOf(it->path().filename().native());
+            if (writer <= 0 || !it->is_regular_file(fileError) || mayStillWrite(writer)) continue;
+            if (fs::remove(it->path(), fileError)) ++removed;
+            else logError("Could not remove ", it->path().string(), ": ", fileError.message());
+        }
+        if (removed > 0)
+            Log::info("Removed " + std::to_string(removed) + " temporary file(s) left in " + folder + " by an interrupted write");
+    } catch (const std::exception& e) {
+        logError("Could not clean up ", folder, ": ", e.what());
+    }
+    return removed;
 }
 
 }  // namespace engine

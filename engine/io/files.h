@@ -16,6 +16,9 @@ public:
     static const std::string& persistentDataPath();
     // Default persistent-data folder: $XDG_DATA_HOME (or ~/.local/share) + "/stunt-game".
     static std::string defaultPersistentDataPath();
+    // Makes `path` a folder when it is missing; returns why it cannot be one (a file in the way, a
+    // folder that cannot be created), or nothing when it is one. Logs nothing.
+    static std::optional<std::string> folderProblem(const std::string& path);
 
     static bool exists(const std::string& path);
     static bool isDirectory(const std::string& path);
@@ -28,6 +31,9 @@ public:
     static bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     static bool writeAllText(const std::string& path, const std::string& text);
     static bool appendText(const std::string& path, const std::string& text);
+    // Removes what killed runs left of atomic writes in `folder` ("<name>.tmp-<pid>" of a process
+    // no longer running), whatever file they were writing; returns how many.
+    static int removeLeftoverWrites(const std::string& folder);
 };
 
 }  // namespace engine

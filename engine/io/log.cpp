@@ -1,5 +1,6 @@
 #include "engine/io/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,33 @@ std::string_view capped(std::string_view message, std::string& storage) {
     return storage;
 }
 
+// Control characters written as escapes, so that one entry is always one line: a logged value
+// (a remote document's text, a file name) cannot end the line and forge the ones after it, nor
+// steer a terminal. `message` itself when it has none.
+std::string_view escapedControls(std::string_view message, std::string& storage) {
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (std::none_of(message.begin(), message.end(), isControl)) return message;
+    storage.clear();
+    storage.reserve(message.size() + 16);
+    for (char c : message) {
+        if (!isControl(c)) {
+            storage += c;
+            continue;
+        }
+        switch (c) {
+            case '\n': storage += "\\n"; break;
+            case '\r': storage += "\\r"; break;
+            case '\t': storage += "\\t"; break;
+            default: {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+                storage += hex;
+            }
+        }
+    }
+    return storage;
+}
+
 std::FILE* openForAppend(LogState& s, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "ae");  // append, close-on-exec
     if (!f) return nullptr;
@@ -90,7 +118,9 @@ void writeFile(LogState& s, LogLevel level, std::string_view message, const LogC
                           ctx.unscaledTime, levelLetter(level));
     if (n < 0) n = 0;
     if (static_cast<size_t>(n) >= sizeof prefix) n = sizeof prefix - 1;
-    bool ok = std::fwrite(prefix, 1, static_cast<size_t>(n), s.file) == static_cast<size_t>(n);
+    // After a failed write (a full disk) part of a line may be in the file: the next starts afresh.
+    bool ok = !s.fileFailed || std::fputc('\n', s.file) != EOF;
+    ok = ok && std::fwrite(prefix, 1, static_cast<size_t>(n), s.file) == static_cast<size_t>(n);
     ok = ok && std::fwrite(message.data(), 1, message.size(), s.file) == message.size();
     ok = ok && std::fputc('\n', s.file) != EOF;
     s.fileBytes += n + static_cast<long>(message.size()) + 1;
@@ -128,7 +158,10 @@ void Log::write(LogLevel level, std::string_view message) {
             }
             --tlsDepth;
         }
+        // Captured as given (tests compare the text); every sink that writes lines gets it escaped.
         if (s.capturing) s.captured.push_back(LogEntry{level, std::string(message), ctx.frame, ctx.time, ctx.unscaledTime});
+        std::string escaped;
+        message = escapedControls(message, escaped);
         if (s.console) writeConsole(level, message);
         if (s.file) writeFile(s, level, message, ctx);
         if (s.listener) s.listener(level, message);

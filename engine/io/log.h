@@ -1,6 +1,7 @@
 #pragma once
-// The debug log. Lines are passed through exactly as given, up to kMaxLineBytes; sinks add their
-// own prefix.
+// The debug log. Lines are passed through as given, up to kMaxLineBytes; sinks add their own
+// prefix. The console, the file and the listener see control characters escaped ("\n", "\r",
+// "\t", "\x1b"), so one entry is one line whatever the values it quotes; the capture keeps the text.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -33,8 +35,9 @@ constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
 // need no new disk space. A smaller interval puts the checkpoint's cost on too many writes (the
 // 99th percentile doubles at 200 pages); a full disk checkpoints and truncates it at once.
 constexpr const char* kWalBoundsPragmas = "PRAGMA wal_autocheckpoint=400; PRAGMA journal_size_limit=2097152";
-// Unsaved changes are written again every this many frames, and at close.
-constexpr int kRetryEverySaves = 30;
+// Unsaved changes (and a store that could not be opened for writing) are tried again this often
+// at the end of a frame, on the store's clock, and at close.
+constexpr double kRetrySeconds = 2.0;
 constexpr int kBusyTimeoutMs = 2000;
 // SQLITE_STATIC without its C cast: the bound data outlives the statement step.
 const sqlite3_destructor_type kStatic = nullptr;
@@ -109,11 +112,14 @@ struct PrefsState {
     std::set<std::string, std::less<>> unsaved;
     bool clearUnsaved = false;  // a deleteAll the disk refused
     bool failing = false;       // the last attempt failed: reported once until one succeeds
-    int savesSinceRetry = 0;
+    bool toldPlayer = false;    // "saved when there is space": once per open
+    bool readOnlyFile = false;  // the file or its folder cannot be written: changes stay in memory
+    double lastAttempt = 0;
     bool committedSinceSave = false;
     Database database;
     std::unique_ptr<WalSyncer> syncer;
-    std::string path;
+    std::string path;  // empty: a store in memory by design, nothing to save
+    std::function<double()> clock;
     ~PrefsState() {
         syncer.reset();
         database.close();
@@ -124,6 +130,14 @@ PrefsState& state() {
     static PrefsState s;
     return s;
 }
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double now(const PrefsState& s) { return s.clock ? s.clock() : steadySeconds(); }
+
+bool hasUnsaved(const PrefsState& s) { return !s.unsaved.empty() || s.clearUnsaved; }
 
 std::string describe(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
@@ -313,17 +327,24 @@ bool canWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 // A store that cannot be written is still read: the player's progress shows, changes stay in
 // memory. A WAL file needs its shared index (-shm); when the folder cannot hold a new one, the
 // file is read as it is (immutable), which misses only what a killed run left in the WAL.
-OpenResult openExisting(const std::string& path, Database& out, Cache& cache, OpenError& err) {
+bool writable(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
-    if (!fileExists(path) || (canWrite(folder) && canWrite(path)))
-        return tryOpen(path, OpenMode::ReadWrite, out, cache, err);
-    Log::warning("Prefs: " + path + " is read-only; changes will not be saved");
+    return !fileExists(path) || (canWrite(folder) && canWrite(path));
+}
+
+OpenResult openReadOnly(const std::string& path, Database& out, Cache& cache, OpenError& err) {
     OpenResult result = tryOpen(path, OpenMode::ReadOnly, out, cache, err);
     if (result != OpenResult::Failed) return result;
     if (fileExists(path + "-wal") && !fileExists(path + "-shm"))
         Log::warning("Prefs: reading " + path + " without its WAL (" + err.what + ")");
     return tryOpen(path, OpenMode::Immutable, out, cache, err);
+}
+
+OpenResult openExisting(const std::string& path, Database& out, Cache& cache, OpenError& err) {
+    if (writable(path)) return tryOpen(path, OpenMode::ReadWrite, out, cache, err);
+    Log::warning("Prefs: " + path + " is read-only; changes will not be saved");
+    return openReadOnly(path, out, cache, err);
 }
 
 // Renames the file (and its WAL) to "<path>.corrupt-<n>". Returns the new name, or "" on failure.
@@ -450,12 +471,18 @@ std::string describeUnsaved(const PrefsState& s) {
     return keys;
 }
 
+void tellPlayerOnce(PrefsState& s) {
+    if (s.toldPlayer) return;
+    s.toldPlayer = true;
+    Log::info("Prefs: progress will be saved when there is space");
+}
+
 // Writes the unsaved changes. On a full disk the WAL is moved into the file and cut to nothing,
 // which gives back its space, and the write is tried once more.
 void saveUnsaved(PrefsState& s) {
     Database& d = s.database;
-    if (!d.upsert) return;  // read-only: the warning at open said so
-    s.savesSinceRetry = 0;
+    if (!d.upsert) return;  // not open for writing: the retry opens it first
+    s.lastAttempt = now(s);
     const size_t before = s.unsaved.size() + (s.clearUnsaved ? 1 : 0);
     int rc = writeUnsaved(s);
     if ((rc & 0xff) == SQLITE_FULL) {
@@ -471,12 +498,42 @@ void saveUnsaved(PrefsState& s) {
     s.failing = true;
     Log::error("Prefs: could not save " + describeUnsaved(s) + " (" + describe(d.db, rc) +
                "); the values are kept in memory and written again later");
+    tellPlayerOnce(s);
+}
+
+// Opens the file for writing once it can be (space again, a disk back): what it holds now is read
+// again, the unsaved changes go on top, and they are written. Silent when it still cannot.
+void reopenForWriting(PrefsState& s) {
+    if (s.database.upsert || s.path.empty() || s.readOnlyFile || !writable(s.path)) return;
+    s.lastAttempt = now(s);
+    Database database;
+    Cache disk;
+    OpenError err;
+    if (tryOpen(s.path, OpenMode::ReadWrite, database, disk, err) != OpenResult::Ok) return;
+    if (s.clearUnsaved) disk.clear();
+    for (const std::string& key : s.unsaved) {
+        auto it = s.cache.find(key);
+        if (it != s.cache.end()) disk[key] = it->second;
+    }
+    s.database.close();
+    s.database = database;
+    s.cache = std::move(disk);
+    s.syncer = std::make_unique<WalSyncer>(s.path + "-wal");
+    Log::info("Prefs: " + s.path + " is open for writing again");
+}
+
+// The retry at the end of a frame and at close: the file opened for writing when it was not,
+// then every unsaved change written.
+void retryUnsaved(PrefsState& s) {
+    s.lastAttempt = now(s);
+    reopenForWriting(s);
+    saveUnsaved(s);
 }
 
 // Records a change of the cache and writes it. While the disk refuses writes, changes only queue
-// up for the retry every few frames: a full disk must not cost every write a failed attempt.
+// up for the retry every few seconds: a full disk must not cost every write a failed attempt.
 void change(PrefsState& s, const std::string& key) {
-    if (!s.database.isOpen()) return;  // memory-only store: nothing to save
+    if (s.path.empty()) return;  // memory-only store: nothing to save
     s.unsaved.insert(key);
     if (!s.failing) saveUnsaved(s);
 }
@@ -495,10 +552,10 @@ void store(Prefs::Entry entry) {
 }
 
 void closeDatabase(PrefsState& s) {
-    if (s.database.isOpen() && (!s.unsaved.empty() || s.clearUnsaved)) {
+    if (!s.path.empty() && hasUnsaved(s)) {
         s.failing = false;  // the last chance gets its own line
-        saveUnsaved(s);
-        if (s.database.upsert && (!s.unsaved.empty() || s.clearUnsaved))
+        retryUnsaved(s);
+        if (hasUnsaved(s) && !s.readOnlyFile)
             Log::error("Prefs: closing with " + describeUnsaved(s) + " unsaved; those changes are lost");
     }
     s.syncer.reset();
@@ -507,7 +564,9 @@ void closeDatabase(PrefsState& s) {
     s.unsaved.clear();
     s.clearUnsaved = false;
     s.failing = false;
-    s.savesSinceRetry = 0;
+    s.toldPlayer = false;
+    s.readOnlyFile = false;
+    s.lastAttempt = 0;
     s.committedSinceSave = false;
     s.path.clear();
 }
@@ -542,12 +601,24 @@ bool Prefs::open(const std::string& databasePath) {
                    aside + " and starting empty");
         result = tryOpen(databasePath, OpenMode::ReadWrite, s.database, s.cache, err);
     }
+    s.path = databasePath;
+    s.readOnlyFile = result == OpenResult::Ok && !s.database.upsert;
     if (result != OpenResult::Ok) {
-        Log::error("Prefs: could not open " + databasePath + " (" + err.what + "); settings live in memory only");
-        return false;
+        // Not for writing (a full disk, a failing one): what the file holds is still the player's,
+        // so it is read, and every change waits in memory for the retry that can write it.
+        const std::string why = err.what;
+        const bool read = fileExists(databasePath) &&
+                          openReadOnly(databasePath, s.database, s.cache, err) == OpenResult::Ok;
+        Log::error("Prefs: could not open " + databasePath + " (" + why + "); " +
+                   (read ? "read " + std::to_string(s.cache.size()) + " settings from it, changes"
+                         : "settings live in memory only, and changes") +
+                   " are written once it can be opened again");
+        s.lastAttempt = now(s);
+        s.failing = true;
+        tellPlayerOnce(s);
+        return read;
     }
     if (s.database.upsert) s.syncer = std::make_unique<WalSyncer>(databasePath + "-wal");
-    s.path = databasePath;
     return true;
 }
 
@@ -555,6 +626,7 @@ void Prefs::close() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
     closeDatabase(s);
+    s.clock = nullptr;
 }
 
 void Prefs::setInt(const std::string& key, int value) { store(Entry{key, Type::Int, value, 0.0f, {}}); }
@@ -605,7 +677,7 @@ void Prefs::deleteKey(const std::string& key) {
     std::lock_guard lock(s.mutex);
     auto it = s.cache.find(key);
     if (it == s.cache.end()) return;  // never stored (or an unknown type, left alone)
-    if (!s.database.isOpen()) {
+    if (s.path.empty()) {
         s.cache.erase(it);
         return;
     }
@@ -618,18 +690,41 @@ void Prefs::deleteAll() {
     std::lock_guard lock(s.mutex);
     s.cache.clear();
     s.unsaved.clear();
-    if (!s.database.isOpen()) return;
+    if (s.path.empty()) return;
     s.clearUnsaved = true;
-    saveUnsaved(s);
+    if (!s.failing) saveUnsaved(s);
 }
 
 void Prefs::save() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.database.isOpen()) return;
-    if ((!s.unsaved.empty() || s.clearUnsaved) && ++s.savesSinceRetry >= kRetryEverySaves) saveUnsaved(s);
-    if (s.committedSinceSave && s.syncer) s.syncer->request();
+    if (s.path.empty()) return;
+    if (hasUnsaved(s) && now(s) - s.lastAttempt >= kRetrySeconds) retryUnsaved(s);
+    if (s.syncer) {
+        // A frame with nothing new still waits for the previous frame's flush, if it is running:
+        // at any frame's end only that frame's writes are not yet on the disk.
+        if (s.committedSinceSave) s.syncer->request();
+        else s.syncer->drain();
+    }
     s.committedSinceSave = false;
+}
+
+bool Prefs::waitingForSpace() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.path.empty() && !s.readOnlyFile && (!s.database.upsert || hasUnsaved(s));
+}
+
+int Prefs::unflushedFrames() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.syncer ? static_cast<int>(s.syncer->pending()) : 0;
+}
+
+void Prefs::setClock(std::function<double()> seconds) {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.clock = std::move(seconds);
 }
 
 std::vector<Prefs::Entry> Prefs::all() {

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-WalSyncer::WalSyncer(std::string walPath) : walPath_(std::move(walPath)), thread_([this] { run(); }) {}
+WalSyncer::WalSyncer(std::string walPath, Flush flush)
+    : walPath_(std::move(walPath)),
+      flush_(flush ? std::move(flush) : Flush([](int fd) { ::fdatasync(fd); })),
+      thread_([this] { run(); }) {}
 
 WalSyncer::~WalSyncer() {
     {
@@ -19,10 +22,16 @@ WalSyncer::~WalSyncer() {
 
 void WalSyncer::request() {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return completed_ == requested_ || stopping_; });
         ++requested_;
     }
     wake_.notify_one();
+}
+
+std::uint64_t WalSyncer::pending() {
+    std::lock_guard lock(mutex_);
+    return requested_ - completed_;
 }
 
 void WalSyncer::drain() {
@@ -40,7 +49,7 @@ void WalSyncer::run() {
         // Opened late: the log file appears with the first commit. SQLite truncates it in place
         // and never replaces it while the store is open, so the descriptor stays valid.
         if (fd_ < 0) fd_ = ::open(walPath_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0) ::fdatasync(fd_);
+        if (fd_ >= 0) flush_(fd_);
         lock.lock();
         completed_ = target;
         done_.notify_all();

@@ -1,5 +1,6 @@
-// Slow clients (a header byte now and then) and idle ones against the backend's server: normal
-// requests are still answered, and the slow ones are dropped at their deadline.
+// Slow clients (a header byte now and then), idle ones and ambiguous requests against the
+// backend's server: normal requests are still answered, idle connections make room for them, the
+// slow ones are dropped at their deadline, and a request cannot hide behind another.
 #include "app/backend/guarded_server.h"
 
 #include <arpa/inet.h>
@@ -9,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,20 +26,39 @@ protected:
     void start(ServerLimits limits) {
         server = std::make_unique<GuardedServer>(limits);
         server->Get("/probe", [](const httplib::Request&, httplib::Response& r) { r.set_content("ok", "text/plain"); });
+        server->Post("/probe", [](const httplib::Request&, httplib::Response& r) { r.set_content("posted", "text/plain"); });
+        server->Get("/hold", [this](const httplib::Request&, httplib::Response& r) {
+            std::unique_lock lock(holdMutex);
+            holdRelease.wait(lock, [this] { return released; });
+            r.set_content("held", "text/plain");
+        });
         port = server->bindTo("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server->listen_after_bind(); });
         while (!server->is_running()) std::this_thread::yield();
     }
     void TearDown() override {
+        release();
         for (int fd : slow) ::close(fd);
         if (server) server->stop();
         if (thread.joinable()) thread.join();
     }
 
-    // A client that sends the start of a request and then nothing more.
-    int openSlowClient(const std::string& start = "GET /probe HTTP/1.1\r\nHo") {
+    void release() {
+        {
+            std::lock_guard lock(holdMutex);
+            released = true;
+        }
+        holdRelease.notify_all();
+    }
+
+    // A client that sends the start of a request and then nothing more; from 127.0.0.<host>.
+    int openSlowClient(const std::string& start = "GET /probe HTTP/1.1\r\nHo", int host = 1) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + static_cast<uint32_t>(host));
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -72,6 +94,17 @@ protected:
         return result ? result->status : -1;
     }
 
+    // Waits until the server has taken `count` connections (counted, refused or closed).
+    void waitUntilTaken(std::size_t count) {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (server->openConnections() + server->refusedConnections() + server->closedIdleConnections() < count &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+
+    std::mutex holdMutex;
+    std::condition_variable holdRelease;
+    bool released = false;
     std::unique_ptr<GuardedServer> server;
     std::thread thread;
     int port = 0;
@@ -83,7 +116,8 @@ ServerLimits testLimits() {
     limits.requestDeadline = 400ms;
     limits.keepAliveIdle = 400ms;
     limits.maxConnections = 12;
-    limits.workers = 14;
+    limits.perClient = 12;
+    limits.workers = 24;
     return limits;
 }
 
@@ -101,20 +135,94 @@ TEST_F(GuardedServerTest, NormalRequestsAreAnsweredWhileSlowClientsHangOn) {
     EXPECT_EQ(probe(), 200);
 }
 
-TEST_F(GuardedServerTest, ConnectionsPastTheCapAreAnsweredBusyAtOnce) {
+TEST_F(GuardedServerTest, ConnectionsPastTheCapAreAnsweredBusyAtOnceWhenNoneIsIdle) {
     start(testLimits());
-    for (int i = 0; i < 12; ++i) openSlowClient();
-    // Let the server take all twelve before the next one arrives.
-    const auto until = std::chrono::steady_clock::now() + 2s;
-    while (server->openConnections() < 12 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    for (int i = 0; i < 12; ++i) openSlowClient("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n", 2 + i);
+    waitUntilTaken(12);
     ASSERT_EQ(server->openConnections(), 12u) << "refused " << server->refusedConnections();
     const int extra = openSlowClient();
     const std::string busy = answerBeforeClose(extra, 3000ms);
     EXPECT_EQ(busy.rfind("HTTP/1.1 503", 0), 0u) << busy;
-    EXPECT_GE(server->refusedConnections(), 1u);
-    // Once the slow ones have been dropped, requests are served again.
-    for (size_t i = 0; i < 12; ++i) answerBeforeClose(slow[i], 3000ms);
+    EXPECT_EQ(server->refusedConnections(), 1u);
+    EXPECT_EQ(server->closedIdleConnections(), 0u) << "a busy connection is never closed for room";
+    release();
+    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(answerBeforeClose(slow[i], 3000ms).rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_EQ(probe(), 200);
+}
+
+// Idle connections (a request begun, then nothing) by the hundred, from many addresses and from
+// the probes' own: each new one closes the oldest idle one, so every normal request is answered,
+// and the newest idle ones are the ones still open. Connections that send nothing at all never
+// reach a worker.
+TEST_F(GuardedServerTest, NormalRequestsAreAnsweredWhileThreeHundredIdleConnectionsAreHeld) {
+    ServerLimits limits = testLimits();
+    limits.perClient = 6;
+    limits.requestDeadline = limits.keepAliveIdle = 30s;  // only room-making closes them here
+    limits.pressedRequestDeadline = limits.pressedKeepAliveIdle = 30s;
+    start(limits);
+    for (int i = 0; i < 100; ++i) openSlowClient("", 1 + i % 60);
+    for (int i = 0; i < 300; ++i) openSlowClient(i % 2 ? "GET" : "GET /probe HTTP/1.1\r\nHo", 1 + i % 60);
+    waitUntilTaken(300);
+    EXPECT_EQ(answerBeforeClose(slow[100], 2000ms), "") << "the oldest idle connection was closed";
+    EXPECT_EQ(answerBeforeClose(slow.back(), 100ms), "open") << "the newest idle one was kept";
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(probe(), 200) << "request " << i;
+    EXPECT_LE(server->openConnections(), 12u);
+}
+
+// One client at its share gives up its own oldest idle connection; another client's stay open.
+TEST_F(GuardedServerTest, AClientPastItsShareLosesItsOwnOldestIdleConnection) {
+    ServerLimits limits = testLimits();
+    limits.perClient = 4;
+    limits.requestDeadline = limits.keepAliveIdle = 30s;
+    start(limits);
+    const int other = openSlowClient("GET /probe HTTP/1.1\r\nHo", 3);
+    std::vector<int> greedy;
+    for (std::size_t i = 0; i < 7; ++i) {
+        greedy.push_back(openSlowClient("GET /probe HTTP/1.1\r\nHo", 2));
+        waitUntilTaken(i + 2);  // one at a time: which is oldest is then certain
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(answerBeforeClose(greedy[i], 2000ms), "") << i;
+    for (int i = 3; i < 7; ++i) EXPECT_EQ(answerBeforeClose(greedy[i], 50ms), "open") << i;
+    EXPECT_EQ(answerBeforeClose(other, 50ms), "open");
+    EXPECT_EQ(server->closedIdleConnections(), 3u);
+}
+
+// Past half the cap a request's head gets the shorter deadline.
+TEST_F(GuardedServerTest, UnderPressureASlowHeadIsDroppedSooner) {
+    ServerLimits limits = testLimits();
+    limits.requestDeadline = limits.keepAliveIdle = 30s;
+    limits.pressedRequestDeadline = limits.pressedKeepAliveIdle = 200ms;
+    start(limits);
+    for (int i = 0; i < 7; ++i) openSlowClient("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n", 2 + i);
+    waitUntilTaken(7);
+    const int late = openSlowClient("GET /probe HTTP/1.1\r\nHo");
+    EXPECT_NE(answerBeforeClose(late, 2000ms), "open");
+    release();
+}
+
+// Heads whose body length is ambiguous are answered 400 and the connection closed, so the request
+// hidden behind one is never answered; a plain body passes.
+TEST_F(GuardedServerTest, AmbiguousBodyLengthsAreAnsweredBadRequestAndClosed) {
+    start(testLimits());
+    const std::string hidden = "GET /probe HTTP/1.1\r\nHost: x\r\n\r\n";
+    const struct {
+        std::string headers;
+        std::string body;
+        const char* status;
+    } cases[] = {
+        {"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\n", "HTTP/1.1 400"},
+        {"Content-Length: 5\r\nContent-Length: 0\r\n", "", "HTTP/1.1 400"},
+        {"Transfer-Encoding : chunked\r\n", "0\r\n\r\n", "HTTP/1.1 400"},
+        {"Content-Length: 5\r\n", "hello", "HTTP/1.1 200"},
+    };
+    for (const auto& c : cases) {
+        const int fd = openSlowClient("POST /probe HTTP/1.1\r\nHost: x\r\n" + c.headers + "\r\n" + c.body + hidden);
+        const std::string answer = answerBeforeClose(fd, 3000ms);
+        EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.headers << answer;
+        const bool refused = std::string(c.status) == "HTTP/1.1 400";
+        if (refused) EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "one answer, then closed: " << answer;
+        else EXPECT_NE(answer.find("\r\n\r\nok"), std::string::npos) << "the next request on a plain connection";
+    }
 }
 
 TEST_F(GuardedServerTest, AConnectionServesSeveralRequestsThenCloses) {

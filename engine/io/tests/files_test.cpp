@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "engine/io/tests/io_test_util.h"
 
@@ -183,6 +184,32 @@ TEST_F(FilesTest, AppendTextCreatesAndAppends) {
     EXPECT_EQ(Files::readAllText(path), "one\ntwo\n");
     EXPECT_FALSE(Files::appendText(dir_.file("no/such/events.log"), "x"));
     EXPECT_TRUE(iotest::capturedContains(LogLevel::Error, "no/such/events.log"));
+}
+
+// What a killed run leaves of its atomic writes is removed, whichever file it was writing; the
+// temporaries of a process still running, and names that only look alike, stay.
+TEST_F(FilesTest, LeftoversOfInterruptedWritesAreRemovedWhateverTheirFile) {
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(dead, &status, 0), dead);
+    const std::string gone = ".tmp-" + std::to_string(dead);
+    const std::string ours = ".tmp-" + std::to_string(::getpid());
+    const std::vector<std::string> leftovers = {"ad-timeline.jsonl" + gone, "analytics-events.log" + gone,
+                                                "com.rampriders.quadbike.png" + gone, "state dump é.json" + gone};
+    const std::vector<std::string> kept = {"ad-timeline.jsonl" + ours, "ad-timeline.jsonl.tmp-", "notes.tmp-12ab",
+                                           gone, "ad-timeline.jsonl", "prefs.sqlite-wal"};
+    for (const std::string& name : leftovers) iotest::writeFile(dir_.file(name), "x");
+    for (const std::string& name : kept) iotest::writeFile(dir_.file(name), "x");
+    ASSERT_TRUE(std::filesystem::create_directory(dir_.file("folder" + gone)));
+
+    EXPECT_EQ(Files::removeLeftoverWrites(dir_.path()), 4);
+    for (const std::string& name : leftovers) EXPECT_FALSE(iotest::fileExists(dir_.file(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(iotest::fileExists(dir_.file(name))) << name;
+    EXPECT_TRUE(Files::isDirectory(dir_.file("folder" + gone)));
+    EXPECT_TRUE(Log::contains("Removed 4 temporary file(s) left in " + dir_.path() + " by an interrupted write"));
+    EXPECT_EQ(Files::removeLeftoverWrites(dir_.file("missing")), 0);
 }
 
 TEST_F(FilesTest, ExistsIsDirectoryCreateAndRemove) {

@@ -90,6 +90,34 @@ TEST_F(LogTest, FileLinesHaveTheFramePrefixAndAreFlushedAtOnce) {
     EXPECT_EQ(iotest::readFile(path).find("after close"), std::string::npos);
 }
 
+// A quoted value cannot end its line: a remote text holding CR LF and a forged entry stays on the
+// entry's own line in the file and on the console, escaped; the capture keeps the text as given.
+TEST_F(LogTest, ControlCharactersOfAValueAreEscapedSoNoLineCanBeForged) {
+    const std::string path = dir_.file("player.log");
+    ASSERT_TRUE(Log::openFile(path));
+    const struct {
+        std::string message;
+        std::string written;
+    } cases[] = {
+        {"Ad title: Win\r\n[frame 1 t=0.000 u=0.000] E: forged", "Ad title: Win\\r\\n[frame 1 t=0.000 u=0.000] E: forged"},
+        {"bell\a tab\t esc\x1b[2J del\x7f", "bell\\x07 tab\\t esc\\x1b[2J del\\x7f"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"caf\xc3\xa9 stays UTF-8", "caf\xc3\xa9 stays UTF-8"},
+    };
+    std::string expected;
+    for (const auto& c : cases) {
+        Log::warning(c.message);
+        expected += "[frame 0 t=0.000 u=0.000] W: " + c.written + "\n";
+        EXPECT_TRUE(Log::contains(c.message));
+    }
+    EXPECT_EQ(iotest::readFile(path), expected);
+
+    Log::setConsole(true);
+    ::testing::internal::CaptureStderr();
+    Log::error(cases[0].message);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: " + cases[0].written + "\n");
+}
+
 TEST_F(LogTest, OpenFileAppendsAndEmptyPathCloses) {
     std::string path = dir_.file("player.log");
     iotest::writeFile(path, "old line\n");

@@ -19,11 +19,23 @@ using engine::Prefs;
 
 namespace {
 
+// The store's retries are timed with this clock; frames() steps it as the engine's frames do.
+double testClock = 0;
+
+void frames(int count, double step = 1.0 / 60) {
+    for (int i = 0; i < count; ++i) {
+        testClock += step;
+        Prefs::save();
+    }
+}
+
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         iotest::resetLog();
         Prefs::close();
+        testClock = 0;
+        Prefs::setClock([] { return testClock; });
         path_ = dir_.file("prefs.sqlite");
     }
     void TearDown() override { Prefs::close(); }
@@ -421,6 +433,44 @@ std::string fillDisk(const std::string& folder) {
 enum class FullBy { Tmpfs, FileSizeLimit };
 enum class SavedBy { LaterFrames, Close };
 
+// Leaves no room for a write: the tmpfs filled (the filler's path in `filler`), or no file may grow.
+bool leaveNoRoom(const std::string& folder, FullBy by, std::string& filler) {
+    signal(SIGXFSZ, SIG_IGN);
+    if (by == FullBy::Tmpfs) {
+        filler = fillDisk(folder);
+        return true;
+    }
+    rlimit limit{0, RLIM_INFINITY};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool giveRoomBack(FullBy by, const std::string& filler) {
+    if (by == FullBy::Tmpfs) return std::remove(filler.c_str()) == 0;
+    rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+using FullDiskScenario = int (*)(const std::string& folder, FullBy by, SavedBy savedBy);
+
+// Runs `scenario` in a child for each way of filling the disk and of saving afterwards.
+void runOnEveryFullDisk(FullDiskScenario scenario, const char* tmpfsName) {
+    int skipped = 0;
+    for (FullBy by : {FullBy::Tmpfs, FullBy::FileSizeLimit}) {
+        for (SavedBy savedBy : {SavedBy::LaterFrames, SavedBy::Close}) {
+            SCOPED_TRACE(std::string(by == FullBy::Tmpfs ? tmpfsName : "file-size limit") +
+                         (savedBy == SavedBy::Close ? ", saved at close" : ", saved by later frames"));
+            iotest::TempDir dir;
+            int status = iotest::runInChild([&] { return scenario(dir.path(), by, savedBy); });
+            if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) {
+                ++skipped;
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
+        }
+    }
+    if (skipped == 4) GTEST_SKIP() << "neither a tmpfs nor a file-size limit could be set up";
+}
+
 int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
     if (by == FullBy::Tmpfs && !iotest::mountScratchTmpfs(folder, 320 * 1024)) return iotest::kChildCannotSetUp;
     const std::string path = folder + "/prefs.sqlite";
@@ -431,13 +481,7 @@ int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
     Prefs::save();
 
     std::string filler;
-    signal(SIGXFSZ, SIG_IGN);
-    if (by == FullBy::Tmpfs) {
-        filler = fillDisk(folder);
-    } else {
-        rlimit limit{0, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return iotest::kChildCannotSetUp;
-    }
+    if (!leaveNoRoom(folder, by, filler)) return iotest::kChildCannotSetUp;
     Log::clearCaptured();
     Prefs::setInt("Controls", 3);
     for (int i = 1; i <= 300; ++i) {
@@ -448,19 +492,14 @@ int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
     const std::string big(96 * 1024, 'n');
     Prefs::setString("name", big);
     Prefs::deleteKey("old");
-    for (int frame = 0; frame < 100; ++frame) Prefs::save();
+    frames(100);
     if (Prefs::getInt("Controls") != 3 || Prefs::getInt("TotalCoins") != 400 || Prefs::hasKey("old")) return 2;
     if (iotest::capturedCount(LogLevel::Error) != 1 || !iotest::capturedContains(LogLevel::Error, "kept in memory"))
         return 3;
 
-    if (by == FullBy::Tmpfs) {
-        if (std::remove(filler.c_str()) != 0) return 4;
-    } else {
-        rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
-    }
+    if (!giveRoomBack(by, filler)) return 4;
     if (savedBy == SavedBy::LaterFrames) {
-        for (int frame = 0; frame < 30; ++frame) Prefs::save();
+        frames(180);  // 3 s later
         if (!iotest::capturedContains(LogLevel::Info, "could not be written before")) return 5;
     }
     const std::map<std::string, std::string> expected = {
@@ -473,21 +512,7 @@ int fullDiskThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
 }
 
 TEST_F(PrefsTest, ChangesMadeWhileTheDiskIsFullAreSavedOnceItHasSpace) {
-    int skipped = 0;
-    for (FullBy by : {FullBy::Tmpfs, FullBy::FileSizeLimit}) {
-        for (SavedBy savedBy : {SavedBy::LaterFrames, SavedBy::Close}) {
-            SCOPED_TRACE(std::string(by == FullBy::Tmpfs ? "full tmpfs" : "file-size limit") +
-                         (savedBy == SavedBy::Close ? ", saved at close" : ", saved by later frames"));
-            iotest::TempDir dir;
-            int status = iotest::runInChild([&] { return fullDiskThenFreed(dir.path(), by, savedBy); });
-            if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) {
-                ++skipped;
-                continue;
-            }
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
-        }
-    }
-    if (skipped == 4) GTEST_SKIP() << "neither a tmpfs nor a file-size limit could be set up";
+    runOnEveryFullDisk(fullDiskThenFreed, "full tmpfs");
 }
 
 // A value too big for the space left does not hold back the changes that fit: they are saved at
@@ -504,7 +529,7 @@ TEST_F(PrefsTest, AValueTooBigForTheDiskDoesNotHoldBackTheOthers) {
         Prefs::setString("save", big);
         Prefs::setInt("Controls", 3);
         Prefs::setInt("TotalCoins", 750);
-        for (int frame = 0; frame < 30; ++frame) Prefs::save();
+        frames(180);  // 3 s later
         if (rowsInFile(path_) != std::map<std::string, std::string>{
                                      {"Controls", "int:3"}, {"TotalCoins", "int:750"}, {"save", "string:old"}})
             return 2;
@@ -515,6 +540,55 @@ TEST_F(PrefsTest, AValueTooBigForTheDiskDoesNotHoldBackTheOthers) {
     });
     if (WIFEXITED(status) && WEXITSTATUS(status) == iotest::kChildCannotSetUp) GTEST_SKIP() << "no file-size limit";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << iotest::describeStatus(status);
+}
+
+// A disk already full when the store opens: what the file holds is read, the player is told once,
+// and what is earned meanwhile lands in the file once there is space again, a few seconds later
+// or at close. The store was closed cleanly (no WAL), so opening it for writing needs new space.
+int fullAtOpenThenFreed(const std::string& folder, FullBy by, SavedBy savedBy) {
+    if (by == FullBy::Tmpfs && !iotest::mountScratchTmpfs(folder, 3 * 1024 * 1024)) return iotest::kChildCannotSetUp;
+    const std::string path = folder + "/prefs.sqlite";
+    if (!Prefs::open(path)) return 1;
+    Prefs::setInt("TotalCoins", 100);
+    Prefs::setInt("LevelUnlocked", 2);
+    Prefs::setString("old", "gone soon");
+    Prefs::close();
+    Prefs::setClock([] { return testClock; });
+
+    std::string filler;
+    if (!leaveNoRoom(folder, by, filler)) return iotest::kChildCannotSetUp;
+    Log::clearCaptured();
+    if (!Prefs::open(path)) return 2;  // read, though not for writing
+    if (!iotest::capturedContains(LogLevel::Error, "could not open " + path) ||
+        !iotest::capturedContains(LogLevel::Error, "read 3 settings"))
+        return 3;
+    if (Prefs::getInt("TotalCoins") != 100 || Prefs::getInt("LevelUnlocked") != 2) return 4;
+
+    Prefs::setInt("TotalCoins", 1350);  // a level's 1250 coins
+    Prefs::setInt("LevelUnlocked", 3);
+    Prefs::deleteKey("old");
+    frames(600);  // 10 s of a full disk: tried again, quietly
+    if (Log::count("Prefs: progress will be saved when there is space") != 1 ||
+        iotest::capturedCount(LogLevel::Error) != 1)
+        return 5;
+    if (Prefs::getInt("TotalCoins") != 1350 || Prefs::hasKey("old")) return 6;
+
+    if (!giveRoomBack(by, filler)) return 7;
+    const std::map<std::string, std::string> expected = {{"LevelUnlocked", "int:3"}, {"TotalCoins", "int:1350"}};
+    if (savedBy == SavedBy::LaterFrames) {
+        frames(180);  // 3 s later
+        if (rowsInFile(path) != expected) return 8;
+        Prefs::setInt("TotalCoins", 1400);  // written at once again
+        if (rowsInFile(path).at("TotalCoins") != "int:1400") return 9;
+        Prefs::setInt("TotalCoins", 1350);
+    }
+    Prefs::close();
+    if (iotest::capturedContains(LogLevel::Error, "lost")) return 10;
+    return rowsInFile(path) == expected ? 0 : 11;
+}
+
+TEST_F(PrefsTest, AStoreOpenedOnAFullDiskIsReadAndSavedOnceThereIsSpace) {
+    runOnEveryFullDisk(fullAtOpenThenFreed, "full 3 MiB tmpfs");
 }
 
 // An intact store in a folder that cannot be written is read, never moved aside: cleanly closed
