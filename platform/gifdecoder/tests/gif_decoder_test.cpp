@@ -166,8 +166,25 @@ TEST(GifDecoder, ACallersCapOnFramePixelsStopsDecodingAndSaysSo) {
     }
     std::string error;
     bool overLimit = true;
-    EXPECT_FALSE(GifDecoder::decodeNow(withoutTrailer(gif), error, GifDecoder::kMaxDecodedBytes, &overLimit));
+    EXPECT_FALSE(GifDecoder::decodeNow(withoutTrailer(gif), error, GifDecoder::kDefaultMaxDecodedBytes, &overLimit));
     EXPECT_FALSE(overLimit) << "a broken file is not over the cap";
+}
+
+// A large animation is decoded whenever the caller's budget holds it, whatever its size.
+TEST(GifDecoder, TheCallersBudgetAloneDecidesHowLargeAGifMayBe) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const Bytes gif = encodeSolidFrames(2000, 2000, 10);  // 160 MB of frames
+    for (const std::size_t budget : {200 * kMiB, 150 * kMiB}) {
+        SCOPED_TRACE(budget / kMiB);
+        std::string error;
+        bool overLimit = false;
+        const auto decoded = GifDecoder::decodeNow(gif, error, budget, &overLimit);
+        EXPECT_EQ(decoded.has_value(), budget == 200 * kMiB) << error;
+        EXPECT_EQ(overLimit, !decoded);
+        if (decoded) {
+            EXPECT_EQ(decoded->frames.back().texture->pixel(1999, 1999) >> 24, solidFrameRed(9));
+        }
+    }
 }
 
 class GifDecodeRoutineTest : public EngineTest {
