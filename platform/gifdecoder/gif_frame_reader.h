@@ -13,6 +13,7 @@
 
 #include "engine/image/decoded_image.h"
 #include "platform/gifdecoder/gif_decoder.h"
+#include "platform/gifdecoder/lzw_decoder.h"
 
 namespace platform::gif_detail {
 
@@ -160,14 +161,10 @@ private:
         if (disposal == DISPOSE_PREVIOUS) previous_ = canvas_;
         loadPalette(*colours, transparent);
 
-        line_.resize(static_cast<std::size_t>(desc.Width));
+        if (!readIndices(desc, index, error)) return false;
         for (int row = 0; row < desc.Height; ++row) {
             const int y = desc.Interlace ? interlacedRow(row, desc.Height) : row;
-            if (DGifGetLine(gif_.get(), line_.data(), desc.Width) == GIF_ERROR) {
-                error = gifError(gif_.get(), ("frame " + std::to_string(index) + " is broken or truncated").c_str());
-                return false;
-            }
-            drawLine(desc, desc.Top + y);
+            drawLine(desc, desc.Top + y, indices_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(desc.Width));
         }
 
         auto texture = std::make_shared<engine::Texture>(width_, height_, canvas_);
@@ -210,11 +207,36 @@ private:
             palette_[static_cast<std::size_t>(transparent)] = kLeaveAlone;
     }
 
-    void drawLine(const GifImageDesc& desc, int y) {
+    // The frame's compressed sub-blocks, joined, then decoded into its colour indices (stored
+    // rows, interlaced or not).
+    bool readIndices(const GifImageDesc& desc, int index, std::string& error) {
+        int minCodeSize = 0;
+        GifByteType* block = nullptr;
+        compressed_.clear();
+        if (DGifGetCode(gif_.get(), &minCodeSize, &block) == GIF_ERROR) {
+            error = gifError(gif_.get(), ("frame " + std::to_string(index) + " is broken or truncated").c_str());
+            return false;
+        }
+        while (block) {
+            compressed_.insert(compressed_.end(), block + 1, block + 1 + block[0]);
+            if (DGifGetCodeNext(gif_.get(), &block) == GIF_ERROR) {
+                error = gifError(gif_.get(), ("frame " + std::to_string(index) + " is broken or truncated").c_str());
+                return false;
+            }
+        }
+        indices_.resize(static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height));
+        if (!lzw_.decode(compressed_.data(), compressed_.size(), minCodeSize, indices_.data(), indices_.size())) {
+            error = "frame " + std::to_string(index) + " is broken or truncated";
+            return false;
+        }
+        return true;
+    }
+
+    void drawLine(const GifImageDesc& desc, int y, const GifPixelType* line) {
         if (y < 0 || y >= height_) return;
         const int x0 = std::max(desc.Left, 0), x1 = std::min(desc.Left + desc.Width, width_);
         if (x0 >= x1) return;
-        const GifPixelType* in = line_.data() + (x0 - desc.Left);
+        const GifPixelType* in = line + (x0 - desc.Left);
         std::uint8_t* out = &canvas_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * kRgba];
         for (int n = x1 - x0; n > 0; --n, ++in, out += kRgba) {
             const std::uint32_t colour = palette_[*in];
@@ -261,7 +283,9 @@ private:
     std::size_t decodedPixels_ = 0;
     std::vector<std::uint8_t> canvas_;
     std::vector<std::uint8_t> previous_;
-    std::vector<GifPixelType> line_;
+    std::vector<GifByteType> compressed_;
+    std::vector<GifPixelType> indices_;
+    LzwDecoder lzw_;
     std::array<std::uint32_t, 256> palette_{};
     GraphicsControlBlock control_{};
     bool hasControl_ = false;
