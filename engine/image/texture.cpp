@@ -75,12 +75,6 @@ void Texture::fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t 
     touch();
 }
 
-bool Texture::isPicture(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    Texture probe;
-    probe.name = name;
-    return probe.loadImage(bytes);
-}
-
 bool Texture::loadImage(const std::vector<std::uint8_t>& bytes)
 {
     return loadImage(bytes.data(), bytes.size());

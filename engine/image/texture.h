@@ -39,8 +39,6 @@ public:
     // On failure returns false, sets `lastError()` and leaves the texture unchanged.
     bool loadImage(const std::vector<std::uint8_t>& bytes);
     bool loadImage(const std::uint8_t* data, std::size_t size);
-    // Whether `bytes` decode as a PNG or JPEG picture; the reason is logged, naming `name`, when not.
-    static bool isPicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
     // PNG or JPEG bytes (detected by signature) to pixels, scaled down to `fit`; logs nothing, so
     // that worker threads can use it.
     static bool decodePicture(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
