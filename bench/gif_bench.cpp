@@ -5,7 +5,7 @@
 // The whole pipeline as the game runs it (download from a loopback server, decode, cache write,
 // then a second handler reading it back from the cache) for four GIF shapes, with the longest
 // engine frame of each phase; beside it ImageMagick's `convert X -coalesce f%03d.png` on the same
-// files, when ImageMagick is installed.
+// files, when ImageMagick is installed. Last, our decoder beside giflib's own decoding.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,12 +15,14 @@
 #include <ctime>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -142,6 +144,7 @@ void setCaseLabel(benchmark::State& state, const GifCase& c) {
     state.SetLabel(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.frames) + " " +
                    kNames[static_cast<int>(c.shape)]);
 }
+
 
 // Engine frames until the handler is idle. The longest one, as the main thread's own CPU time in
 // milliseconds (wall time would count every moment another process had the core), apart from the
@@ -298,6 +301,102 @@ void BM_EncodeCacheFrame(benchmark::State& state) {
     state.counters["png_KiB"] = static_cast<double>(size) / 1024.0;
 }
 BENCHMARK(BM_EncodeCacheFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Our decoder beside giflib used directly as a program would: DGifSlurp the file, then composite
+// each saved image onto an RGBA screen (transparency, disposal) and copy out one buffer per frame,
+// the same output as ours. The sizes: the shapes above and a 2000 x 2000 GIF of 10 full frames.
+// Registered in pairs, so each size's two runs meet the same machine load, and last, as the
+// heap they leave behind would change the memory figures above.
+constexpr GifCase kSideBySide[] = {
+    {320, 240, 30, Shape::Banner},
+    {640, 480, 60, Shape::Sprite},
+    {640, 480, 60, Shape::Full},
+    {2000, 2000, 10, Shape::Full},
+};
+
+int readBytes(GifFileType* gif, GifByteType* into, int length) {
+    auto* in = static_cast<std::pair<const std::vector<std::uint8_t>*, std::size_t>*>(gif->UserData);
+    const std::size_t n = std::min(static_cast<std::size_t>(length), in->first->size() - in->second);
+    std::memcpy(into, in->first->data() + in->second, n);
+    in->second += n;
+    return static_cast<int>(n);
+}
+
+std::size_t giflibDecode(const std::vector<std::uint8_t>& bytes) {
+    std::pair<const std::vector<std::uint8_t>*, std::size_t> input{&bytes, 0};
+    int code = 0;
+    GifFileType* gif = DGifOpen(&input, readBytes, &code);
+    if (!gif || DGifSlurp(gif) != GIF_OK) throw std::runtime_error("giflib could not read the GIF");
+    const int w = gif->SWidth, h = gif->SHeight;
+    std::vector<std::uint8_t> screen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0), previous;
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int f = 0; f < gif->ImageCount; ++f) {
+        const SavedImage& image = gif->SavedImages[f];
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        DGifSavedExtensionToGCB(gif, f, &control);
+        const GifImageDesc& d = image.ImageDesc;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        if (control.DisposalMode == DISPOSE_PREVIOUS) previous = screen;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const int sx = d.Left + x, sy = d.Top + y;
+                const int index = image.RasterBits[y * d.Width + x];
+                if (sx >= w || sy >= h || index == control.TransparentColor || index >= map->ColorCount) continue;
+                std::uint8_t* px = &screen[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)) * 4];
+                px[0] = map->Colors[index].Red;
+                px[1] = map->Colors[index].Green;
+                px[2] = map->Colors[index].Blue;
+                px[3] = 255;
+            }
+        frames.push_back(screen);
+        if (control.DisposalMode == DISPOSE_BACKGROUND)
+            for (int y = d.Top; y < std::min(d.Top + d.Height, h); ++y)
+                std::fill_n(&screen[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(d.Left)) * 4],
+                            static_cast<std::size_t>(std::min(d.Width, w - d.Left)) * 4, std::uint8_t{0});
+        else if (control.DisposalMode == DISPOSE_PREVIOUS)
+            screen.swap(previous);
+    }
+    int ignored = 0;
+    DGifCloseFile(gif, &ignored);
+    return frames.size();
+}
+
+void setSideBySideLabel(benchmark::State& state, const GifCase& c, const char* decoder) {
+    state.SetLabel(std::string(decoder) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                   std::to_string(c.frames) + (c.shape == Shape::Full ? " full frames" : " partial frames"));
+}
+
+// glibc raises its mmap threshold when a large block is freed, so whether frame buffers come from
+// the heap or from fresh, zeroed pages would depend on the benchmarks run before; both decoders
+// start from the same raised threshold (freeing a block of its 32 MiB ceiling).
+void primeHeap() {
+    void* block = std::malloc(30u << 20);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
+// Arguments: 0 for ours, 1 for giflib, then the size.
+void BM_GifDecoders(benchmark::State& state) {
+    primeHeap();
+    const bool ours = state.range(0) == 0;
+    const GifCase& c = kSideBySide[state.range(1)];
+    const std::vector<std::uint8_t> bytes = caseGif(c);
+    for (auto _ : state) {
+        std::size_t frames = 0;
+        if (ours) {
+            std::string error;
+            auto gif = platform::GifDecoder::decodeNow(bytes, error, std::size_t{1} << 30);
+            if (!gif) throw std::runtime_error(error);
+            frames = gif->frames.size();
+            benchmark::DoNotOptimize(gif);
+        } else {
+            frames = giflibDecode(bytes);
+        }
+        if (frames != static_cast<std::size_t>(c.frames)) throw std::runtime_error("frames lost");
+    }
+    setSideBySideLabel(state, c, ours ? "ours" : "giflib");
+}
+BENCHMARK(BM_GifDecoders)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

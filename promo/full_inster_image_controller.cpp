@@ -7,7 +7,6 @@
 #include "ads/ads_manager_main_menu.h"
 #include "engine/core/application.h"
 #include "engine/core/math.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -87,9 +86,8 @@ void FullInster_ImageController::onStart() {
     guarded([this] {
         const FuLLInster_ImageSaver& saver = liveInstance(FuLLInster_ImageSaver::instance, "FuLLInster_ImageSaver");
         const auto& list = MarqelAds::arlistfullinster;
-        if (!saver.is_firstAvailable || list.empty()) return;
-        // Until the saver has walked the whole list only entry 0 is sure to be cached.
-        const int index = saver.is_iterationdone ? engine::Random::range(0, static_cast<int>(list.size())) : 0;
+        const int index = saver.is_firstAvailable ? saver.entryToShow() : -1;
+        if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
         url = list[static_cast<std::size_t>(index)];
         temp_addpackage = MarqelAds::GetProductName(url).value_or("");
         startRoutine(showPicture(url, temp_addpackage));

@@ -4,6 +4,7 @@
 
 #include "ads/house_ads.h"
 #include "engine/core/application.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/files.h"
 #include "engine/io/log.h"
@@ -27,6 +28,7 @@ void FuLLInster_ImageSaver::onCreate() {
 void FuLLInster_ImageSaver::onStart() {
     is_firstAvailable = false;
     is_iterationdone = false;
+    availableEntries.clear();
     load_fullinsterimage();
 }
 
@@ -69,14 +71,21 @@ engine::Routine FuLLInster_ImageSaver::cachePicture(std::string address, std::st
         Log::info("Internet not connected-- couldnot find icon");
         co_return;
     }
-    // Anything else that leaves the picture out of the cache ends the walk like a failed download
-    // (every entry before `iterateicon` stays on disk) and it is asked for again next run.
-    if (!picture->saved) {
-        Log::warning("Full-screen house ad of " + packageId + " not cached: " +
-                     (picture->problem.empty() ? std::string("the picture could not be saved") : picture->problem));
-        co_return;
+    // Bytes that are not a picture cost this entry only: the walk goes on with the next, and the
+    // entry is asked for again next run. A picture the folder refused is held in memory instead.
+    if (picture->ok) {
+        availableEntries.push_back(iterateicon);
+        is_firstAvailable = true;
+    } else {
+        Log::warning("Full-screen house ad of " + packageId + " not cached: " + picture->problem);
     }
-    if (iterateicon == 0) is_firstAvailable = true;
     iterateicon += 1;
     load_fullinsterimage();
+}
+
+int FuLLInster_ImageSaver::entryToShow() const {
+    if (availableEntries.empty()) return -1;
+    // Until the walk is over the later entries may still be on their way.
+    if (!is_iterationdone) return availableEntries.front();
+    return availableEntries[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(availableEntries.size())))];
 }

@@ -1,9 +1,13 @@
 #include "promo/gif_cache_worker.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
 #include "engine/io/log.h"
+#include "engine/io/player_settings.h"
 
 GifCacheWorker& GifCacheWorker::instance() {
     static GifCacheWorker worker;
@@ -37,6 +41,20 @@ void GifCacheWorker::waitIdle() {
     worker.idle_.wait(lock, [&worker] { return worker.jobs_.empty() && !worker.busy_; });
 }
 
+bool GifCacheWorker::settled(const std::atomic<bool>& done, bool& awaited) {
+    const bool first = !awaited;
+    awaited = true;
+    const bool lockstep = engine::Engine::booted() && dynamic_cast<engine::ManualClock*>(&engine::Engine::clock()) &&
+                          engine::PlayerSettings::getBool("net_lockstep", true);
+    if (!lockstep) return done.load(std::memory_order_acquire);
+    // A job finishes between frames: never in the frame that posted it, always by the next one.
+    if (first) return false;
+    GifCacheWorker& worker = instance();
+    std::unique_lock lock(worker.mutex_);
+    return worker.jobDone_.wait_for(lock, std::chrono::duration<double>(kLockstepCapSeconds),
+                                    [&done] { return done.load(std::memory_order_acquire); });
+}
+
 void GifCacheWorker::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -53,6 +71,7 @@ void GifCacheWorker::run() {
         }
         lock.lock();
         busy_ = false;
+        jobDone_.notify_all();
         if (jobs_.empty()) idle_.notify_all();
     }
 }

@@ -1,8 +1,13 @@
 #pragma once
-// One background thread for the GIF cache's file work (PNG encoding and writing, reading and
-// decoding), so that adding a GIF to the cache or loading one from it never holds up a frame.
+// One background thread for the promotion caches' picture work (GIF frames and pictures: decoding,
+// scaling, PNG encoding, reading and writing files), so that none of it holds up a frame.
 // Jobs run one at a time in the order posted. They must not touch scene objects: they work on
 // their own copies and hand results back through state the main thread polls.
+//
+// Lockstep: on the manual clock (--fixed-dt) a routine waiting for a job always resumes on the
+// frame after it posted it, the frame holding (in real time, at most kLockstepCapSeconds per job)
+// until the job is done, as web requests do; so runs on simulated time repeat. "net_lockstep = 0"
+// turns both off.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -21,7 +26,9 @@ public:
     struct Job {
         T result{};
         std::atomic<bool> done{false};
+        bool awaited = false;  // main thread: the routine has looked once
     };
+    static constexpr double kLockstepCapSeconds = 10;
 
     static void post(std::function<void()> job);
     // Posts `work` (returning a T) and hands back its job; a routine waits for it with
@@ -38,7 +45,7 @@ public:
     }
     template <class T>
     static engine::ConditionAwait finished(std::shared_ptr<Job<T>> job) {
-        return engine::WaitUntil([job = std::move(job)] { return job->done.load(std::memory_order_acquire); });
+        return engine::WaitUntil([job = std::move(job)] { return settled(job->done, job->awaited); });
     }
     // Blocks until every job posted so far has run; for tools, tests and benchmarks.
     static void waitIdle();
@@ -53,10 +60,13 @@ private:
     ~GifCacheWorker();
     static GifCacheWorker& instance();
     void run();
+    // Whether a job is done, as its waiting routine should see it now (see Lockstep).
+    static bool settled(const std::atomic<bool>& done, bool& awaited);
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
+    std::condition_variable jobDone_;
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stopping_ = false;

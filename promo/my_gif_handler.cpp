@@ -217,7 +217,7 @@ engine::Routine MyGifHandler::download(std::string uRL) {
     // The worker reads the finished request's body in place (copying a large one costs a frame),
     // and stops as soon as the frames would not fit in the memory budget.
     std::shared_ptr<const engine::WebRequest> body = download.request();
-    const std::size_t memoryLeft = std::min(Gifs.memoryLeft(), platform::GifDecoder::kMaxDecodedBytes);
+    const std::size_t memoryLeft = Gifs.memoryLeft();
     auto job = GifCacheWorker::start<Decoded>([body = std::move(body), memoryLeft]() mutable {
         Decoded decoded;
         decoded.gif = platform::GifDecoder::decodeNow(body->bytes(), decoded.error, memoryLeft, &decoded.overBudget);

@@ -147,12 +147,10 @@ std::optional<MyGifs::CacheInfo> MyGifs::readCacheInfo(const std::string& packag
     int* const numbers[] = {&info.id, &info.count, &info.width, &info.height};
     for (std::size_t i = 0; i < 4; ++i)
         if (!parseWhole(lines[i + 1], *numbers[i])) return fail("line " + std::to_string(i + 2) + " is not a number");
-    // The same limits as for a decoded GIF: the info file must never ask for more memory than a
-    // download could have taken.
+    // Bounds on the shape only: whether its frames may come into memory is the memory budget's
+    // call (fitsInMemory), made before any frame is read.
     if (info.count < 0 || info.width <= 0 || info.height <= 0) return fail("gives an impossible frame count or size");
-    const std::uint64_t frameBytes = std::uint64_t(info.width) * std::uint64_t(info.height) * 4u;
-    if (info.count > platform::GifDecoder::kMaxFrames || info.width > kMaxSide || info.height > kMaxSide ||
-        frameBytes * std::uint64_t(info.count) > platform::GifDecoder::kMaxDecodedBytes)
+    if (info.count > platform::GifDecoder::kMaxFrames || info.width > kMaxSide || info.height > kMaxSide)
         return fail("asks for " + std::to_string(info.count) + " frames of " + std::to_string(info.width) + "x" +
                     std::to_string(info.height) + ", more than a GIF may decode to");
     if (lines.size() - 5 < static_cast<std::size_t>(info.count))

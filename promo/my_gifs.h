@@ -43,8 +43,8 @@ public:
     void logLeftOut(const std::string& packageId, const std::string& taken) const;
     static std::size_t frameBytes(const std::vector<platform::GifFrame>& frames);
 
-    // Bounds on what an info file may describe: the decoder's own limits, and a file size that
-    // kMaxFrames delay lines never reach.
+    // Bounds on what an info file may describe (the memory budget decides the rest), and a file
+    // size that kMaxFrames delay lines never reach.
     static constexpr int kMaxSide = 4096;
     static constexpr std::uintmax_t kMaxInfoFileBytes = 64u * 1024u;
 

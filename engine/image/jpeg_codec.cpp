@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+
+#include "engine/image/row_scaler.h"
 
 // libjpeg reports errors by longjmp. Each function that calls setjmp receives every C++ object it
 // touches through a pointer from its caller, and the callbacks hold only trivial locals, so a
@@ -128,7 +131,15 @@ void convertCmykToRgba(std::vector<std::uint8_t>& pixels)
     }
 }
 
-bool readJpeg(JpegDecoder* decoder, const std::uint8_t* data, std::size_t size, DecodedImage* out)
+struct JpegTarget {
+    DecodeFit fit;
+    std::string planError;
+    std::optional<RowScaler> scaler;
+    std::vector<std::uint8_t> row;
+    bool dctScaled = false;
+};
+
+bool readJpeg(JpegDecoder* decoder, const std::uint8_t* data, std::size_t size, JpegTarget* target)
 {
     if (setjmp(decoder->errors.jump)) {
         return false;
@@ -138,11 +149,20 @@ bool readJpeg(JpegDecoder* decoder, const std::uint8_t* data, std::size_t size, 
     jpeg_read_header(&decoder->info, TRUE);
     const JDIMENSION width = decoder->info.image_width;
     const JDIMENSION height = decoder->info.image_height;
-    if (width == 0 || height == 0 || width > kMaxImageDimension || height > kMaxImageDimension) {
-        std::snprintf(decoder->errors.message, sizeof decoder->errors.message, "image size %ux%u is out of range", width,
-                      height);
+    int outWidth = 0, outHeight = 0;
+    if (!RowScaler::plan(width, height, target->fit, outWidth, outHeight, target->planError)) {
+        std::snprintf(decoder->errors.message, sizeof decoder->errors.message, "%s", target->planError.c_str());
         return false;
     }
+    // The decoder's own scaling is far cheaper than decoding whole and averaging.
+    unsigned denominator = 1;
+    while (denominator < 8 && (width + denominator * 2 - 1) / (denominator * 2) >= static_cast<unsigned>(outWidth) &&
+           (height + denominator * 2 - 1) / (denominator * 2) >= static_cast<unsigned>(outHeight)) {
+        denominator *= 2;
+    }
+    decoder->info.scale_num = 1;
+    decoder->info.scale_denom = denominator;
+    target->dctScaled = denominator > 1;
     const bool cmyk = decoder->info.jpeg_color_space == JCS_CMYK || decoder->info.jpeg_color_space == JCS_YCCK;
     decoder->info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&decoder->info);
@@ -150,18 +170,20 @@ bool readJpeg(JpegDecoder* decoder, const std::uint8_t* data, std::size_t size, 
         std::snprintf(decoder->errors.message, sizeof decoder->errors.message, "unsupported JPEG colour layout");
         return false;
     }
-    const std::size_t rowBytes = std::size_t{width} * 4;
-    out->width = static_cast<int>(width);
-    out->height = static_cast<int>(height);
-    out->rgba.resize(rowBytes * height);
-    while (decoder->info.output_scanline < height) {
-        JSAMPROW row = out->rgba.data() + rowBytes * decoder->info.output_scanline;
+    const JDIMENSION decodedWidth = decoder->info.output_width;
+    const JDIMENSION decodedHeight = decoder->info.output_height;
+    target->scaler.emplace(static_cast<int>(decodedWidth), static_cast<int>(decodedHeight),
+                           std::min(outWidth, static_cast<int>(decodedWidth)), std::min(outHeight, static_cast<int>(decodedHeight)));
+    target->row.resize(std::size_t{decodedWidth} * 4);
+    while (decoder->info.output_scanline < decodedHeight) {
+        JSAMPROW row = target->row.data();
         jpeg_read_scanlines(&decoder->info, &row, 1);
+        if (cmyk) {
+            convertCmykToRgba(target->row);
+        }
+        target->scaler->addRow(target->row.data());
     }
     jpeg_finish_decompress(&decoder->info);
-    if (cmyk) {
-        convertCmykToRgba(out->rgba);
-    }
     return true;
 }
 
@@ -199,14 +221,16 @@ bool JpegCodec::isJpeg(const std::uint8_t* data, std::size_t size)
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-bool JpegCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error)
+bool JpegCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                       const DecodeFit& fit)
 {
     JpegDecoder decoder;
     decoder.info.err = installErrors(&decoder.errors);
-    DecodedImage image;
+    JpegTarget target;
+    target.fit = fit;
     bool decoded = false;
     try {
-        decoded = readJpeg(&decoder, data, size, &image);
+        decoded = readJpeg(&decoder, data, size, &target);
     } catch (const std::bad_alloc&) {
         std::snprintf(decoder.errors.message, sizeof decoder.errors.message, "out of memory");
     }
@@ -215,7 +239,8 @@ bool JpegCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage&
         error = std::string("broken JPEG: ") + (decoder.errors.message[0] != '\0' ? decoder.errors.message : "unknown error");
         return false;
     }
-    out = std::move(image);
+    out = target.scaler->finish();
+    out.scaledDown = out.scaledDown || target.dctScaled;
     return true;
 }
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
+
+#include "engine/image/row_scaler.h"
 
 // libpng reports errors by longjmp. Each function that calls setjmp receives every C++ object it
 // touches through a pointer from its caller, and libpng's callbacks hold only trivial locals, so a
@@ -62,7 +65,10 @@ void writePngBytes(png_structp png, png_bytep data, std::size_t count)
 void flushPng(png_structp) {}
 
 struct PngTarget {
-    DecodedImage image;
+    DecodeFit fit;
+    std::string planError;
+    std::optional<RowScaler> scaler;
+    std::vector<std::uint8_t> pixels;  // one row, or every row of an interlaced picture
     std::vector<png_bytep> rows;
 };
 
@@ -102,8 +108,16 @@ bool readPng(png_structp png, png_infop info, PngSource* source, PngTarget* targ
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (width == 0 || height == 0 || width > kMaxImageDimension || height > kMaxImageDimension) {
-        std::snprintf(source->error, sizeof source->error, "image size %ux%u is out of range", width, height);
+    int outWidth = 0, outHeight = 0;
+    if (!RowScaler::plan(width, height, target->fit, outWidth, outHeight, target->planError)) {
+        std::snprintf(source->error, sizeof source->error, "%s", target->planError.c_str());
+        return false;
+    }
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    // Interlaced rows are only whole after the last pass, so such a picture is held whole.
+    if (interlaced && std::uint64_t{width} * height > kMaxDecodedPixels) {
+        std::snprintf(source->error, sizeof source->error, "interlaced image %ux%u is over the budget of %llu pixels",
+                      width, height, static_cast<unsigned long long>(kMaxDecodedPixels));
         return false;
     }
     requestRgba8(png, info);
@@ -112,14 +126,24 @@ bool readPng(png_structp png, png_infop info, PngSource* source, PngTarget* targ
         std::snprintf(source->error, sizeof source->error, "unsupported PNG pixel layout");
         return false;
     }
-    target->image.width = static_cast<int>(width);
-    target->image.height = static_cast<int>(height);
-    target->image.rgba.resize(rowBytes * height);
-    target->rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        target->rows[y] = target->image.rgba.data() + rowBytes * y;
+    target->scaler.emplace(static_cast<int>(width), static_cast<int>(height), outWidth, outHeight);
+    if (interlaced) {
+        target->pixels.resize(rowBytes * height);
+        target->rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            target->rows[y] = target->pixels.data() + rowBytes * y;
+        }
+        png_read_image(png, target->rows.data());
+        for (png_uint_32 y = 0; y < height; ++y) {
+            target->scaler->addRow(target->rows[y]);
+        }
+    } else {
+        target->pixels.resize(rowBytes);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, target->pixels.data(), nullptr);
+            target->scaler->addRow(target->pixels.data());
+        }
     }
-    png_read_image(png, target->rows.data());
     png_read_end(png, nullptr);
     return true;
 }
@@ -155,7 +179,8 @@ bool PngCodec::isPng(const std::uint8_t* data, std::size_t size)
     return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-bool PngCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error)
+bool PngCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                      const DecodeFit& fit)
 {
     PngSource source{data, size, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, failPng<PngSource>, ignorePngWarning);
@@ -165,6 +190,7 @@ bool PngCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage& 
     }
     png_infop info = png_create_info_struct(png);
     PngTarget target;
+    target.fit = fit;
     bool decoded = false;
     try {
         decoded = info != nullptr && readPng(png, info, &source, &target);
@@ -176,7 +202,7 @@ bool PngCodec::decode(const std::uint8_t* data, std::size_t size, DecodedImage& 
         error = std::string("broken PNG: ") + (source.error[0] != '\0' ? source.error : "unknown error");
         return false;
     }
-    out = std::move(target.image);
+    out = target.scaler->finish();
     return true;
 }
 

@@ -19,7 +19,9 @@ struct PngEncodeOptions {
 class PngCodec {
 public:
     static bool isPng(const std::uint8_t* data, std::size_t size);
-    static bool decode(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error);
+    // Checks the size against the pixel budgets before allocating; scaled down to `fit` as rows arrive.
+    static bool decode(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                       const DecodeFit& fit = {});
     static bool encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out, std::string& error,
                        const PngEncodeOptions& options = {});
 };

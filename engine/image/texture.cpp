@@ -27,6 +27,12 @@ Texture::Texture(int width, int height)
 {
 }
 
+Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(pixels))
+{
+    if (pixels_.size() != byteCount(width_, height_)) pixels_.assign(byteCount(width_, height_), 0);
+}
+
 void Texture::resize(int width, int height)
 {
     width_ = std::max(width, 0);
@@ -69,32 +75,33 @@ void Texture::fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t 
     touch();
 }
 
-bool Texture::isPicture(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    Texture probe;
-    probe.name = name;
-    return probe.loadImage(bytes);
-}
-
 bool Texture::loadImage(const std::vector<std::uint8_t>& bytes)
 {
     return loadImage(bytes.data(), bytes.size());
+}
+
+bool Texture::decodePicture(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                            const DecodeFit& fit)
+{
+    if (data == nullptr || size == 0) {
+        error = "no image data";
+        return false;
+    }
+    if (PngCodec::isPng(data, size)) {
+        return PngCodec::decode(data, size, out, error, fit);
+    }
+    if (JpegCodec::isJpeg(data, size)) {
+        return JpegCodec::decode(data, size, out, error, fit);
+    }
+    error = "not a PNG or JPEG image";
+    return false;
 }
 
 bool Texture::loadImage(const std::uint8_t* data, std::size_t size)
 {
     DecodedImage image;
     std::string error;
-    bool decoded = false;
-    if (data == nullptr || size == 0) {
-        error = "no image data";
-    } else if (PngCodec::isPng(data, size)) {
-        decoded = PngCodec::decode(data, size, image, error);
-    } else if (JpegCodec::isJpeg(data, size)) {
-        decoded = JpegCodec::decode(data, size, image, error);
-    } else {
-        error = "not a PNG or JPEG image";
-    }
-    if (!decoded) {
+    if (!decodePicture(data, size, image, error)) {
         lastError_ = error;
         Log::error("Cannot load " + described(name) + ": " + error);
         return false;

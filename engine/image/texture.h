@@ -23,6 +23,8 @@ class Texture {
 public:
     Texture() = default;
     Texture(int width, int height);
+    // Takes `pixels` (RGBA8, width x height x 4 bytes, else the texture is cleared to that size).
+    Texture(int width, int height, std::vector<std::uint8_t> pixels);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -37,8 +39,10 @@ public:
     // On failure returns false, sets `lastError()` and leaves the texture unchanged.
     bool loadImage(const std::vector<std::uint8_t>& bytes);
     bool loadImage(const std::uint8_t* data, std::size_t size);
-    // Whether `bytes` decode as a PNG or JPEG picture; the reason is logged, naming `name`, when not.
-    static bool isPicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // PNG or JPEG bytes (detected by signature) to pixels, scaled down to `fit`; logs nothing, so
+    // that worker threads can use it.
+    static bool decodePicture(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                              const DecodeFit& fit = {});
     std::vector<std::uint8_t> encodeToPNG(const PngEncodeOptions& options = {}) const;
     std::vector<std::uint8_t> encodeToJPG(int quality = 90) const;
     const std::string& lastError() const { return lastError_; }

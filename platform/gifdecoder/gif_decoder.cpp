@@ -7,15 +7,15 @@ namespace platform {
 using gif_detail::FrameReader;
 
 std::optional<DecodedGif> GifDecoder::decodeNow(const std::vector<std::uint8_t>& bytes, std::string& error,
-                                                std::size_t maxFrameBytes, bool* overLimit) {
+                                                std::size_t maxBytes, bool* overLimit) {
     FrameReader reader;
-    reader.frameBytesLimit = maxFrameBytes;
-    if (!reader.open(bytes, error)) return std::nullopt;
+    reader.maxBytes = maxBytes;
+    const bool opened = reader.open(bytes, error);
     for (;;) {
-        switch (reader.read(kMaxFrames, error)) {
+        switch (opened ? reader.read(kMaxFrames, error) : FrameReader::Step::Failed) {
             case FrameReader::Step::More: continue;
             case FrameReader::Step::Failed:
-                if (overLimit) *overLimit = reader.overFrameBytesLimit;
+                if (overLimit) *overLimit = reader.overLimit;
                 return std::nullopt;
             case FrameReader::Step::Done:
                 return DecodedGif{std::move(reader.frames), reader.loopCount, reader.width(), reader.height()};

@@ -51,20 +51,21 @@ struct DecodedGif {
 
 class GifDecoder {
 public:
-    // Every frame is a full-screen texture that stays in memory, and every frame may become a
-    // cache file, so a file asking for more than this is refused rather than decoded.
-    static constexpr std::size_t kMaxDecodedBytes = 128u * 1024u * 1024u;
+    // Every frame is a full-screen texture that stays in memory, so a GIF is decoded only within a
+    // byte budget: the caller's (the game passes what its memory budget has left), or this one for
+    // callers without a budget of their own (the routine, tools).
+    static constexpr std::size_t kDefaultMaxDecodedBytes = 128u * 1024u * 1024u;
     static constexpr int kMaxFrames = 1024;
 
     // The routine described above; run it with co_await or Component::startRoutine.
     static engine::Routine decode(std::vector<std::uint8_t> bytes, GifDecodeOptions options, GifDecodeCallback done);
 
     // The whole file in one call (tools, tests, worker threads). On failure: none, with the reason
-    // in `error`. `maxFrameBytes` caps the frames' pixels (width x height x 4 per frame) below the
-    // decoder's own limit, so that a GIF the caller would not keep is never decoded whole; passing
-    // it sets `*overLimit` when that cap was the reason.
+    // in `error`. `maxBytes` is the budget for the frames' pixels (width x height x 4 per frame,
+    // plus a little per frame), so that a GIF the caller would not keep is never decoded whole;
+    // `*overLimit` is set when the budget was the reason.
     static std::optional<DecodedGif> decodeNow(const std::vector<std::uint8_t>& bytes, std::string& error,
-                                               std::size_t maxFrameBytes = kMaxDecodedBytes, bool* overLimit = nullptr);
+                                               std::size_t maxBytes = kDefaultMaxDecodedBytes, bool* overLimit = nullptr);
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,14 +13,12 @@
 
 #include "engine/image/decoded_image.h"
 #include "platform/gifdecoder/gif_decoder.h"
+#include "platform/gifdecoder/lzw_decoder.h"
 
 namespace platform::gif_detail {
 
 
 inline constexpr std::size_t kRgba = 4;
-// Bookkeeping per frame (texture object, frame entry), counted against the budget so that a file
-// of many tiny frames cannot exhaust memory either.
-inline constexpr std::size_t kFrameOverheadBytes = 256;
 
 struct MemoryInput {
     const std::uint8_t* data = nullptr;
@@ -76,8 +75,10 @@ public:
             return false;
         }
         screenBytes_ = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * kRgba;
-        if (screenBytes_ + kFrameOverheadBytes > GifDecoder::kMaxDecodedBytes) {
-            error = "screen size " + std::to_string(width_) + "x" + std::to_string(height_) + " is too large";
+        if (screenBytes_ > maxBytes) {
+            overLimit = true;
+            error = "screen size " + std::to_string(width_) + "x" + std::to_string(height_) + " takes more than the " +
+                    std::to_string(maxBytes) + " bytes allowed";
             return false;
         }
         canvas_.assign(screenBytes_, 0);  // transparent until a frame draws on it
@@ -116,8 +117,9 @@ public:
 
     std::vector<GifFrame> frames;
     int loopCount = -1;
-    std::size_t frameBytesLimit = GifDecoder::kMaxDecodedBytes;  // the caller's cap on the frames' pixels
-    bool overFrameBytesLimit = false;                             // that cap ended the decoding
+    // The caller's memory budget for this GIF, the one limit on its pixels and decoding work.
+    std::size_t maxBytes = GifDecoder::kDefaultMaxDecodedBytes;
+    bool overLimit = false;  // that budget ended the decoding
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -138,16 +140,12 @@ private:
             error = "frame " + std::to_string(index) + " has an unsupported size";
             return false;
         }
-        // Output texture plus the frame's own pixels, which are decoded even where off-screen.
-        budget_ += screenBytes_ + kFrameOverheadBytes + static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height);
-        if (budget_ > GifDecoder::kMaxDecodedBytes) {
-            error = "decoded frames would exceed " + std::to_string(GifDecoder::kMaxDecodedBytes / (1024 * 1024)) + " MiB";
-            return false;
-        }
-        // The caller's own limit on the frames' pixels (what it will keep in memory).
-        if (screenBytes_ * (frames.size() + 1) > frameBytesLimit) {
-            overFrameBytesLimit = true;
-            error = "its frames would take more than the " + std::to_string(frameBytesLimit) + " bytes allowed";
+        // The frames kept, and the frames' own pixels, which are decoded even where off-screen (so
+        // that huge off-screen frames cannot cost unbounded work either).
+        decodedPixels_ += static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height);
+        if (screenBytes_ * (frames.size() + 1) > maxBytes || decodedPixels_ > maxBytes) {
+            overLimit = true;
+            error = "its frames would take more than the " + std::to_string(maxBytes) + " bytes allowed";
             return false;
         }
         const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
@@ -161,23 +159,18 @@ private:
         const float delay = hasControl_ ? static_cast<float>(control_.DelayTime) / 100.0f : 0.0f;
         hasControl_ = false;  // a control block applies to the next frame only
         if (disposal == DISPOSE_PREVIOUS) previous_ = canvas_;
+        loadPalette(*colours, transparent);
 
-        line_.resize(static_cast<std::size_t>(desc.Width));
+        if (!readIndices(desc, index, error)) return false;
         for (int row = 0; row < desc.Height; ++row) {
             const int y = desc.Interlace ? interlacedRow(row, desc.Height) : row;
-            if (DGifGetLine(gif_.get(), line_.data(), desc.Width) == GIF_ERROR) {
-                error = gifError(gif_.get(), ("frame " + std::to_string(index) + " is broken or truncated").c_str());
-                return false;
-            }
-            drawLine(desc, desc.Top + y, *colours, transparent);
+            drawLine(desc, desc.Top + y, indices_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(desc.Width));
         }
 
-        auto texture = std::make_shared<engine::Texture>(width_, height_);
-        std::copy(canvas_.begin(), canvas_.end(), texture->pixels().begin());
+        auto texture = std::make_shared<engine::Texture>(width_, height_, canvas_);
         // Pixel art: drawn with hard texel edges, never tiled.
         texture->filterMode = engine::FilterMode::Point;
         texture->wrapMode = engine::WrapMode::Clamp;
-        texture->touch();
         frames.push_back({std::move(texture), delay});
 
         if (disposal == DISPOSE_BACKGROUND) clearRect(desc);
@@ -199,19 +192,55 @@ private:
         return row;  // not reached for row < height
     }
 
-    void drawLine(const GifImageDesc& desc, int y, const ColorMapObject& colours, int transparent) {
+    // The frame's colours as the canvas stores them; kLeaveAlone for the transparent index and
+    // indices past the table (no real colour has alpha 0, so the value cannot clash).
+    static constexpr std::uint32_t kLeaveAlone = 0;
+    void loadPalette(const ColorMapObject& colours, int transparent) {
+        palette_.fill(kLeaveAlone);
+        const int count = std::min(colours.ColorCount, static_cast<int>(palette_.size()));
+        for (int i = 0; i < count; ++i) {
+            const GifColorType& c = colours.Colors[i];
+            const std::uint8_t rgba[kRgba] = {c.Red, c.Green, c.Blue, 255};
+            std::memcpy(&palette_[static_cast<std::size_t>(i)], rgba, kRgba);
+        }
+        if (transparent >= 0 && transparent < static_cast<int>(palette_.size()))
+            palette_[static_cast<std::size_t>(transparent)] = kLeaveAlone;
+    }
+
+    // The frame's compressed sub-blocks, joined, then decoded into its colour indices (stored
+    // rows, interlaced or not).
+    bool readIndices(const GifImageDesc& desc, int index, std::string& error) {
+        int minCodeSize = 0;
+        GifByteType* block = nullptr;
+        compressed_.clear();
+        if (DGifGetCode(gif_.get(), &minCodeSize, &block) == GIF_ERROR) {
+            error = gifError(gif_.get(), ("frame " + std::to_string(index) + " is broken or truncated").c_str());
+            return false;
+        }
+        while (block) {
+            compressed_.insert(compressed_.end(), block + 1, block + 1 + block[0]);
+            if (DGifGetCodeNext(gif_.get(), &block) == GIF_ERROR) {
+                error = gifError(gif_.get(), ("frame " + std::to_string(index) + " is broken or truncated").c_str());
+                return false;
+            }
+        }
+        indices_.resize(static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height));
+        if (!lzw_.decode(compressed_.data(), compressed_.size(), minCodeSize, indices_.data(), indices_.size())) {
+            error = "frame " + std::to_string(index) + " is broken or truncated";
+            return false;
+        }
+        return true;
+    }
+
+    void drawLine(const GifImageDesc& desc, int y, const GifPixelType* line) {
         if (y < 0 || y >= height_) return;
-        for (int i = 0; i < desc.Width; ++i) {
-            const int x = desc.Left + i;
-            if (x < 0 || x >= width_) continue;
-            const int value = line_[static_cast<std::size_t>(i)];
-            if (value == transparent || value >= colours.ColorCount) continue;
-            const GifColorType& c = colours.Colors[value];
-            std::uint8_t* px = &canvas_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * kRgba];
-            px[0] = c.Red;
-            px[1] = c.Green;
-            px[2] = c.Blue;
-            px[3] = 255;
+        const int x0 = std::max(desc.Left, 0), x1 = std::min(desc.Left + desc.Width, width_);
+        if (x0 >= x1) return;
+        const GifPixelType* in = line + (x0 - desc.Left);
+        std::uint8_t* out = &canvas_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * kRgba];
+        for (int n = x1 - x0; n > 0; --n, ++in, out += kRgba) {
+            const std::uint32_t colour = palette_[*in];
+            if (colour != kLeaveAlone) std::memcpy(out, &colour, kRgba);
         }
     }
 
@@ -251,10 +280,13 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::size_t screenBytes_ = 0;
-    std::size_t budget_ = 0;
+    std::size_t decodedPixels_ = 0;
     std::vector<std::uint8_t> canvas_;
     std::vector<std::uint8_t> previous_;
-    std::vector<GifPixelType> line_;
+    std::vector<GifByteType> compressed_;
+    std::vector<GifPixelType> indices_;
+    LzwDecoder lzw_;
+    std::array<std::uint32_t, 256> palette_{};
     GraphicsControlBlock control_{};
     bool hasControl_ = false;
 };

@@ -22,6 +22,7 @@
 #include "engine/image/texture.h"
 #include "engine/input/input_script.h"
 #include "engine/io/files.h"
+#include "engine/io/player_settings.h"
 #include "engine/net/web_request.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -30,6 +31,7 @@
 #include "promo/full_inster_image_controller.h"
 #include "promo/full_inster_image_saver.h"
 #include "promo/native_ad_panel.h"
+#include "promo/promo_cache_folder.h"
 #include "sdk/a_game_utils.h"
 #include "startup/marqellocal.h"
 #include "tests/support/http_test_server.h"
@@ -97,11 +99,15 @@ protected:
         }
     }
 
-    // A request that completes is taken up by its routine in the same frame, so an idle client at
-    // the end of a frame means every download chain has ended.
+    // A downloaded picture is checked on the promotion worker and taken up on the next frame,
+    // which may start the next download: the client idle at the end of three frames in a row
+    // means every download chain has ended.
     void settle() {
-        step(1);
-        ASSERT_TRUE(stepUntil([] { return engine::WebClient::runningCount() == 0; }));
+        int idleFrames = 0;
+        ASSERT_TRUE(stepUntil([&] {
+            idleFrames = engine::WebClient::runningCount() == 0 ? idleFrames + 1 : 0;
+            return idleFrames >= 3;
+        }));
     }
     // The saver of a new run (the one on the ad-manager object stays where it is).
     Saver& newRunSaver() {
@@ -179,7 +185,7 @@ TEST_F(FullScreenHouseAdTest, TheAdManagersSaverCachesEachPictureOnceAsReceived)
     for (const auto& [package, bytes] : apps) EXPECT_EQ(server.requestCount(path(package)), 1) << package;
 }
 
-TEST_F(FullScreenHouseAdTest, TheFirstEntryThatCannotBeCachedEndsTheWalkForTheRun) {
+TEST_F(FullScreenHouseAdTest, AnEntryThatCannotBeCachedCostsOnlyItselfAndAFailedDownloadEndsTheWalk) {
     const std::string blocker = writeDataFile("blocker", "a file where the data folder should be");
     const std::string dataFolder = Files::persistentDataPath();
     struct Case {
@@ -187,34 +193,36 @@ TEST_F(FullScreenHouseAdTest, TheFirstEntryThatCannotBeCachedEndsTheWalkForTheRu
         int bad;  // index of the entry that cannot be cached
         std::function<std::string(HttpTestServer&)> serveBad;  // returns the address to list
         const char* expectedLog;                               // a captured line starts with it
+        std::vector<int> available;                            // entries the overlay may show
+        bool walkGoesOn;
     };
     const Bytes png = picture(30);
     const std::vector<Case> cases{
         {"download fails at 0", 0, [](HttpTestServer& s) { return s.url(path("com.rampriders.bad")); },
-         "Internet not connected-- couldnot find icon"},
+         "Internet not connected-- couldnot find icon", {}, false},
         {"download fails at 1", 1, [](HttpTestServer& s) { return s.url(path("com.rampriders.bad")); },
-         "Internet not connected-- couldnot find icon"},
+         "Internet not connected-- couldnot find icon", {0}, false},
         {"an error page instead of a picture", 1,
          [](HttpTestServer& s) {
              s.serveText(path("com.rampriders.bad"), "<html>maintenance</html>", 200, "text/html");
              return s.url(path("com.rampriders.bad"));
          },
-         "Full-screen house ad of com.rampriders.bad not cached:"},
+         "Full-screen house ad of com.rampriders.bad not cached:", {0, 2}, true},
         {"a truncated picture", 0,
          [png](HttpTestServer& s) {
              s.serveBytes(path("com.rampriders.bad"), Bytes(png.begin(), png.begin() + png.size() / 2));
              return s.url(path("com.rampriders.bad"));
          },
-         "Full-screen house ad of com.rampriders.bad not cached:"},
+         "Full-screen house ad of com.rampriders.bad not cached:", {1, 2}, true},
         {"a package id that is not a file name", 1, [](HttpTestServer& s) { return s.url("/promo/fullscreen/...png"); },
-         "Full-screen house ad of .. not cached: package id \"..\""},
-        {"a full disk", 0,
+         "Full-screen house ad of .. not cached: package id \"..\"", {0, 2}, true},
+        {"a data folder that cannot be written", 0,
          [blocker](HttpTestServer& s) {
              Files::setPersistentDataPath(blocker + "/data");
              s.serveBytes(path("com.rampriders.bad"), picture(31));
              return s.url(path("com.rampriders.bad"));
          },
-         "Full-screen house ad of com.rampriders.bad not cached: the picture could not be saved"},
+         "Picture com.rampriders.bad%fullinster is held in memory for this run", {0, 1, 2}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,11 +236,33 @@ TEST_F(FullScreenHouseAdTest, TheFirstEntryThatCannotBeCachedEndsTheWalkForTheRu
 
         const Saver& saver = newRunSaver();
         EXPECT_EQ(linesStartingWith(c.expectedLog), 1);
-        EXPECT_EQ(saver.is_firstAvailable, c.bad != 0);
-        EXPECT_FALSE(saver.is_iterationdone);
+        EXPECT_EQ(saver.availableEntries, c.available);
+        EXPECT_EQ(saver.is_firstAvailable, !c.available.empty());
+        EXPECT_EQ(saver.is_iterationdone, c.walkGoesOn);
         EXPECT_FALSE(Files::exists(cacheFile("com.rampriders.bad")));
-        EXPECT_EQ(server.requestCount(path("com.rampriders.later")), 0) << "nothing after the bad entry is asked for";
+        EXPECT_EQ(server.requestCount(path("com.rampriders.later")), c.walkGoesOn ? 1 : 0);
         EXPECT_EQ(server.requestCount("/promo/fullscreen/...png"), 0);
+    }
+}
+
+// The free-space floor refuses every file: the pictures still serve the run, from memory.
+TEST_F(FullScreenHouseAdTest, PicturesTheFolderRefusesAreShownFromMemoryForTheRun) {
+    engine::PlayerSettings::set(PromoCacheFolder::kFreeSpaceFloorSetting, "100000000");
+    promote({{"com.rampriders.first", picture(20)}, {"com.rampriders.second", picture(21)}});
+    createManager();
+    settle();
+    ASSERT_TRUE(Saver::instance->is_iterationdone);
+    EXPECT_EQ(Saver::instance->availableEntries, (std::vector<int>{0, 1}));
+    std::set<int> shown;
+    for (int i = 0; i < 16; ++i) {
+        Controller& overlay = showOverlay();
+        shown.insert(shownWidth(overlay));
+        closeDirectly(overlay);
+    }
+    EXPECT_EQ(shown, (std::set<int>{20, 21}));
+    for (const char* package : {"com.rampriders.first", "com.rampriders.second"}) {
+        EXPECT_FALSE(Files::exists(cacheFile(package))) << package;
+        EXPECT_EQ(server.requestCount(path(package)), 1) << package << ": never downloaded again";
     }
 }
 

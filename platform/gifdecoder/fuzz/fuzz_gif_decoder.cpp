@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (gif->frames.empty() || gif->frames.size() > static_cast<std::size_t>(platform::GifDecoder::kMaxFrames)) std::abort();
     const std::size_t frameBytes = static_cast<std::size_t>(gif->width) * static_cast<std::size_t>(gif->height) * 4;
-    if (frameBytes * gif->frames.size() > platform::GifDecoder::kMaxDecodedBytes) std::abort();
+    if (frameBytes * gif->frames.size() > platform::GifDecoder::kDefaultMaxDecodedBytes) std::abort();
     for (const platform::GifFrame& frame : gif->frames)
         if (!frame.texture || frame.texture->width() != gif->width || frame.texture->height() != gif->height ||
             frame.texture->pixels().size() != frameBytes || frame.delay < 0)

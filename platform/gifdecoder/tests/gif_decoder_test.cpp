@@ -111,6 +111,49 @@ TEST(GifDecoder, InterlacedFramesComeOutInRowOrderAndNoRepeatBlockReadsAsMinusOn
     EXPECT_EQ(picture(*gif->frames[0].texture), expected);
 }
 
+// The decoder's own LZW against giflib's encoder: every code width, tables that fill and clear
+// again (noise), and long runs (strings that repeat themselves as they are defined).
+TEST(GifDecoder, EveryIndexComesBackAsGiflibsEncoderWroteIt) {
+    struct Case {
+        int colours;
+        bool noise;
+        bool interlace;
+    };
+    const Case cases[] = {{2, true, false}, {2, false, false}, {16, true, true}, {16, false, false},
+                          {256, true, false}, {256, false, true}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.colours) + (c.noise ? " colours, noise" : " colours, runs"));
+        GifTestImage image;
+        image.width = 301;
+        image.height = 203;
+        for (int i = 0; i < c.colours; ++i)
+            image.colours.push_back({static_cast<GifByteType>(i), static_cast<GifByteType>(255 - i), static_cast<GifByteType>(i * 3)});
+        GifTestFrame frame = frameAt(0, 0, image.width, image.height, {});
+        frame.interlace = c.interlace;
+        std::uint32_t seed = 12345;
+        std::uint8_t value = 0;
+        for (int p = 0; p < image.width * image.height; ++p) {
+            seed = seed * 1664525u + 1013904223u;
+            if (c.noise || seed % 97 == 0) value = static_cast<std::uint8_t>((seed >> 16) % static_cast<std::uint32_t>(c.colours));
+            frame.indices.push_back(value);
+        }
+        image.frames = {frame};
+        std::string error;
+        const auto gif = GifDecoder::decodeNow(encodeGif(image), error);
+        ASSERT_TRUE(gif) << error;
+        const engine::Texture& t = *gif->frames[0].texture;
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const GifColorType& expected = image.colours[frame.indices[static_cast<std::size_t>(y * image.width + x)]];
+                const std::uint32_t want = (std::uint32_t{expected.Red} << 24) | (std::uint32_t{expected.Green} << 16) |
+                                           (std::uint32_t{expected.Blue} << 8) | 0xFFu;
+                wrong += t.pixel(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 Bytes withoutTrailer(Bytes b) {
     b.pop_back();
     return b;
@@ -166,8 +209,25 @@ TEST(GifDecoder, ACallersCapOnFramePixelsStopsDecodingAndSaysSo) {
     }
     std::string error;
     bool overLimit = true;
-    EXPECT_FALSE(GifDecoder::decodeNow(withoutTrailer(gif), error, GifDecoder::kMaxDecodedBytes, &overLimit));
+    EXPECT_FALSE(GifDecoder::decodeNow(withoutTrailer(gif), error, GifDecoder::kDefaultMaxDecodedBytes, &overLimit));
     EXPECT_FALSE(overLimit) << "a broken file is not over the cap";
+}
+
+// A large animation is decoded whenever the caller's budget holds it, whatever its size.
+TEST(GifDecoder, TheCallersBudgetAloneDecidesHowLargeAGifMayBe) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const Bytes gif = encodeSolidFrames(2000, 2000, 10);  // 160 MB of frames
+    for (const std::size_t budget : {200 * kMiB, 150 * kMiB}) {
+        SCOPED_TRACE(budget / kMiB);
+        std::string error;
+        bool overLimit = false;
+        const auto decoded = GifDecoder::decodeNow(gif, error, budget, &overLimit);
+        EXPECT_EQ(decoded.has_value(), budget == 200 * kMiB) << error;
+        EXPECT_EQ(overLimit, !decoded);
+        if (decoded) {
+            EXPECT_EQ(decoded->frames.back().texture->pixel(1999, 1999) >> 24, solidFrameRed(9));
+        }
+    }
 }
 
 class GifDecodeRoutineTest : public EngineTest {
