@@ -26,7 +26,7 @@ public:
         return r.next() >> 11;
     }
     // Independent streams of one session's draws.
-    static constexpr std::uint64_t kFillStream = 0x66696C6Cull, kPlayerStream = 0x706C6179ull;
+    static constexpr std::uint64_t kFillStream = 0x66696C6Cull, kPlayerStream = 0x706C6179ull, kReturnStream = 0x72657475ull;
 
 private:
     std::uint64_t state_;

@@ -36,10 +36,15 @@ std::vector<std::string> FleetRunner::journeyArgs(long, std::uint64_t seed, cons
     return args;
 }
 
-std::string FleetRunner::reproduce(long session, std::uint64_t seed, const SessionPlan& plan) const {
-    std::string line = "stunt-journey";
-    for (const std::string& a : journeyArgs(session, seed, plan, "sessions/" + sessionName(session)))
-        line += " " + (a.find_first_of(" ,=") != std::string::npos && a.rfind("--", 0) != 0 ? "'" + a + "'" : a);
+std::string FleetRunner::reproduce(long session, std::uint64_t seed, const std::vector<SessionPlan>& visits) const {
+    std::string line;
+    for (std::size_t visit = 0; visit < visits.size(); ++visit) {
+        line += visit ? " && stunt-journey" : "stunt-journey";
+        if (visits.size() > 1) line += " --data-dir replay-" + sessionName(session);
+        for (const std::string& a : journeyArgs(session, PlayerModel::visitSeed(seed, static_cast<int>(visit)), visits[visit],
+                                                "sessions/" + sessionName(session)))
+            line += " " + (a.find_first_of(" ,=") != std::string::npos && a.rfind("--", 0) != 0 ? "'" + a + "'" : a);
+    }
     return line;
 }
 
@@ -140,10 +145,14 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
     const auto started = std::chrono::steady_clock::now();
     FleetProgress progress(o_.sessions, started);
 
+    // A session is one player: each of their starts of the game is a journey process of its own,
+    // one after another in the player's data folder.
     struct Running {
         long session;
         std::uint64_t seed;
-        SessionPlan plan;
+        std::vector<SessionPlan> visits;
+        std::size_t visit = 0;
+        SessionResult sum;  // the starts so far
     };
     std::map<pid_t, Running> running;
     long next = o_.first;
@@ -151,48 +160,66 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
     const int workers = std::max(1, o_.workers);
     bool spawnFailed = false;
 
-    auto start = [&](long session) {
-        const std::uint64_t seed = FleetRandom::sessionSeed(o_.seed, session);
-        const SessionPlan plan = o_.player.planFor(seed);
-        const std::string dir = (fs::path(o_.outDir) / "sessions" / sessionName(session)).string();
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir, ec);
-        std::ofstream(dir + "/fill-script.txt") << o_.fill.scriptFor(seed);
+    auto visitFile = [](const fs::path& dir, const char* name, const char* extension, std::size_t visit) {
+        return dir / (visit == 0 ? std::string(name) + extension : std::string(name) + "-" + std::to_string(visit + 1) + extension);
+    };
+    auto spawnVisit = [&](Running r) {
+        const fs::path dir = fs::path(o_.outDir) / "sessions" / sessionName(r.session);
+        const std::uint64_t visitSeed = PlayerModel::visitSeed(r.seed, static_cast<int>(r.visit));
         std::vector<std::string> args = {o_.journeyExe};
         if (!o_.assetsDir.empty()) args.insert(args.end(), {"--assets", o_.assetsDir});
-        args.insert(args.end(), {"--data-dir", dir + "/data", "--report", dir + "/report.txt"});
-        for (std::string& a : journeyArgs(session, seed, plan, dir)) args.push_back(std::move(a));
-        const pid_t pid = spawnQuiet(std::move(args), dir + "/journey-errors.txt", error);
+        args.insert(args.end(), {"--data-dir", (dir / "data").string(), "--report", visitFile(dir, "report", ".txt", r.visit).string()});
+        for (std::string& a : journeyArgs(r.session, visitSeed, r.visits[r.visit], dir.string())) args.push_back(std::move(a));
+        const pid_t pid = spawnQuiet(std::move(args), visitFile(dir, "journey-errors", ".txt", r.visit).string(), error);
         if (pid < 0) {
             spawnFailed = true;
             return;
         }
-        running[pid] = {session, seed, plan};
+        running[pid] = std::move(r);
     };
 
-    auto finish = [&](const Running& r, int status, const rusage& usage) {
+    auto start = [&](long session) {
+        const std::uint64_t seed = FleetRandom::sessionSeed(o_.seed, session);
+        const std::string dir = (fs::path(o_.outDir) / "sessions" / sessionName(session)).string();
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
+        std::ofstream(dir + "/fill-script.txt") << o_.fill.scriptFor(seed);
+        spawnVisit({session, seed, o_.player.visitsFor(seed), 0, {}});
+    };
+
+    // One start has ended: its report joins the player's, and the next start follows, or the player is done.
+    auto finish = [&](Running r, int status, const rusage& usage) {
         const fs::path dir = fs::path(o_.outDir) / "sessions" / sessionName(r.session);
-        SessionResult s = SessionResult::read((dir / "report.txt").string());
+        const fs::path report = visitFile(dir, "report", ".txt", r.visit), errors = visitFile(dir, "journey-errors", ".txt", r.visit);
+        SessionResult s = SessionResult::read(report.string());
         if (WIFSIGNALED(status)) {
             s.completed = false;
             s.stoppedAt = "the journey was ended by signal " + std::to_string(WTERMSIG(status));
         } else if (!s.ran) {
-            s.stoppedAt = "the journey did not run: " + firstLine(dir / "journey-errors.txt");
+            s.stoppedAt = "the journey did not run: " + firstLine(errors);
         }
-        s.index = r.session;
-        s.seed = r.seed;
-        s.plan = r.plan;
-        fs::rename(dir / "data" / "ad-timeline.jsonl", dir / "timeline.jsonl", ec);
-        fs::remove_all(dir / "data", ec);
-        s.priceImpressions(o_.fill);
-        s.writeKept(dir.string());
-        if (s.ran && s.completed && s.violations.empty()) fs::remove(dir / "report.txt", ec);
-        if (fs::file_size(dir / "journey-errors.txt", ec) == 0) fs::remove(dir / "journey-errors.txt", ec);
+        fs::rename(dir / "data" / "ad-timeline.jsonl", visitFile(dir, "timeline", ".jsonl", r.visit), ec);
+        if (s.ran && s.completed && s.violations.empty()) fs::remove(report, ec);
+        if (fs::file_size(errors, ec) == 0) fs::remove(errors, ec);
         const auto slot = static_cast<std::size_t>(r.session - o_.first);
-        stats.rssKb[slot] = usage.ru_maxrss;
+        stats.rssKb[slot] = std::max(stats.rssKb[slot], static_cast<long>(usage.ru_maxrss));
+        r.sum.addVisit(s, r.visit);
+        // A start that did not run or finish ends the player's starts: a phone would not go on either.
+        if (++r.visit < r.visits.size() && s.ran && s.completed) {
+            spawnVisit(std::move(r));
+            return false;
+        }
+        SessionResult& whole = r.sum;
+        whole.index = r.session;
+        whole.seed = r.seed;
+        whole.plan = r.visits.front();
+        fs::remove_all(dir / "data", ec);
+        whole.priceImpressions(o_.fill);
+        whole.writeKept(dir.string());
         // Totals are whole-number sums and the findings are sorted when written, so the order
         // in which the workers end does not show in the summary.
-        summary.addSession(s, reproduce(s.index, s.seed, s.plan));
+        summary.addSession(whole, reproduce(whole.index, whole.seed, r.visits));
+        return true;
     };
 
     while ((next < end && !spawnFailed) || !running.empty()) {
@@ -208,9 +235,9 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         }
         const auto it = running.find(pid);
         if (it == running.end()) continue;
-        finish(it->second, status, usage);
+        Running ended = std::move(it->second);
         running.erase(it);
-        progress.sessionDone();
+        if (finish(std::move(ended), status, usage)) progress.sessionDone();
     }
     progress.end();
     if (spawnFailed) return false;

@@ -46,7 +46,8 @@ public:
     // the run's folder), for the summary.
     std::vector<std::string> journeyArgs(long session, std::uint64_t seed, const SessionPlan& plan,
                                          const std::string& sessionDir) const;
-    std::string reproduce(long session, std::uint64_t seed, const SessionPlan& plan) const;
+    // One command per start of the player's, sharing a data folder when there are several.
+    std::string reproduce(long session, std::uint64_t seed, const std::vector<SessionPlan>& visits) const;
     static std::string sessionName(long session);
 
 private:

@@ -151,10 +151,25 @@ void SessionResult::priceImpressions(const FillModel& fill) {
         }
 }
 
+void SessionResult::addVisit(const SessionResult& v, std::size_t visit) {
+    const std::string which = visit == 0 ? "" : "start " + std::to_string(visit + 1) + ": ";
+    ran = visit == 0 ? v.ran : ran && v.ran;
+    completed = visit == 0 ? v.completed : completed && v.completed;
+    if (stoppedAt.empty() && !v.stoppedAt.empty()) stoppedAt = which + v.stoppedAt;
+    for (const std::string& violation : v.violations) violations.push_back(which + violation);
+    playMs += v.playMs;
+    fullScreenMs += v.fullScreenMs;
+    lockedMs += v.lockedMs;
+    videosOffered += v.videosOffered;
+    videosTapped += v.videosTapped;
+    records.insert(records.end(), v.records.begin(), v.records.end());
+    ++visits;
+}
+
 bool SessionResult::writeKept(const std::string& dir) const {
     std::ofstream out(dir + "/session.txt");
     out << "session " << index << "\nseed " << seed << "\nplan " << plan.planText() << "\noffline " << plan.offline << "\n"
-        << "country " << plan.country << "\n"
+        << "country " << plan.country << "\nvisits " << visits << "\n"
         << "ran " << (ran ? "yes" : "no") << "\ncompleted " << (completed ? "yes" : "no") << "\n";
     if (!stoppedAt.empty()) out << "stopped " << stoppedAt << "\n";
     for (const std::string& v : violations) out << "violation " << v << "\n";
@@ -177,12 +192,18 @@ SessionResult SessionResult::readKept(const std::string& dir) {
         else if (key == "ran") s.ran = value == "yes";
         else if (key == "stopped") s.stoppedAt = value;
         else if (key == "country") s.plan.country = value;
+        else if (key == "visits") s.visits = std::stol(value);
         else if (key == "revenue_micros") {
             const auto gap = value.find(' ');
             s.revenueMicros[value.substr(gap + 1)] = std::stol(value.substr(0, gap));
         }
     }
+    // A start's timeline each: timeline.jsonl, then timeline-2.jsonl and on for a returning player.
     s.records = readTimeline(dir + "/timeline.jsonl");
+    for (long visit = 2; visit <= s.visits; ++visit) {
+        std::vector<json> more = readTimeline(dir + "/timeline-" + std::to_string(visit) + ".jsonl");
+        s.records.insert(s.records.end(), more.begin(), more.end());
+    }
     return s;
 }
 
@@ -222,6 +243,7 @@ std::string FleetSummary::kindOf(const std::string& violation) {
 
 void FleetSummary::addSession(const SessionResult& s, const std::string& reproduce) {
     ++sessions;
+    visits_ += std::max(1L, s.visits);
     completed_ += s.completed;
     offline_ += s.plan.offline;
     playMs_ += s.playMs;
@@ -254,6 +276,7 @@ bool FleetSummary::merge(const FleetSummary& o, std::string& error) {
 
 void FleetSummary::add(const FleetSummary& o) {
     sessions += o.sessions;
+    visits_ += o.visits_;
     completed_ += o.completed_;
     offline_ += o.offline_;
     playMs_ += o.playMs_;
@@ -323,6 +346,7 @@ json FleetSummary::toJson() const {
     overall["sessions"] = sessions;
     overall["sessions_completed"] = completed_;
     overall["sessions_offline"] = offline_;
+    overall["starts_per_session"] = ratio(visits_, sessions);
     overall["play_s_per_session"] = ratio(playMs_, sessions * 1000);
     overall["could_not_act_s_per_session"] = {{"full_screen", ratio(fullScreenMs_, sessions * 1000)},
                                               {"locked", ratio(lockedMs_, sessions * 1000)},
@@ -361,6 +385,7 @@ json FleetSummary::toJson() const {
             {"incomplete", list(incomplete, "stopped")},
             {"totals",
              {{"sessions_completed", completed_},
+              {"starts", visits_},
               {"sessions_offline", offline_},
               {"play_ms", playMs_},
               {"full_screen_ms", fullScreenMs_},
@@ -382,6 +407,7 @@ std::optional<FleetSummary> FleetSummary::fromJson(const json& j, std::string& e
         s.first = j.at("first_session").get<long>();
         s.sessions = j.at("sessions").get<long>();
         s.completed_ = t.at("sessions_completed").get<long>();
+        s.visits_ = t.value("starts", s.sessions);
         s.offline_ = t.at("sessions_offline").get<long>();
         s.playMs_ = t.at("play_ms").get<long>();
         s.fullScreenMs_ = t.at("full_screen_ms").get<long>();

@@ -25,6 +25,10 @@ struct SessionResult {
     long playMs = 0, fullScreenMs = 0, lockedMs = 0, videosOffered = 0, videosTapped = 0;
     std::vector<nlohmann::json> records;  // the ad timeline, in id order
     std::map<std::string, long> revenueMicros;  // "AdMob interstitial" -> millionths of a US dollar
+    long visits = 0;                            // starts of the game (a returning player has several)
+
+    // Adds one start of the player's (0 the first) to the session.
+    void addVisit(const SessionResult& start, std::size_t visit);
 
     // What the session's network impressions earned at the fill model's prices in its country.
     void priceImpressions(const FillModel& fill);
@@ -76,6 +80,7 @@ private:
         std::uint64_t seed = 0;
         std::string text, reproduce;
     };
+    long visits_ = 0;
     long completed_ = 0, offline_ = 0, playMs_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
     std::map<std::string, MomentTotals> moments_;
     std::map<std::string, long> revenueMicros_;

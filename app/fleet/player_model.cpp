@@ -2,13 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/fleet/fleet_random.h"
 
 std::string SessionPlan::planText() const {
     return "levels=" + std::to_string(levels) + ",pauses=" + std::to_string(pauses) + ",end=" + (home ? "home" : "quit") +
-           ",exit=" + (quitAtExit ? "yes" : "no") + ",video=" + (watchVideo ? "1" : "0");
+           ",exit=" + (quitAtExit ? "yes" : "no") + ",video=" + (watchVideo ? "1" : "0") + (returning ? ",return=1" : "");
 }
 
 std::optional<PlayerModel> PlayerModel::parse(const std::string& text, std::string& error) {
@@ -40,6 +41,19 @@ std::optional<PlayerModel> PlayerModel::parse(const std::string& text, std::stri
                 return std::nullopt;
             }
             m.maxSeconds_ = value.get<double>();
+        } else if (key == "levels_mean" || key == "return_rate") {
+            const bool share = key == "return_rate";
+            if (!value.is_number() || value.get<double>() < 0 || (share && value.get<double>() > 1)) {
+                error = "\"" + key + "\" is not " + (share ? "a share from 0 to 1: " : "a number of levels from 0: ") + value.dump();
+                return std::nullopt;
+            }
+            (share ? m.returnRate_ : m.levelsMean_) = value.get<double>();
+        } else if (key == "max_visits") {
+            if (!value.is_number_integer() || value.get<int>() < 1 || value.get<int>() > 100) {
+                error = "\"max_visits\" is not a whole number from 1 to 100: " + value.dump();
+                return std::nullopt;
+            }
+            m.maxVisits_ = value.get<int>();
         } else if (key == "countries") {
             double sum = 0;
             if (value.is_object())
@@ -53,7 +67,7 @@ std::optional<PlayerModel> PlayerModel::parse(const std::string& text, std::stri
                 return std::nullopt;
             }
         } else {
-            error = "unknown field \"" + key + "\" (levels, pauses, home, quit_at_exit, watch_video, offline, max_seconds, countries)";
+            error = "unknown field \"" + key + "\" (levels, pauses, home, quit_at_exit, watch_video, offline, max_seconds, countries, levels_mean, return_rate, max_visits)";
             return std::nullopt;
         }
     }
@@ -64,6 +78,12 @@ SessionPlan PlayerModel::planFor(std::uint64_t sessionSeed) const {
     FleetRandom random(sessionSeed ^ FleetRandom::kPlayerStream);
     SessionPlan p;
     p.levels = random.whole(levelsMin_, levelsMax_);
+    if (levelsMean_ >= 0) {
+        // A long tail: one more level with the chance that keeps the mean, as long as the player goes on.
+        const double above = std::max(0.0, levelsMean_ - levelsMin_), goOn = above / (1 + above);
+        p.levels = levelsMin_;
+        while (p.levels < levelsMax_ && random.chance(goOn)) ++p.levels;
+    }
     p.pauses = random.whole(pausesMin_, pausesMax_);
     p.home = random.chance(home_);
     p.quitAtExit = random.chance(quitAtExit_);
@@ -82,4 +102,22 @@ SessionPlan PlayerModel::planFor(std::uint64_t sessionSeed) const {
         }
     }
     return p;
+}
+
+std::uint64_t PlayerModel::visitSeed(std::uint64_t sessionSeed, int visit) {
+    if (visit == 0) return sessionSeed;
+    FleetRandom r(sessionSeed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(visit));
+    return r.next() >> 11;
+}
+
+std::vector<SessionPlan> PlayerModel::visitsFor(std::uint64_t sessionSeed) const {
+    std::vector<SessionPlan> visits = {planFor(sessionSeed)};
+    FleetRandom churn(sessionSeed ^ FleetRandom::kReturnStream);
+    while (static_cast<int>(visits.size()) < maxVisits_ && churn.chance(returnRate_)) {
+        SessionPlan later = planFor(visitSeed(sessionSeed, static_cast<int>(visits.size())));
+        later.returning = true;
+        later.country = visits.front().country;  // the same player
+        visits.push_back(later);
+    }
+    return visits;
 }

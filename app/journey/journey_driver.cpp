@@ -13,6 +13,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
+#include "engine/io/prefs.h"
+#include "sdk/pref_keys.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -20,6 +22,9 @@
 #include "engine/ui/text.h"
 
 namespace {
+
+// The level step of a returning start: whichever level is the highest open one then.
+constexpr const char* kHighestOpenLevel = "Levels/Level@open";
 
 std::string stamp(double t) {
     char buf[32];
@@ -74,12 +79,13 @@ bool JourneyPlan::parse(const std::string& text, JourneyPlan& plan, std::string&
         else if (key == "end" && (value == "home" || value == "quit")) plan.end = value == "home" ? End::Home : End::Quit;
         else if (key == "exit" && (value == "no" || value == "yes")) plan.exit = value == "no" ? Exit::No : Exit::Yes;
         else if (key == "video" && (value == "0" || value == "1")) plan.watchVideo = value == "1";
+        else if (key == "return" && (value == "0" || value == "1")) plan.returning = value == "1";
         else ok = false;
         if (!ok) {
-            const std::vector<std::string> keys = {"levels", "pauses", "end", "exit", "video"};
+            const std::vector<std::string> keys = {"levels", "pauses", "end", "exit", "video", "return"};
             const bool knownKey = std::find(keys.begin(), keys.end(), key) != keys.end();
             error = (knownKey ? "not a plan item: \"" + item + "\"" : noSuchName(key, "plan key", keys)) +
-                    " (levels=N, pauses=N, end=home|quit, exit=no|yes, video=0|1)";
+                    " (levels=N, pauses=N, end=home|quit, exit=no|yes, video=0|1, return=0|1)";
             return false;
         }
     }
@@ -89,25 +95,26 @@ bool JourneyPlan::parse(const std::string& text, JourneyPlan& plan, std::string&
 std::string JourneyPlan::text() const {
     return "levels=" + std::to_string(levels) + ",pauses=" + std::to_string(pauses) +
            ",end=" + (end == End::Home ? "home" : "quit") + ",exit=" + (exit == Exit::No ? "no" : "yes") +
-           ",video=" + (watchVideo ? "1" : "0");
+           ",video=" + (watchVideo ? "1" : "0") + (returning ? ",return=1" : "");
 }
 
 std::vector<JourneyStep> JourneyDriver::planJourney(const JourneyPlan& plan) {
     using K = JourneyStep::Kind;
-    std::vector<JourneyStep> steps = {
-        {K::ClickObject, "TickButton", 30, false, "consent: tick the box"},
-        {K::ClickCaption, "OK", 10, false, "consent: OK"},
+    std::vector<JourneyStep> steps;
+    if (!plan.returning)
+        steps = {{K::ClickObject, "TickButton", 30, false, "consent: tick the box"}, {K::ClickCaption, "OK", 10, false, "consent: OK"}};
+    steps.insert(steps.end(), {
         {K::WaitScene, "MyMainMenu", 150, false, "splash done: the main menu"},
         {K::ClickCaption, "Let's ride", 8, true, "welcome gift"},
         {K::ClickCaption, "Later", 5, true, "rating prompt: later"},
         {K::ClickCaption, "Claim", 5, true, "daily reward: claim"},
         {K::ClickObject, "DailyRewardPanel/CloseButton", 5, true, "daily reward: close"},
         {K::ClickCaption, "Career", 30, false, "career"},
-        {K::ClickObject, "Levels/Level0", 15, false, "level 1"},
+        {K::ClickObject, plan.returning ? kHighestOpenLevel : "Levels/Level0", 15, false, plan.returning ? "the highest open level" : "level 1"},
         {K::ClickCaption, "Continue", 15, false, "on to the cars"},
         {K::ClickCaption, "Select", 15, false, "car 0: select"},
-        {K::WaitScene, "MySceneMobile", 30, false, "level 1 started"},
-    };
+        {K::WaitScene, "MySceneMobile", 30, false, "level started"},
+    });
     for (int level = 1; level <= plan.levels; ++level) {
         steps.push_back({K::ClickCaption, "NEXT", 300, false, "level " + std::to_string(level) + " finished: next"});
         steps.push_back({K::Wait, "", 10, false, "level " + std::to_string(level + 1) + " started"});
@@ -149,6 +156,15 @@ void JourneyDriver::done(const std::string& line) {
     if (finished()) engine::Application::quit();
 }
 
+namespace {
+
+// The level button of the career's highest open level, read from the store when the step comes.
+std::string highestOpenLevelButton() {
+    return "Levels/Level" + std::to_string(std::clamp(engine::Prefs::getInt(PrefKeys::LevelUnlocked), 0, 14));
+}
+
+}  // namespace
+
 JourneyDriver::Attempt JourneyDriver::attempt(const JourneyStep& step) {
     using K = JourneyStep::Kind;
     const double waited = engine::Time::unscaledTime() - stepStarted_;
@@ -164,7 +180,7 @@ JourneyDriver::Attempt JourneyDriver::attempt(const JourneyStep& step) {
             if (step.kind == K::ClickCaption) {
                 if (engine::Button* b = engine::EventSystem::findButtonByCaption(step.target)) target = &b->object();
             } else {
-                target = findObject(step.target);
+                target = findObject(step.target == kHighestOpenLevel ? highestOpenLevelButton() : step.target);
             }
             if (!target || !target->activeInHierarchy()) return Attempt::NotYet;
             // A player waits for what covers the button instead of tapping it by mistake.

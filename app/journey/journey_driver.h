@@ -28,8 +28,10 @@ struct JourneyPlan {
     End end = End::Home;
     Exit exit = Exit::No;
     bool watchVideo = false;        // taps "Watch a video: +100" wherever a screen offers it
+    bool returning = false;         // a later start of the same install: consent is on record, and
+                                    // the career goes on from the highest open level
 
-    // "levels=3,pauses=0,end=home|quit,exit=no|yes,video=0|1"; keys left out keep their defaults.
+    // "levels=3,pauses=0,end=home|quit,exit=no|yes,video=0|1,return=0|1"; keys left out keep their defaults.
     // False (and `error`) on an unknown key or a bad value.
     static bool parse(const std::string& text, JourneyPlan& plan, std::string& error);
     std::string text() const;  // the same form, every key

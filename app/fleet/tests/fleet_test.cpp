@@ -108,6 +108,40 @@ TEST(FleetModels, EachSessionDrawsItsOwnFillScriptTheGameReads) {
     EXPECT_TRUE(offline > 60 && offline < 140) << offline;
 }
 
+// A returning player starts again with the return rate, up to max_visits, as the same player;
+// a long tail of levels keeps its mean.
+TEST(FleetModels, ReturningPlayersAndALongTailOfLevels) {
+    std::string error;
+    const auto always = PlayerModel::parse(R"({"return_rate": 1, "max_visits": 3, "countries": {"US": 0.5, "IN": 0.5}})", error);
+    ASSERT_TRUE(always) << error;
+    const std::vector<SessionPlan> visits = always->visitsFor(11);
+    ASSERT_EQ(visits.size(), 3u);
+    EXPECT_FALSE(visits[0].returning);
+    EXPECT_EQ(visits[0].planText(), always->planFor(11).planText()) << "the first start is the session's own plan";
+    for (std::size_t i = 1; i < visits.size(); ++i) {
+        EXPECT_TRUE(visits[i].returning);
+        EXPECT_NE(visits[i].planText().find(",return=1"), std::string::npos);
+        EXPECT_EQ(visits[i].country, visits[0].country);
+    }
+    const auto once = PlayerModel::parse(R"({"max_visits": 5})", error);
+    ASSERT_TRUE(once) << error;
+    EXPECT_EQ(once->visitsFor(11).size(), 1u) << "no return rate: one start";
+
+    const auto tail = PlayerModel::parse(R"({"levels": [1, 14], "levels_mean": 3})", error);
+    ASSERT_TRUE(tail) << error;
+    double sum = 0;
+    int longest = 0;
+    for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
+        const int levels = tail->planFor(seed).levels;
+        sum += levels;
+        longest = std::max(longest, levels);
+    }
+    EXPECT_NEAR(sum / 2000, 3, 0.25);
+    EXPECT_GE(longest, 10) << "a long tail reaches far beyond the mean";
+    for (const char* bad : {R"({"return_rate": 2})", R"({"max_visits": 0})", R"({"levels_mean": -1})"})
+        EXPECT_FALSE(PlayerModel::parse(bad, error)) << bad;
+}
+
 // A session as a journey's report would give it.
 SessionResult session(long index, const std::vector<std::string>& records, std::vector<std::string> violations = {}) {
     SessionResult s;
@@ -367,6 +401,25 @@ TEST_F(FleetRun, IntervalsDecideWhatChangedAndTheKeptFilesGiveTheSummary) {
         EXPECT_FALSE(sawUnchanged && row["changed"].get<bool>()) << row.dump();
         sawUnchanged = sawUnchanged || !row["changed"].get<bool>();
     }
+}
+
+// A returning player's starts share one data folder: the later start finds consent on record and
+// goes on from the highest open level; the summary counts the starts and the kept files give it.
+TEST_F(FleetRun, AReturningPlayerStartsAgainInTheSameInstall) {
+    std::ofstream(dir_ + "/players.json")
+        << R"({"levels": [1, 1], "pauses": [0, 0], "home": 0, "return_rate": 1, "max_visits": 2, "max_seconds": 400})";
+    ASSERT_EQ(fleet("run --out " + dir_ + "/back --sessions 2 --workers 2 --seed 9"), 0) << readAll(dir_ + "/out.txt");
+    const json summary = json::parse(readAll(dir_ + "/back/summary.json"));
+    EXPECT_EQ(summary["overall"]["starts_per_session"], 2);
+    EXPECT_EQ(summary["overall"]["sessions_completed"], 2);
+    const std::string second = readAll(dir_ + "/back/sessions/000000/timeline-2.jsonl");
+    EXPECT_NE(second.find("\"scene\":\"MySceneMobile\""), std::string::npos) << "the second start did not reach a level";
+    std::string error;
+    const RunSessions kept = RunSessions::read(dir_ + "/back", error);
+    ASSERT_EQ(kept.sessions.size(), 2u) << error;
+    FleetSummary again;
+    for (const FleetSummary& one : kept.sessions) again.add(one);
+    EXPECT_EQ(again.toJson()["totals"], summary["totals"]);
 }
 
 // A name that does not exist stops the run before any session, with the near miss.
