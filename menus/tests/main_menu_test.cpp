@@ -117,6 +117,8 @@ TEST_F(MainMenu, ChoosingALevelStoresItAndMovesThePulse) {
     EXPECT_EQ(Prefs::getInt("LevelSelected"), 2);
     EXPECT_TRUE(pulsing("Level2"));
     EXPECT_FALSE(pulsing("Level3"));
+    EXPECT_TRUE(shown("Levels/Level2/Selected"));
+    EXPECT_FALSE(shown("Levels/Level0/Selected"));
 }
 
 class CarPanel : public MenuTest {
@@ -133,6 +135,7 @@ protected:
     }
     static std::string action() { return must(must(object("ActionButton/Text"))->getComponent<engine::Text>())->text; }
     static std::string price() { return must(must(object("CarPanel/Price"))->getComponent<engine::Text>())->text; }
+    static std::string notice() { return must(must(object("CarPanel/Notice"))->getComponent<engine::Text>())->text; }
 };
 
 TEST_F(CarPanel, BuyingTheFirstCarNeedsItsFullPrice) {
@@ -152,6 +155,7 @@ TEST_F(CarPanel, BuyingTheFirstCarNeedsItsFullPrice) {
         EXPECT_EQ(Prefs::getInt("TotalCoins"), c.coinsAfter) << c.coins;
         EXPECT_EQ(Prefs::getInt("Buy1"), c.bought ? 1 : 0) << c.coins;
         EXPECT_EQ(action(), c.bought ? "Select" : "Buy") << c.coins;
+        EXPECT_EQ(notice(), c.bought ? "" : "Not enough coins: 1 more needed") << c.coins;
         EXPECT_FALSE(platform::LoadingScreen::isLoading()) << "a purchase does not start the game";
     }
 }

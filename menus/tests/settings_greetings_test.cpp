@@ -1,10 +1,12 @@
 // The settings panel, the greeting prompts and the entrance animation.
+#include <chrono>
 #include <string>
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builders.h"
 #include "menus/main_menu_animation_holder.h"
 #include "menus/tests/menu_fixture.h"
+#include "platform/dailyrewards/daily_rewards.h"
 
 using engine::Prefs;
 
@@ -103,11 +105,19 @@ TEST_F(Greetings, AllSwitchesOnLeadFromWelcomeToRatingToDailyReward) {
     ASSERT_TRUE(click("DailyRewardPanel/ClaimButton"));
     EXPECT_GT(Prefs::getInt("TotalCoins"), 50);
 
-    openMenu();  // the next start
+    // The next start the same day offers the button but opens nothing by itself; a day later
+    // the panel opens again with the next day's reward.
+    openMenu();
     EXPECT_FALSE(shown("WelcomePanel"));
     EXPECT_FALSE(shown("RatePanel"));
     EXPECT_TRUE(shown("DailyRewardButton"));
+    EXPECT_FALSE(shown("DailyRewardPanel"));
+    const auto today = platform::DailyRewards::today();
+    platform::DailyRewards::setDateSource([today] { return today + std::chrono::days(1); });
+    openMenu();
+    EXPECT_TRUE(shown("DailyRewardButton"));
     EXPECT_TRUE(shown("DailyRewardPanel"));
+    platform::DailyRewards::setDateSource({});
 }
 
 TEST_F(Greetings, OnlyTheRatingSwitchAsksOnceAndRateNowOpensTheStore) {
