@@ -105,6 +105,8 @@ std::vector<Stop> tour() {
          [] {
              NativeAdTest::native_Start = true;
              openMenu();
+             show("MainMenuCanvas/MainPanel/DailyRewardButton");  // as when daily rewards are on
+             settle(0.2);
          }},
         {"welcome", [] { show("MainMenuCanvas/WelcomePanel"); settle(0.5); }},
         {"rate",

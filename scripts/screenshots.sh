@@ -18,7 +18,8 @@ run() {
   local args=()
   for shot in "$@"; do args+=(--screenshot-at "${shot%%:*}:$out/${shot#*:}"); done
   printf '%s\n' "$script" >"$work/$name.txt"
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 ${size}x24" \
+  # STUNT_XVFB_FROM: the first display number to try, away from other sessions' displays.
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ${STUNT_XVFB_FROM:+-n "$STUNT_XVFB_FROM"} -s "-screen 0 ${size}x24" \
     "$bin" --data-dir "$work/$name-data" --offline --seed 7 --fixed-dt 0.02 --size "$size" --scene "$scene" \
     --input-script "$work/$name.txt" --log "$work/$name.log" ${extra:-} "${args[@]}" >/dev/null 2>&1 ||
     echo "run $name failed (see $work/$name.log)" >&2

@@ -309,7 +309,7 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     leaveButtons(pause, hud, false, 20);
 
     SceneObject& complete = *hud.m_Panels[3];
-    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(kContentX, 235, 660, 100), 60, TextAlignment::MiddleCenter,
+    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(kContentX, 205, 660, 100), 60, TextAlignment::MiddleCenter,
              kGoldText)->bold = true;
     // What was earned and why: the level's reward, the pick-ups, and what they add up to.
     Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(-250, 60, 460, 220), kStuntCard);

@@ -19,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/lies_over.h"
+#include "engine/ui/shown_with.h"
 #include "engine/ui/ui_builders.h"
 #include "menus/bubble_fast.h"
 #include "menus/car_catalog.h"
@@ -143,7 +144,10 @@ SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimat
     };
     auto place = [&](const Entry& e, Vec2 offscreen, std::vector<Ref<SceneObject>>& column) {
         RectTransform* wrapper = slideWrapper(panel, std::string(e.name) + "Slot", offscreen);
-        bind(button(wrapper, e.name, e.caption, Layout::centered(e.at.x, e.at.y, e.size.x, e.size.y), e.color,
+        // Columns keep their share of the width, so a wide phone spreads them instead of
+        // leaving a narrow column in the middle.
+        const Layout at = Layout::anchored({0.5f + e.at.x / 1280, 0.5f}, {0, e.at.y}, e.size, {0.5f, 0.5f});
+        bind(button(wrapper, e.name, e.caption, at, e.color,
                     e.size.y > 100 ? 44 : 30, e.icon),
              menu, e.call);
         column.emplace_back(&wrapper->object());
@@ -153,14 +157,14 @@ SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimat
     return &panel->object();
 }
 
-// A light frame round the tile's edge, clear of its orange face: the level Continue plays.
+// A gold frame round the tile's edge, clear of its orange face: the level Continue plays.
 void selectedFrame(Button* tile) {
     RectTransform* frame = makeObject(tile, "Selected", Layout::fill());
     constexpr float kEdge = 5;
     const Layout edges[] = {
         Layout::stretch({0, 1}, {1, 1}, {0, -kEdge}, {0, 0}), Layout::stretch({0, 0}, {1, 0}, {0, 0}, {0, kEdge}),
         Layout::stretch({0, 0}, {0, 1}, {0, kEdge}, {kEdge, -kEdge}), Layout::stretch({1, 0}, {1, 1}, {-kEdge, kEdge}, {0, -kEdge})};
-    for (const Layout& edge : edges) makePanel(frame, "Edge", edge, kLight)->raycastTarget = false;
+    for (const Layout& edge : edges) makePanel(frame, "Edge", edge, kGold)->raycastTarget = false;
     frame->object().setActive(false);
 }
 
@@ -245,9 +249,14 @@ SceneObject* buildCarPanel(Canvas* canvas, MainMenuScript* menu) {
          [](MainMenuScript& m) { m.CarPre(); });
     bind(button(panel, "NextCar", "", Layout::anchored({0.5f, 0}, {470, 45}, {110, 80}), kSlate, 56, Icon::Right), menu,
          [](MainMenuScript& m) { m.CarNext(); });
-    // Empty for an owned car, so nothing shows above "Select".
+    // Its tag shows only while there is a price, so nothing shows above "Select".
+    Image* tag = ui_style::card(panel, "PriceTag", Layout::anchored({0.5f, 0}, {240, 142}, {300, 46}), kCard);
+    tag->raycastTarget = false;
     menu->m_Price = label(panel, "Price", "", Layout::anchored({0.5f, 0}, {240, 140}, {400, 44}), 32, kGold);
-    menu->m_Price->bold = true;
+    menu->m_Price->object().addComponent<LiesOver>(std::vector<std::string>{"PriceTag"});
+    auto* tagShown = panel->object().addComponent<ShownWith>();
+    tagShown->source = menu->m_Price.get();
+    tagShown->target = &tag->object();
     menu->m_Notice = label(panel, "Notice", "", Layout::anchored({0.5f, 0}, {240, 188}, {560, 36}), 24, kLight);
     // A dark face with a gold rim, so both the red "Buy" and the white "Select" read well.
     ui_style::card(panel, "ActionRim", Layout::anchored({0.5f, 0}, {240, 36}, {312, 102}), kGold)->raycastTarget = false;
@@ -292,7 +301,8 @@ SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* me
     panel->object().addComponent<settingpanelAimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {-2000, 0};
     // Below the banner band (the top 100 units).
-    Image* box = ui_style::card(panel, "Box", Layout::centered(0, -50, 1140, 600), kCard);
+    // Opaque: the coins display behind it would show through.
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, -50, 1140, 600), Color{kCard.r, kCard.g, kCard.b, 1});
     label(box, "Title", "Settings", Layout::centered(0, 252, 600, 60), 48, kGold);
 
     SceneObject* players = scene.createObject("SettingsAudio");

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/lies_over.h"
+#include "engine/ui/shown_with.h"
 #include "promo/mini_add_icon_script.h"
 
 using namespace engine;
@@ -11,19 +12,6 @@ namespace {
 
 constexpr Color kAdMarkColour{0.98f, 0.78f, 0.18f, 1};
 constexpr Color kAdMarkInk{0.1f, 0.1f, 0.1f, 1};
-
-// Shows the mark only while the icon shows a picture.
-class AdMarkFollowsIcon : public Component {
-public:
-    Ref<Image> icon;
-    Ref<SceneObject> mark;
-
-protected:
-    void lateUpdate() override {
-        const Image* i = icon.get();
-        if (mark) mark->setActive(i && i->enabled() && i->object().activeInHierarchy());
-    }
-};
 
 // An Image of `size` at `anchor` of its parent, bottom-left pivot, hidden until it has a picture.
 Image* iconPicture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size) {
@@ -51,9 +39,9 @@ MiniADdIcon_script* buildPromoIcon(UiParent parent, const std::string& name, con
     mark->raycastTarget = false;
     mark->object().addComponent<LiesOver>(std::vector<std::string>{"Icon"});
     makeText(mark, "Label", "Ad", Layout::fill(), 18, TextAlignment::MiddleCenter, kAdMarkInk)->bold = true;
-    auto* follow = window->object().addComponent<AdMarkFollowsIcon>();
-    follow->icon = icon;
-    follow->mark = &mark->object();
+    auto* follow = window->object().addComponent<ShownWith>();
+    follow->source = icon;
+    follow->target = &mark->object();
     mark->object().setActive(false);
     // Last, so that the icon is complete when the script first looks at it.
     auto* script = icon->object().addComponent<MiniADdIcon_script>();
