@@ -1,5 +1,6 @@
 #include "app/layout_tour.h"
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -7,10 +8,13 @@
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/io/files.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/layout_lint.h"
+#include "sdk/marqel_ads.h"
 #include "gameplay/hud/canvas_control.h"
 #include "menus/daily_reward_script.h"
 #include "menus/main_menu_script.h"
@@ -41,7 +45,26 @@ void show(const std::string& path, bool visible = true) {
     if (o) o->setActive(visible);
 }
 
+// The promoted apps' icons in the cache and their addresses in the promotion list, as on a device
+// that was online once: the icons then show offline too, so their places are checked.
+std::vector<std::string>& seededIcons() {
+    static std::vector<std::string> addresses;
+    return addresses;
+}
+const OnProcessReset kForgetSeededIcons{[] { seededIcons().clear(); }};
+
+void seedIconCache() {
+    std::error_code ec;
+    const std::filesystem::path icons = std::filesystem::path(Engine::config().assetsDir) / "backend/promo/icons";
+    for (const auto& entry : std::filesystem::directory_iterator(icons, ec)) {
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(Files::persistentDataPath()) / entry.path().filename(),
+                                   std::filesystem::copy_options::skip_existing, ec);
+        seededIcons().push_back("http://127.0.0.1:8642/promo/icons/" + entry.path().filename().string());
+    }
+}
+
 void load(const std::string& scene, double seconds) {
+    ZebAdSdk::MarqelAds::arlist = seededIcons();
     Scenes::load(scene);
     settle(seconds);
 }
@@ -172,6 +195,7 @@ std::vector<Stop> tour() {
 }  // namespace
 
 int runLayoutTour(std::ostream& out) {
+    seedIconCache();
     LayoutLintOptions options;
     options.ignoredCanvases = {"Banners"};
     int findings = 0, screens = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "assets/scenes/click_sound.h"
 #include "assets/scenes/keyboard_focus.h"
+#include "assets/scenes/ui_style.h"
 #include "engine/ui/fit_height_to_text.h"
 #include "engine/ui/lies_over.h"
 #include "engine/ui/ui_builders.h"
@@ -13,6 +14,10 @@
 
 using namespace engine;
 using namespace engine::ui;
+
+namespace {
+constexpr Color kSlate{0.3f, 0.35f, 0.45f, 1};
+}  // namespace
 
 void buildConsentScene(Scene& scene) {
     scene.createObject("GameId")->addComponent<GameId>()->gameid = authoredGameId();
@@ -43,12 +48,12 @@ void buildConsentScene(Scene& scene) {
     // One OK button look on both panels: before the tick it shows disabled.
     const Layout okButton = Layout::anchored({0.5f, 0}, {0, 34}, {250, 60});
     const Color okColour{0.3f, 0.8f, 0.4f, 1};
-    makeButton(untick, "OKButton", "OK", okButton, okColour)->interactable = false;
-    makeButton(tick, "OKButton", "OK", okButton, okColour)->onClick += [c] { if (c) c->On_consentokbutton(); };
+    ui_style::button(untick, "OKButton", "OK", okButton, okColour)->interactable = false;
+    ui_style::button(tick, "OKButton", "OK", okButton, okColour)->onClick += [c] { if (c) c->On_consentokbutton(); };
 
     // Privacy text: a button opens a scroll view whose text is filled on first opening.
-    Button* privacyButton = makeButton(canvas, "PrivacyButton", "Privacy Policy",
-                                       Layout::anchored({0, 0}, {20, 20}, {240, 56}));
+    Button* privacyButton = ui_style::button(canvas, "PrivacyButton", "Privacy Policy",
+                                             Layout::anchored({0, 0}, {20, 20}, {260, 60}), kSlate, Icon::None, 26);
     // A dialog over the consent screen, below the banner band; the text wraps at the view's width
     // and the content grows with it, so it scrolls to its end.
     ScrollRect* scroll = makeScrollView(canvas, "PrivacyScrollView", Layout::centered(0, -40, 1000, 560), 2400,
@@ -62,8 +67,8 @@ void buildConsentScene(Scene& scene) {
     fit->padding = 48;
     auto* privacyFill = scroll->object().addComponent<Privacy_PolicyUIText>();
     privacyFill->privacyUI.emplace_back(privacyText);
-    Button* close = makeButton(canvas, "PrivacyCloseButton", "X", Layout::centered(462, 202, 56, 56),
-                               Color{0.9f, 0.3f, 0.3f, 1});
+    Button* close = ui_style::button(canvas, "PrivacyCloseButton", "X", Layout::centered(462, 202, 56, 56),
+                                     Color{0.9f, 0.3f, 0.3f, 1}, Icon::None, 28);
     close->object().addComponent<LiesOver>();
     scroll->object().setActive(false);
     close->object().setActive(false);

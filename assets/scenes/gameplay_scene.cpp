@@ -309,10 +309,10 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     leaveButtons(pause, hud, false, 20);
 
     SceneObject& complete = *hud.m_Panels[3];
-    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(kContentX, 205, 660, 100), 60, TextAlignment::MiddleCenter,
+    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(kContentX, 212, 660, 100), 60, TextAlignment::MiddleCenter,
              kGoldText)->bold = true;
     // What was earned and why: the level's reward, the pick-ups, and what they add up to.
-    Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(-250, 60, 460, 220), kStuntCard);
+    Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(-250, 48, 460, 220), kStuntCard);
     ui_style::iconImage(rewards, "CoinIcon", Icon::Coin, Layout::anchored({0.5f, 1}, {0, -8}, {44, 44}), kGoldText);
     manager.m_RewardText = rewardRow(rewards, "LevelReward", "Level reward", 40, kWhiteText, 34);
     manager.m_RewardText2 = rewardRow(rewards, "PickUpReward", "Coins picked up", -10, kWhiteText, 34);

@@ -48,6 +48,7 @@ namespace {
 
 constexpr Color kBackground{0.09f, 0.13f, 0.24f, 1};
 constexpr Color kCard{0.05f, 0.07f, 0.13f, 0.92f};
+constexpr Color kDialogCard{0.05f, 0.07f, 0.13f, 1};  // opaque: what it interrupts must not show through
 constexpr Color kBackdrop{0, 0, 0, 0.7f};
 constexpr Color kOrange{0.98f, 0.55f, 0.12f, 1};
 constexpr Color kBlue{0.2f, 0.5f, 0.92f, 1};
@@ -92,7 +93,7 @@ SceneObject* buildExitPanel(Canvas* canvas, MainMenuScript* menu) {
     panel->object().addComponent<PanelupDownAnimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {0, -1000};
     // The question on the left; the right holds the ad slot (native panel or big banner).
-    Image* box = ui_style::card(panel, "Box", Layout::centered(-300, -20, 600, 300), kCard);
+    Image* box = ui_style::card(panel, "Box", Layout::centered(-300, -20, 600, 300), kDialogCard);
     label(box, "Question", "Quit the game?", Layout::centered(0, 60, 600, 60), 40);
     bind(button(box, "YesButton", "Yes", Layout::centered(-140, -70, 220, 80), kRed), menu,
          [](MainMenuScript& m) { m.ExitYesBtn(); });
@@ -301,8 +302,7 @@ SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* me
     panel->object().addComponent<settingpanelAimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {-2000, 0};
     // Below the banner band (the top 100 units).
-    // Opaque: the coins display behind it would show through.
-    Image* box = ui_style::card(panel, "Box", Layout::centered(0, -50, 1140, 600), Color{kCard.r, kCard.g, kCard.b, 1});
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, -50, 1140, 600), kDialogCard);
     label(box, "Title", "Settings", Layout::centered(0, 252, 600, 60), 48, kGold);
 
     SceneObject* players = scene.createObject("SettingsAudio");
@@ -346,7 +346,7 @@ SceneObject* popup(Canvas* canvas, const std::string& name, const std::string& t
     Image* panel = makePanel(canvas, name, Layout::fill(), kBackdrop);
     panel->object().addComponent<LiesOver>();
     panel->object().addComponent<LiesOver>(std::vector<std::string>{"Box"});  // its answers on the card
-    Image* box = ui_style::card(panel, "Box", Layout::centered(0, 0, 700, 340), kCard);
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, 0, 700, 340), kDialogCard);
     label(box, "Title", title, Layout::centered(0, 100, 660, 60), 44, kGold);
     label(box, "Line", line, Layout::centered(0, 30, 660, 40), 28, kLight);
     panel->object().setActive(false);
@@ -477,7 +477,15 @@ void buildMainMenuScene(Scene& scene) {
              r.RateLater();
          });
     SceneObject* dailyPanel = platform::DailyRewards::buildPanel(canvas);
-    if (dailyPanel) dailyPanel->setActive(false);
+    if (dailyPanel) {
+        std::vector<std::string> cards{"Card"};
+        for (int d = 1; d <= 7; ++d) {
+            cards.push_back("Days/Day" + std::to_string(d));
+            cards.push_back("Days/Day" + std::to_string(d) + "/Claimed");
+        }
+        ui_style::restyle(*dailyPanel, cards, {"ClaimButton", "CloseButton"});
+        dailyPanel->setActive(false);
+    }
     Button* dailyButton = button(menu->m_Panels[1].get(), "DailyRewardButton", "Daily Reward",
                                  Layout::anchored({1, 1}, {-24, -186}, {250, 64}), kGold, 26);
     if (Text* t = captionOf(dailyButton)) t->color = Color{0.15f, 0.1f, 0, 1};
