@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 constexpr engine::Color kBackdrop{0, 0, 0, 0.75f};
-constexpr engine::Color kCard{0.05f, 0.07f, 0.13f, 0.95f};
+constexpr engine::Color kCard{0.05f, 0.07f, 0.13f, 1};  // opaque: the screen under it must not show through
 constexpr engine::Color kCell{0.16f, 0.21f, 0.34f, 1};
 constexpr engine::Color kToday{1.0f, 0.82f, 0.2f, 1};
 constexpr engine::Color kClaimed{0.22f, 0.7f, 0.35f, 1};
@@ -51,14 +51,14 @@ engine::SceneObject& DailyRewardsPanelBuilder::build(engine::SceneObject& parent
         claimed->raycastTarget = false;
         ui::makeText(claimed, "Text", "Claimed", ui::Layout::fill(), 22, engine::TextAlignment::MiddleCenter, kLight)->bold = true;
         claimed->object().setActive(false);
-        engine::Image* today = ui::makePanel(cell, "Today", ui::Layout::stretch({0, 0}, {1, 0}, {0, 0}, {0, kTodayHeight}), kToday);
+        engine::Image* today = ui::makePanel(cell, "Today", ui::Layout::stretch({0, 0}, {1, 0}, {10, 2}, {-10, kTodayHeight}), kToday);
         today->raycastTarget = false;
     }
 
     ui::makeText(panel, "Status", "", ui::Layout::centered(0, -165, 900, 40), 28, engine::TextAlignment::MiddleCenter,
                  kLight);
     engine::Button* claim = ui::makeButton(panel, "ClaimButton", "Claim", ui::Layout::centered(0, -240, 320, 80), kClaimColour);
-    engine::Button* close = ui::makeButton(panel, "CloseButton", "X", ui::Layout::centered(555, 165, 64, 64),
+    engine::Button* close = ui::makeButton(panel, "CloseButton", "X", ui::Layout::centered(540, 150, 64, 64),
                                            kCloseColour);
     for (engine::Button* b : {claim, close})
         if (engine::Text* caption = b->captionText()) {
