@@ -179,7 +179,7 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
                [in] { if (in) in->SetBrake(1); }, [in] { if (in) in->SetBrake(0); });
     holdButton(panel, "Handbrake", "HAND", Layout::anchored({1, 0}, {-380, 30}, {130, 110}), kPadColor, Icon::None,
                [in] { if (in) in->SetEbrake(1); }, [in] { if (in) in->SetEbrake(0); });
-    holdButton(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 260}, {170, 90}), kBoostColor, Icon::Nitro,
+    holdButton(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 260}, {190, 90}), kBoostColor, Icon::Nitro,
                [in] { if (in) in->SetBoost(true); }, [in] { if (in) in->SetBoost(false); });
     Button* left = holdButton(panel, "Left", "", Layout::anchored({0, 0}, {30, 30}, {170, 170}), kPadColor, Icon::Left,
                               [in] { if (in) in->SetSteer(-1); }, [in] { if (in) in->SetSteer(0); });
