@@ -18,6 +18,7 @@
 #include "gameplay/hud/canvas_control.h"
 #include "menus/daily_reward_script.h"
 #include "menus/main_menu_script.h"
+#include "platform/dailyrewards/daily_rewards.h"
 #include "platform/adnetworks/ad_networks.h"
 #include "promo/native_ad_panel.h"
 #include "startup/ads_consent_first_controller.h"
@@ -143,6 +144,11 @@ std::vector<Stop> tour() {
              show("MainMenuCanvas/RatePanel", false);
              if (auto* d = first<DailyRewardScript>()) d->OnDailyRewardButtonClicked();
              settle(1);
+         }},
+        {"daily rewards, claimed",
+         [] {
+             if (auto* d = first<platform::DailyRewards>()) d->claim();
+             settle(0.5);
          }},
         {"settings",
          [] {
