@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
@@ -44,12 +43,6 @@ std::string quoted(const std::string& text) {
     return "\"" + firstLine + "\"";
 }
 
-bool isAncestor(const SceneObject& maybeAncestor, const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->parent())
-        if (p == &maybeAncestor) return true;
-    return false;
-}
-
 // Where a text's glyphs go inside `box` (canvas units, y up), from its measured size.
 Rect textExtent(const Text& text, const Rect& box) {
     const Vec2 size = Text::measure(text, box.width);
@@ -64,8 +57,7 @@ Rect textExtent(const Text& text, const Rect& box) {
 
 struct Widget {
     const UiDrawItem* item;
-    Rect shown;    // screen pixels, y up: what of it is drawn
-    Rect visible;  // the part of the screen it may draw in (screen cut to its scroll viewport)
+    Rect shown;  // screen pixels, y up: what of it is drawn, cut to the screen and its viewport
 };
 
 Rect toScreen(const UiDrawItem& item, const Rect& r) { return item.canvas->canvasToScreen(r); }
@@ -84,7 +76,7 @@ std::vector<std::string> LayoutLint::check(const LayoutLintOptions& options) {
     std::vector<Widget> widgets;
     for (const UiDrawItem& item : items) {
         if (!item.canvas || ignored(item.canvas) || item.color.a <= 0.01f) continue;
-        Rect visible = item.clipped ? intersect(screen, toScreen(item, item.clip)) : screen;
+        const Rect visible = item.clipped ? intersect(screen, toScreen(item, item.clip)) : screen;
         Rect drawn = item.rect;
         if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
             if (text->text.empty()) continue;
@@ -109,7 +101,7 @@ std::vector<std::string> LayoutLint::check(const LayoutLintOptions& options) {
         }
         const Rect shown = intersect(toScreen(item, drawn), visible);
         if (shown.width <= kSlack || shown.height <= kSlack) continue;
-        widgets.push_back({&item, shown, visible});
+        widgets.push_back({&item, shown});
     }
 
     for (std::size_t j = 0; j < widgets.size(); ++j) {
@@ -117,7 +109,7 @@ std::vector<std::string> LayoutLint::check(const LayoutLintOptions& options) {
         for (std::size_t i = 0; i < j; ++i) {
             const SceneObject& lower = widgets[i].item->graphic->object();
             if (!overlaps(widgets[i].shown, widgets[j].shown)) continue;
-            if (isAncestor(lower, upper) || LiesOver::declared(upper, lower)) continue;
+            if (upper.transform().isChildOf(lower.transform()) || LiesOver::declared(upper, lower)) continue;
             findings.push_back(upper.path() + " overlaps " + lower.path());
         }
     }

@@ -12,19 +12,13 @@ bool namesAncestor(const std::vector<std::string>& names, const SceneObject& low
         if (std::find(names.begin(), names.end(), o->name()) != names.end()) return true;
     return false;
 }
-bool isInside(const SceneObject& o, const SceneObject& root) {
-    for (const SceneObject* p = &o; p; p = p->parent())
-        if (p == &root) return true;
-    return false;
-}
-
 }  // namespace
 
 bool LiesOver::declared(const SceneObject& upper, const SceneObject& lower) {
     for (const SceneObject* o = &upper; o; o = o->parent())
         for (const LiesOver* d : o->getComponents<LiesOver>()) {
             // A modal layer covers what lies outside it; its own parts must still not collide.
-            if (d->names.empty() ? !isInside(lower, *o) : namesAncestor(d->names, lower)) return true;
+            if (d->names.empty() ? !lower.transform().isChildOf(o->transform()) : namesAncestor(d->names, lower)) return true;
         }
     return false;
 }
