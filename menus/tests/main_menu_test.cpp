@@ -165,6 +165,7 @@ TEST_F(CarPanel, FirstCarIsAlwaysOwnedAndArrowsWrapAround) {
     MainMenuScript& menu = openCars(Mode::CareerMode);
     EXPECT_EQ(action(), "Select");
     EXPECT_EQ(price(), "");
+    EXPECT_FALSE(shown("CarPanel/PriceTag")) << "no empty tag above Select";
     EXPECT_TRUE(shown("Car0"));
     EXPECT_TRUE(shown("Spec0"));
     ASSERT_TRUE(click("PreviousCar"));
@@ -172,6 +173,12 @@ TEST_F(CarPanel, FirstCarIsAlwaysOwnedAndArrowsWrapAround) {
     EXPECT_TRUE(shown("Car5"));
     EXPECT_FALSE(shown("Car0"));
     EXPECT_EQ(price(), "price 32000$");
+    EXPECT_TRUE(shown("CarPanel/PriceTag"));
+    // The card words the price as the caption does.
+    bool cardSaysIt = false;
+    for (engine::Text* line : object("Spec5")->getComponentsInChildren<engine::Text>())
+        cardSaysIt = cardSaysIt || line->text.find("32000$") != std::string::npos;
+    EXPECT_TRUE(cardSaysIt);
     ASSERT_TRUE(click("NextCar"));
     EXPECT_EQ(menu.m_currentCar, 0);
     EXPECT_TRUE(shown("Spec0"));
