@@ -415,7 +415,6 @@ void buildMainMenuScene(Scene& scene) {
     for (auto& panel : menu->m_Panels) panel->setActive(false);
     buildPromoIcon(menu->m_Panels[1].get(), "PromoIcon", Layout::anchored({0, 1}, {24, -120}, {130, 130}));
 
-
     // Consent answers of the menu, on a controller whose start-up check stays off here. The line
     // under the answers tells which one is on record.
     auto* consent = scene.createObject("MenuConsent")->addComponent<AdsConsentFirstController>();
