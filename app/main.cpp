@@ -7,6 +7,7 @@
 
 #include "ads/ad_timeline.h"
 #include "app/game_content.h"
+#include "app/layout_tour.h"
 #include "app/player_options.h"
 #include "app/story.h"
 #include "engine/core/engine.h"
@@ -16,6 +17,8 @@
 #include "engine/io/files.h"
 #include "engine/io/log.h"
 #ifdef STUNT_HAS_WINDOW
+#include "engine/window/font_atlas.h"
+#include "engine/window/ui_renderer.h"
 #include "engine/window/windowed_player.h"
 #endif
 
@@ -34,6 +37,41 @@ int startScene(const std::string& name) {
     return index < 0 ? 0 : index;
 }
 
+// Every screen built headless at the window size on a fresh install, measured with the renderer's
+// fonts: exit status 0 without a finding, 1 with any, 2 when the fonts are missing.
+int lintLayout(PlayerOptions opts) {
+#ifdef STUNT_HAS_WINDOW
+    std::error_code ec;
+    const auto data = std::filesystem::temp_directory_path(ec) / ("stunt-lint-" + std::to_string(::getpid()));
+    if (opts.engine.dataDir.empty()) opts.engine.dataDir = data.string();
+    opts.engine.offline = true;
+    opts.engine.clock = std::make_shared<engine::ManualClock>();
+    if (!opts.engine.seed) opts.engine.seed = 7;
+    engine::Engine::boot(opts.engine);
+    engine::Application::setScreenSize(opts.windowWidth, opts.windowHeight);
+    registerGameContent();
+    int rc = 2;
+    {
+        engine::FontAtlas fonts;
+        if (fonts.load(engine::FontStyle::Regular, engine::FontAtlas::regularPath()) &&
+            fonts.load(engine::FontStyle::Bold, engine::FontAtlas::boldPath())) {
+            engine::UiRenderer::measureWith(&fonts);
+            rc = runLayoutTour(std::cout) == 0 ? 0 : 1;
+            engine::UiRenderer::measureWith(nullptr);
+        } else {
+            std::cerr << "stunt-game: the layout lint needs the fonts the window draws with\n";
+        }
+    }
+    engine::Engine::shutdown();
+    std::filesystem::remove_all(data, ec);
+    return rc;
+#else
+    (void)opts;
+    std::cerr << "stunt-game: built without the window layer, so without fonts to measure with\n";
+    return 2;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +87,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts.engine.assetsDir.empty()) opts.engine.assetsDir = executableDir() + "/../assets";
+    if (opts.lintLayout) return lintLayout(opts);
     if (opts.fixedDt > 0) opts.engine.clock = std::make_shared<engine::ManualClock>();
     const std::string dataDir = opts.engine.dataDir.empty() ? engine::Files::defaultPersistentDataPath() : opts.engine.dataDir;
     if (const auto problem = engine::Files::folderProblem(dataDir)) {

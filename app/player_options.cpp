@@ -38,6 +38,7 @@ std::string playerUsage() {
            "  --set KEY=VALUE         a player setting for this run      --set ad_fill=none\n"
            "  --screenshot-at T:FILE  PNG of the frame at T s (window)   --screenshot-at 30:menu.png\n"
            "  --size WxH              window size in pixels              --size 2400x1080\n"
+           "  --lint-layout           every screen's layout checked at --size   --lint-layout --size 1024x768\n"
            "  --show-fps              the frame-time overlay (F3)        --show-fps\n"
            "  --help                  this text\n"
            "In a window: F3 frame times, F4 the ad timeline. docs/ads.md lists the ad settings.\n";
@@ -64,6 +65,7 @@ std::optional<PlayerOptions> parsePlayerOptions(int argc, char** argv, std::stri
         else if (a == "--offline") o.engine.offline = true;
         else if (a == "--show-fps") o.showFps = true;
         else if (a == "--console-log") o.consoleLog = true;
+        else if (a == "--lint-layout") o.lintLayout = true;
         else if (a == "--seconds") {
             if (!(v = need(i, a)) || !toDouble(*v, o.seconds) || o.seconds < 0) return fail("bad --seconds");
         } else if (a == "--frames") {

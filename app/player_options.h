@@ -23,6 +23,7 @@ struct PlayerOptions {
     std::vector<ScreenshotRequest> screenshots;
     bool showFps = false;
     bool consoleLog = false;  // the system's debug lines on the console too, not only in the log file
+    bool lintLayout = false;  // build every screen at the window size, report layout faults, exit
     int windowWidth = 1280, windowHeight = 720;
     engine::EngineConfig engine;
 };

@@ -39,6 +39,7 @@ void MainMenuScript::ActivateCar() {
         const CarSpec* spec = CarCatalog::shipped().car(n);
         m_Price->text = forSale && spec ? CarCatalog::priceCaption(spec->price) : "";
     }
+    if (m_Notice) m_Notice->text = "";
 }
 
 void MainMenuScript::CarNext() {
@@ -68,7 +69,10 @@ void MainMenuScript::SelectOrBuy() {
         const CarSpec* spec = CarCatalog::shipped().car(n);
         if (owned(n) || !spec) return;
         const int coins = Prefs::getInt(PrefKeys::TotalCoins);
-        if (coins < spec->price) return;  // short of coins: nothing changes
+        if (coins < spec->price) {  // short of coins: nothing changes but the player is told
+            if (m_Notice) m_Notice->text = "Not enough coins: " + std::to_string(spec->price - coins) + " more needed";
+            return;
+        }
         Prefs::setInt(PrefKeys::TotalCoins, coins - spec->price);
         m_BtnText->text = "Select";
         m_BtnText->color = kWhite;

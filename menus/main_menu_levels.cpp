@@ -22,6 +22,13 @@ void setPulse(engine::SceneObject* button, bool on) {
     if (auto* pulse = button->getComponent<BubbleFast>()) pulse->setEnabled(on);
 }
 
+// The frame of the level that Continue plays: a child "Selected" of its button.
+void markSelected(engine::SceneObject* levels, int selected) {
+    if (!levels) return;
+    for (int i = 0; i < levels->childCount(); ++i)
+        if (engine::SceneObject* frame = levels->child(i)->findChild("Selected")) frame->setActive(i == selected);
+}
+
 }  // namespace
 
 engine::SceneObject* MainMenuScript::levelButton(int level) const {
@@ -65,6 +72,7 @@ void MainMenuScript::LevelLocking() {
         setPulse(button, false);
     }
     setPulse(levelButton(unlocked), true);  // none after the last career level
+    markSelected(m_Levels.get(), Prefs::getInt(PrefKeys::LevelSelected));
 }
 
 void MainMenuScript::MissionSelection(int Number) {
@@ -72,6 +80,7 @@ void MainMenuScript::MissionSelection(int Number) {
     for (int i = 0; i < kCareerLevelButtons; ++i) setPulse(levelButton(i), false);
     setPulse(levelButton(Number), true);
     Prefs::setInt(PrefKeys::LevelSelected, Number);
+    markSelected(m_Levels.get(), Number);
     CustomAnalytics::logLevelStarted("LevelSelection", std::to_string(Prefs::getInt(PrefKeys::LevelSelected)));
 }
 

@@ -29,6 +29,8 @@ public:
     engine::Ref<engine::Text> m_Coins;
     engine::Ref<engine::Text> m_BtnText;
     engine::Ref<engine::Text> m_Price;
+    // Tells why "Buy" did nothing (short of coins); cleared when another car is shown.
+    engine::Ref<engine::Text> m_Notice;
     engine::Ref<engine::SceneObject> m_Levels;
     engine::Ref<engine::SceneObject> BG;
     engine::Ref<engine::Image> LoadingBar;

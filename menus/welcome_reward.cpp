@@ -2,6 +2,7 @@
 
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
+#include "platform/dailyrewards/daily_rewards.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/pref_keys.h"
 
@@ -46,7 +47,9 @@ void WelcomeReward::GetReward(int /*reward*/) {
     }
 }
 
+// The button always; the panel opens by itself only while today's reward is still to claim.
 void WelcomeReward::showDailyReward() {
     show(DailyRewardButton);
-    show(DailyRewardPanel);
+    const auto* rewards = DailyRewardPanel ? DailyRewardPanel->getComponent<platform::DailyRewards>() : nullptr;
+    if (!rewards || rewards->canClaim()) show(DailyRewardPanel);
 }

@@ -133,9 +133,11 @@ def disclaimer():
 def splash():
     image = vertical_gradient((1280, 720), (250, 150, 40), (120, 30, 60))
     draw = ImageDraw.Draw(image)
-    draw.polygon([(0, 560), (780, 380), (780, 720), (0, 720)], fill=(60, 60, 70))
-    draw.line([(0, 560), (780, 380)], fill=(250, 220, 60), width=14)
-    draw_car(draw, 930, 300, 220, (230, 60, 40), "car", tilt=-0.25)
+    # Ground across the whole picture; the ramp stands on it and slopes back down behind its lip.
+    draw.rectangle([0, 640, 1280, 720], fill=(45, 45, 55))
+    draw.polygon([(0, 640), (0, 600), (760, 430), (790, 446), (900, 640)], fill=(60, 60, 70))
+    draw.line([(0, 600), (760, 430)], fill=(250, 220, 60), width=14)
+    draw_car(draw, 1020, 380, 180, (230, 60, 40), "car", tilt=-0.25)
     centred_text(draw, (0, 60, 1280, 170), "RAMP RIDERS", 110, (255, 255, 255))
     centred_text(draw, (0, 170, 1280, 230), "STUNT CAR", 54, (255, 230, 120))
     centred_text(draw, (0, 640, 1280, 700), "Ramp Riders Games", 28, (255, 255, 255), bold=False)
@@ -172,13 +174,14 @@ def main():
                "use your device's advertising identifier to show ads that suit you better.")
     disclaimer().save(os.path.join(pictures, "Disclaimer.png"), optimize=True)
     splash().save(os.path.join(pictures, "UserSplash.jpg"), quality=85)
-    panel("Your privacy", consent, "OK", ticked=False).save(os.path.join(pictures, "ConsentS1.jpg"), quality=85)
-    panel("Your privacy", consent, "OK", ticked=True).save(os.path.join(pictures, "ConsentS2.jpg"), quality=85)
+    # The OK button is the screen's own, over the picture, the same on both.
+    panel("Your privacy", consent, ticked=False).save(os.path.join(pictures, "ConsentS1.jpg"), quality=85)
+    panel("Your privacy", consent, ticked=True).save(os.path.join(pictures, "ConsentS2.jpg"), quality=85)
     panel("Privacy", "We collect only what the ads and the level statistics need. Your progress stays on "
-          "this device. Read the full text under Privacy in the settings.", "CLOSE"
+          "this device. Read the full text under Privacy in the settings."
           ).save(os.path.join(pictures, "PrivacyPanel.jpg"), quality=85)
     panel("Withdraw consent", "From now on the ads you see will not be personalised. You can give your "
-          "consent again at any time in the settings.", "DONE"
+          "consent again at any time in the settings."
           ).save(os.path.join(pictures, "WithDrawpanel.jpg"), quality=85)
 
     for index, (package, title, body, background, kind) in enumerate(PROMOTED):

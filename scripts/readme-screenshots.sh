@@ -26,7 +26,7 @@ shoot() {
   printf '%s\n' "$script" >"$work/$name.txt"
   local last=${*: -1}
   local until=${last%%:*}
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "$bin/stunt-game" --data-dir "$work/$name-data" \
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ${STUNT_XVFB_FROM:+-n "$STUNT_XVFB_FROM"} -s "-screen 0 1280x720x24" "$bin/stunt-game" --data-dir "$work/$name-data" \
     --fixed-dt 0.02 --seed 7 --input-script "$work/$name.txt" $settings "${args[@]}" \
     --seconds "$(( ${until%%.*} + 1 ))" >"$work/$name.out" 2>&1 || echo "shots of $name failed" >&2
 }

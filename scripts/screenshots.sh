@@ -18,11 +18,25 @@ run() {
   local args=()
   for shot in "$@"; do args+=(--screenshot-at "${shot%%:*}:$out/${shot#*:}"); done
   printf '%s\n' "$script" >"$work/$name.txt"
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 ${size}x24" \
+  # STUNT_XVFB_FROM: the first display number to try, away from other sessions' displays.
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ${STUNT_XVFB_FROM:+-n "$STUNT_XVFB_FROM"} -s "-screen 0 ${size}x24" \
     "$bin" --data-dir "$work/$name-data" --offline --seed 7 --fixed-dt 0.02 --size "$size" --scene "$scene" \
     --input-script "$work/$name.txt" --log "$work/$name.log" ${extra:-} "${args[@]}" >/dev/null 2>&1 ||
     echo "run $name failed (see $work/$name.log)" >&2
 }
+
+# From the first start: consent, the privacy text (closed with Escape), the ticked consent, the
+# splash, and the menu with the greeting the local configuration asks for.
+run start ConsentScene "at 1 click PrivacyButton
+at 2.5 key down Escape
+at 2.6 key up Escape
+at 3 click ConsentUntickPanel/TickButton
+at 4 click ConsentTickPanel/OKButton
+at 11 click WelcomeButton
+at 11.5 click RateLaterButton
+at 13 click ClaimButton" \
+  0.8:consent.png 2:privacy.png 3.5:consent-ticked.png 4.6:splash.png 10.5:menu-welcome.png 11.2:menu-rate.png \
+  12.5:menu-daily.png 14:menu-daily-claimed.png
 
 run menu MyMainMenu "at 3.2 click-caption \"Career\"
 at 5 click Levels/Level0

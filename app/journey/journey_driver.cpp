@@ -132,8 +132,8 @@ std::vector<JourneyStep> JourneyDriver::planJourney(const JourneyPlan& plan) {
     steps.insert(steps.end(), {
         {K::ClickObject, "DrivingPanel/Pause", 20, false, plan.pauses > 0 ? "pause again" : "pause"},
         {K::ClickCaption, "HOME", 20, false, "home"},
+        // Today's reward was claimed on the way in: the panel does not open by itself again.
         {K::WaitScene, "MyMainMenu", 30, false, "back in the menu"},
-        {K::ClickObject, "DailyRewardPanel/CloseButton", 5, true, "daily reward: close"},
         {K::ClickCaption, "Exit", 30, false, "exit question"},
     });
     if (plan.exit == JourneyPlan::Exit::Yes) {

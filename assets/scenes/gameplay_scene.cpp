@@ -306,7 +306,7 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
     buildSchemeControls(panel, input);
     pedal(panel, "Handbrake", "HAND", Layout::anchored({1, 0}, {-380, 30}, {130, 110}), kPadColor, Icon::None,
           [in] { if (in) in->SetEbrake(1); }, [in] { if (in) in->SetEbrake(0); });
-    pedal(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 260}, {170, 90}), kBoostColor, Icon::Nitro,
+    pedal(panel, "Boost", "BOOST", Layout::anchored({1, 0}, {-30, 260}, {190, 90}), kBoostColor, Icon::Nitro,
           [in] { if (in) in->SetBoost(true); }, [in] { if (in) in->SetBoost(false); });
     // The top row sits below the banner band (the top 100 units, where the banners show).
     constexpr float kTopRow = -110;
@@ -431,10 +431,10 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     leaveButtons(pause, hud, false, 20);
 
     SceneObject& complete = *hud.m_Panels[3];
-    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(kContentX, 235, 660, 100), 60, TextAlignment::MiddleCenter,
+    makeText(complete, "Title", "LEVEL COMPLETE", Layout::centered(kContentX, 212, 660, 100), 60, TextAlignment::MiddleCenter,
              kGoldText)->bold = true;
     // What was earned and why: the level's reward, the pick-ups, and what they add up to.
-    Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(-250, 60, 460, 220), kStuntCard);
+    Image* rewards = ui_style::card(complete, "Rewards", Layout::centered(-250, 48, 460, 220), kStuntCard);
     ui_style::iconImage(rewards, "CoinIcon", Icon::Coin, Layout::anchored({0.5f, 1}, {0, -8}, {44, 44}), kGoldText);
     manager.m_RewardText = rewardRow(rewards, "LevelReward", "Level reward", 40, kWhiteText, 34);
     manager.m_RewardText2 = rewardRow(rewards, "PickUpReward", "Coins picked up", -10, kWhiteText, 34);

@@ -3,6 +3,7 @@
 // canvas, so it stays usable when the GIF object hides itself.
 #include "assets/scenes/game_scenes.h"
 #include "engine/core/scene.h"
+#include "engine/ui/lies_over.h"
 #include "engine/ui/ui_builders.h"
 #include "promo/gif_image_view.h"
 #include "promo/muni_gif.h"
@@ -21,7 +22,10 @@ constexpr int kGifAdSortingOrder = 30500;
 void buildGifOverlayScene(Scene& scene) {
     Canvas* canvas = makeCanvas(scene, "GifAdCanvas", kGifAdSortingOrder);
     // Takes every tap around the card, so the screen underneath is not played.
+    // Over whatever scene is under it; its own parts lie on the backdrop.
     makePanel(canvas, "Backdrop", Layout::fill(), Color{0, 0, 0, 0.85f});
+    canvas->object().addComponent<LiesOver>();
+    canvas->object().addComponent<LiesOver>(std::vector<std::string>{"Backdrop"});
 
     // A store-style card: the "Ad" mark and the app's name above its GIF, an install button below.
     Image* card = makePanel(canvas, "AdCard", Layout::centered(0, 0, 900, 660), Color{0.12f, 0.13f, 0.17f, 1});

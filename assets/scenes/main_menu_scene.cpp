@@ -17,6 +17,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/io/prefs.h"
+#include "engine/ui/lies_over.h"
+#include "engine/ui/shown_with.h"
 #include "engine/ui/ui_builders.h"
 #include "menus/bubble_fast.h"
 #include "menus/car_catalog.h"
@@ -45,6 +48,7 @@ namespace {
 
 constexpr Color kBackground{0.09f, 0.13f, 0.24f, 1};
 constexpr Color kCard{0.05f, 0.07f, 0.13f, 0.92f};
+constexpr Color kDialogCard{0.05f, 0.07f, 0.13f, 1};  // opaque: what it interrupts must not show through
 constexpr Color kBackdrop{0, 0, 0, 0.7f};
 constexpr Color kOrange{0.98f, 0.55f, 0.12f, 1};
 constexpr Color kBlue{0.2f, 0.5f, 0.92f, 1};
@@ -85,11 +89,12 @@ void bind(Button* b, T* component, F call) {
 
 SceneObject* buildExitPanel(Canvas* canvas, MainMenuScript* menu) {
     Image* panel = makePanel(canvas, "ExitPanel", Layout::fill(), kBackdrop);
+    panel->object().addComponent<LiesOver>();
     panel->object().addComponent<PanelupDownAnimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {0, -1000};
     // The question on the left; the right holds the ad slot (native panel or big banner).
-    Image* box = ui_style::card(panel, "Box", Layout::centered(-300, -20, 600, 300), kCard);
-    label(box, "Question", "Leave the stunt park?", Layout::centered(0, 60, 600, 60), 40);
+    Image* box = ui_style::card(panel, "Box", Layout::centered(-300, -20, 600, 300), kDialogCard);
+    label(box, "Question", "Quit the game?", Layout::centered(0, 60, 600, 60), 40);
     bind(button(box, "YesButton", "Yes", Layout::centered(-140, -70, 220, 80), kRed), menu,
          [](MainMenuScript& m) { m.ExitYesBtn(); });
     bind(button(box, "NoButton", "No", Layout::centered(140, -70, 220, 80), kGreen), menu,
@@ -140,7 +145,10 @@ SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimat
     };
     auto place = [&](const Entry& e, Vec2 offscreen, std::vector<Ref<SceneObject>>& column) {
         RectTransform* wrapper = slideWrapper(panel, std::string(e.name) + "Slot", offscreen);
-        bind(button(wrapper, e.name, e.caption, Layout::centered(e.at.x, e.at.y, e.size.x, e.size.y), e.color,
+        // Columns keep their share of the width, so a wide phone spreads them instead of
+        // leaving a narrow column in the middle.
+        const Layout at = Layout::anchored({0.5f + e.at.x / 1280, 0.5f}, {0, e.at.y}, e.size, {0.5f, 0.5f});
+        bind(button(wrapper, e.name, e.caption, at, e.color,
                     e.size.y > 100 ? 44 : 30, e.icon),
              menu, e.call);
         column.emplace_back(&wrapper->object());
@@ -150,19 +158,30 @@ SceneObject* buildMainPanel(Canvas* canvas, MainMenuScript* menu, MainMenuAnimat
     return &panel->object();
 }
 
+// A gold frame round the tile's edge, clear of its orange face: the level Continue plays.
+void selectedFrame(Button* tile) {
+    RectTransform* frame = makeObject(tile, "Selected", Layout::fill());
+    constexpr float kEdge = 5;
+    const Layout edges[] = {
+        Layout::stretch({0, 1}, {1, 1}, {0, -kEdge}, {0, 0}), Layout::stretch({0, 0}, {1, 0}, {0, 0}, {0, kEdge}),
+        Layout::stretch({0, 0}, {0, 1}, {0, kEdge}, {kEdge, -kEdge}), Layout::stretch({1, 0}, {1, 1}, {-kEdge, kEdge}, {0, -kEdge})};
+    for (const Layout& edge : edges) makePanel(frame, "Edge", edge, kGold)->raycastTarget = false;
+    frame->object().setActive(false);
+}
+
 SceneObject* buildLevelPanel(Canvas* canvas, MainMenuScript* menu) {
     Image* panel = makePanel(canvas, "LevelPanel", Layout::fill(), colors::kClear);
-    label(panel, "Title", "Choose a level", Layout::anchored({0.5f, 1}, {0, -40}, {800, 70}), 52, kGold);
+    label(panel, "Title", "Choose a level", Layout::anchored({0.5f, 1}, {0, -110}, {800, 70}), 52, kGold);
     RectTransform* content = makeObject(panel, "Content", Layout::fill());
     content->object().addComponent<LevelselectionAnimation>();
     content->anchoredPosition = {2000, 0};  // enters from the right
-    // The top row stays below the coins display.
-    RectTransform* grid = makeObject(content, "Levels", Layout::centered(0, -5, 1000, 400));
+    // Below the title and the coins display, above the video offer.
+    RectTransform* grid = makeObject(content, "Levels", Layout::centered(0, -15, 1000, 400));
     menu->m_Levels = &grid->object();
     for (int i = 0; i < MainMenuScript::kCareerLevelButtons; ++i) {
         const float x = static_cast<float>(i % 5) * 200 - 400;
-        const float y = 135 - static_cast<float>(i / 5) * 135;
-        Button* b = button(grid, "Level" + std::to_string(i), std::to_string(i + 1), Layout::centered(x, y, 176, 116),
+        const float y = 125 - static_cast<float>(i / 5) * 125;
+        Button* b = button(grid, "Level" + std::to_string(i), std::to_string(i + 1), Layout::centered(x, y, 176, 110),
                            kSlate, 52);
         b->interactable = i == 0;  // LevelLocking unlocks the others from progress
         // The unlocked look, an orange tile under the number, is the button's first child; the
@@ -175,6 +194,8 @@ SceneObject* buildLevelPanel(Canvas* canvas, MainMenuScript* menu) {
         lock->object().setActive(i != 0);
         lock->object().transform().setSiblingIndex(0);
         marker->object().transform().setSiblingIndex(0);
+        selectedFrame(b);
+        b->object().addComponent<LiesOver>(std::vector<std::string>{"Marker"});  // the number on its face
         b->object().addComponent<BubbleFast>()->setEnabled(false);
         bind(b, menu, [i](MainMenuScript& m) { m.MissionSelection(i); });
     }
@@ -205,7 +226,7 @@ SceneObject* buildCarCard(UiParent parent, const CarSpec& car) {
         "Top speed    " + std::to_string(car.topSpeed) + " km/h",
         "0-100 km/h   " + std::to_string(car.acceleration).substr(0, 3) + " s",
         "Handling     " + std::to_string(car.handling) + " / 10",
-        car.price == 0 ? std::string("Price        free") : "Price        " + std::to_string(car.price) + " coins",
+        car.price == 0 ? std::string("Price        free") : "Price        " + std::to_string(car.price) + "$",
     };
     float y = -100;
     for (const std::string& line : lines) {
@@ -219,7 +240,7 @@ SceneObject* buildCarCard(UiParent parent, const CarSpec& car) {
 SceneObject* buildCarPanel(Canvas* canvas, MainMenuScript* menu) {
     Image* panel = makePanel(canvas, "CarPanel", Layout::fill(), colors::kClear);
     panel->object().addComponent<CarSelectionAnimation>();
-    label(panel, "Title", "Choose your car", Layout::anchored({0.5f, 1}, {0, -40}, {800, 70}), 52, kGold);
+    label(panel, "Title", "Choose your car", Layout::anchored({0.5f, 1}, {0, -110}, {800, 70}), 52, kGold);
     for (int n = 0; n < CarCatalog::kCarCount; ++n) {
         const CarSpec* car = CarCatalog::shipped().car(n);
         menu->CarSpecification.emplace_back(car ? buildCarCard(panel, *car) : nullptr);
@@ -229,12 +250,20 @@ SceneObject* buildCarPanel(Canvas* canvas, MainMenuScript* menu) {
          [](MainMenuScript& m) { m.CarPre(); });
     bind(button(panel, "NextCar", "", Layout::anchored({0.5f, 0}, {470, 45}, {110, 80}), kSlate, 56, Icon::Right), menu,
          [](MainMenuScript& m) { m.CarNext(); });
-    ui_style::card(panel, "PriceTag", Layout::anchored({0.5f, 0}, {240, 142}, {300, 46}), kCard)->raycastTarget = false;
+    // Its tag shows only while there is a price, so nothing shows above "Select".
+    Image* tag = ui_style::card(panel, "PriceTag", Layout::anchored({0.5f, 0}, {240, 142}, {300, 46}), kCard);
+    tag->raycastTarget = false;
     menu->m_Price = label(panel, "Price", "", Layout::anchored({0.5f, 0}, {240, 140}, {400, 44}), 32, kGold);
+    menu->m_Price->object().addComponent<LiesOver>(std::vector<std::string>{"PriceTag"});
+    auto* tagShown = panel->object().addComponent<ShownWith>();
+    tagShown->source = menu->m_Price.get();
+    tagShown->target = &tag->object();
+    menu->m_Notice = label(panel, "Notice", "", Layout::anchored({0.5f, 0}, {240, 188}, {560, 36}), 24, kLight);
     // A dark face with a gold rim, so both the red "Buy" and the white "Select" read well.
     ui_style::card(panel, "ActionRim", Layout::anchored({0.5f, 0}, {240, 36}, {312, 102}), kGold)->raycastTarget = false;
     Button* action = button(panel, "ActionButton", "Select", Layout::anchored({0.5f, 0}, {240, 40}, {300, 90}),
                             Color{0.1f, 0.12f, 0.2f, 1}, 40);
+    action->object().addComponent<LiesOver>(std::vector<std::string>{"ActionRim"});
     menu->m_BtnText = captionOf(action);
     bind(action, menu, [](MainMenuScript& m) { m.SelectOrBuy(); });
     bind(button(panel, "BackButton", "Back", Layout::anchored({0, 0}, {40, 40}, {220, 80}), kSlate, 30, Icon::Left), menu,
@@ -253,36 +282,42 @@ void optionRow(UiParent box, const std::string& title, float y, const std::vecto
         glow->object().setActive(false);
         glows.emplace_back(&glow->object());
         const int index = static_cast<int>(i);
-        bind(button(box, title + options[i], options[i], Layout::centered(x, y, 112, 54), kSlate, 24), settings,
-             [call, index](GameSettingsManager& s) { call(s, index); });
+        Button* option = button(box, title + options[i], options[i], Layout::centered(x, y, 112, 54), kSlate, 24);
+        option->object().addComponent<LiesOver>(std::vector<std::string>{glow->object().name()});  // its highlight
+        bind(option, settings, [call, index](GameSettingsManager& s) { call(s, index); });
     }
 }
 
 Slider* volumeRow(UiParent box, const std::string& title, float y, float value) {
     label(box, title + "Label", title, Layout::centered(-420, y, 200, 50), 28, kMuted, TextAlignment::MiddleLeft);
-    return makeSlider(box, title + "Slider", Layout::centered(-80, y, 480, 34), 0, 1, value);
+    Slider* slider = makeSlider(box, title + "Slider", Layout::centered(-80, y, 480, 34), 0, 1, value);
+    slider->valueText = label(box, title + "Value", "", Layout::centered(210, y, 80, 40), 24, kLight, TextAlignment::MiddleRight);
+    slider->updateVisuals();
+    return slider;
 }
 
 SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* menu, SceneObject*& privacyPanel) {
     Image* panel = makePanel(canvas, "SettingsPanel", Layout::fill(), kBackdrop);
+    panel->object().addComponent<LiesOver>();
     panel->object().addComponent<settingpanelAimation>();
     panel->object().getComponent<RectTransform>()->anchoredPosition = {-2000, 0};
-    Image* box = ui_style::card(panel, "Box", Layout::centered(0, -10, 1140, 620), kCard);
-    label(box, "Title", "Settings", Layout::centered(0, 260, 600, 60), 48, kGold);
+    // Below the banner band (the top 100 units).
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, -50, 1140, 600), kDialogCard);
+    label(box, "Title", "Settings", Layout::centered(0, 252, 600, 60), 48, kGold);
 
     SceneObject* players = scene.createObject("SettingsAudio");
     auto* settings = players->addComponent<GameSettingsManager>();
     settings->soundAudioSource = SceneObject::create("SoundPlayer", players)->addComponent<AudioSource>();
     settings->musicAudioSource = SceneObject::create("MusicPlayer", players)->addComponent<AudioSource>();
-    optionRow(box, "Controls", 170, {"Arrows", "Wheel", "Tilt", "Pads"}, settings->controlsGlow, settings,
+    optionRow(box, "Controls", 178, {"Arrows", "Wheel", "Tilt", "Pads"}, settings->controlsGlow, settings,
               [](GameSettingsManager& s, int i) { s.SetControls(i); });
-    optionRow(box, "Sound", 90, {"On", "Off"}, settings->soundsGlow, settings,
+    optionRow(box, "Sound", 103, {"On", "Off"}, settings->soundsGlow, settings,
               [](GameSettingsManager& s, int i) { s.SetSound(i); });
-    optionRow(box, "Music", 10, {"On", "Off"}, settings->musicglow, settings,
+    optionRow(box, "Music", 28, {"On", "Off"}, settings->musicglow, settings,
               [](GameSettingsManager& s, int i) { s.SetMusic(i); });
-    settings->SoundsControl = volumeRow(box, "Effects", -70, 1);
-    settings->MusicContol = volumeRow(box, "Music vol.", -140, 1);
-    menu->m_VolumeSlider = volumeRow(box, "Master", -210, 1);
+    settings->SoundsControl = volumeRow(box, "Effects", -45, 1);
+    settings->MusicContol = volumeRow(box, "Music vol.", -115, 1);
+    menu->m_VolumeSlider = volumeRow(box, "Master", -185, 1);
     Ref<GameSettingsManager> s(settings);
     settings->SoundsControl->onValueChanged += [s](float) {
         if (s && s->SoundsControl) s->SOUNDSSS(*s->SoundsControl);
@@ -294,13 +329,13 @@ SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* me
     menu->m_VolumeSlider->onValueChanged += [m](float) {
         if (m) m->OnVolumeChange();
     };
-    bind(button(box, "CancelButton", "Cancel", Layout::centered(-150, -275, 220, 64), kRed), settings,
+    bind(button(box, "CancelButton", "Cancel", Layout::centered(-150, -255, 220, 64), kRed), settings,
          [](GameSettingsManager& g) { g.CancelSettings(); });
-    bind(button(box, "SettingsBackButton", "Done", Layout::centered(120, -275, 220, 64), kGreen), menu,
+    bind(button(box, "SettingsBackButton", "Done", Layout::centered(120, -255, 220, 64), kGreen), menu,
          [](MainMenuScript& mm) { mm.SettingBack(); });
 
     // Consent: the privacy picture (shown once it has loaded) with its two answers.
-    Image* privacy = makeImage(box, "PrivacyPanel", nullptr, Layout::centered(370, 60, 330, 330), kLight);
+    Image* privacy = makeImage(box, "PrivacyPanel", nullptr, Layout::centered(400, 130, 300, 170), kLight);
     privacy->preserveAspect = true;
     privacy->object().setActive(false);
     privacyPanel = &privacy->object();
@@ -309,7 +344,9 @@ SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* me
 
 SceneObject* popup(Canvas* canvas, const std::string& name, const std::string& title, const std::string& line) {
     Image* panel = makePanel(canvas, name, Layout::fill(), kBackdrop);
-    Image* box = ui_style::card(panel, "Box", Layout::centered(0, 0, 700, 340), kCard);
+    panel->object().addComponent<LiesOver>();
+    panel->object().addComponent<LiesOver>(std::vector<std::string>{"Box"});  // its answers on the card
+    Image* box = ui_style::card(panel, "Box", Layout::centered(0, 0, 700, 340), kDialogCard);
     label(box, "Title", title, Layout::centered(0, 100, 660, 60), 44, kGold);
     label(box, "Line", line, Layout::centered(0, 30, 660, 40), 28, kLight);
     panel->object().setActive(false);
@@ -362,6 +399,15 @@ void buildMainMenuScene(Scene& scene) {
     background->raycastTarget = false;
     menu->BG = &background->object();
 
+    // Every panel lies over the background; the coins display comes next, so that dialogs, which
+    // dim what is under them, dim it too.
+    canvas->object().addComponent<LiesOver>(std::vector<std::string>{"BG"});
+    Image* coins = ui_style::card(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -116}, {250, 56}), kCard);
+    coins->raycastTarget = false;
+    ui_style::iconImage(coins, "CoinIcon", Icon::Coin, Layout::anchored({0, 0.5f}, {12, 0}, {40, 40}), kGold);
+    menu->m_Coins = label(coins, "Coins", "0", Layout::anchored({1, 0.5f}, {-18, 0}, {180, 44}), 32, kGold,
+                          TextAlignment::MiddleRight);
+
     SceneObject* privacyPanel = nullptr;
     menu->m_Panels = {buildExitPanel(canvas, menu), buildMainPanel(canvas, menu, entrance),
                       buildLevelPanel(canvas, menu), buildCarPanel(canvas, menu),
@@ -369,31 +415,35 @@ void buildMainMenuScene(Scene& scene) {
     for (auto& panel : menu->m_Panels) panel->setActive(false);
     buildPromoIcon(menu->m_Panels[1].get(), "PromoIcon", Layout::anchored({0, 1}, {24, -120}, {130, 130}));
 
-    // The coins display stays above every panel.
-    Image* coins = ui_style::card(canvas, "CoinsBar", Layout::anchored({1, 1}, {-24, -116}, {250, 56}), kCard);
-    coins->raycastTarget = false;
-    ui_style::iconImage(coins, "CoinIcon", Icon::Coin, Layout::anchored({0, 0.5f}, {12, 0}, {40, 40}), kGold);
-    menu->m_Coins = label(coins, "Coins", "0", Layout::anchored({1, 0.5f}, {-18, 0}, {180, 44}), 32, kGold,
-                          TextAlignment::MiddleRight);
-
-    // Consent answers of the menu, on a controller whose start-up check stays off here.
+    // Consent answers of the menu, on a controller whose start-up check stays off here. The line
+    // under the answers tells which one is on record.
     auto* consent = scene.createObject("MenuConsent")->addComponent<AdsConsentFirstController>();
     consent->setEnabled(false);
-    bind(button(privacyPanel, "AgreeButton", "I agree", Layout::anchored({0.5f, 0}, {-80, -70}, {150, 56}), kGreen, 24),
-         consent, [](AdsConsentFirstController& c) { c.On_consentokMainbutton(); });
-    Image* withdraw = makeImage(canvas, "WithdrawPanel", nullptr, Layout::centered(0, 20, 640, 480), kLight);
+    Ref<Text> consentState(label(privacyPanel, "ConsentState", "", Layout::anchored({0.5f, 0}, {0, -100}, {280, 30}), 22,
+                                 kMuted));
+    auto showConsent = [consentState] {
+        if (consentState) consentState->text = Prefs::getInt("ConsentAd") == 1 ? "Personalised ads: on" : "Personalised ads: off";
+    };
+    showConsent();
+    Button* agree = button(privacyPanel, "AgreeButton", "I agree", Layout::anchored({0.5f, 0}, {-75, -64}, {140, 56}), kGreen, 24);
+    bind(agree, consent, [](AdsConsentFirstController& c) { c.On_consentokMainbutton(); });
+    agree->onClick += showConsent;
+    // The withdraw question is a dialog of its own over the settings, its answers below its picture.
+    Image* withdrawDialog = makePanel(canvas, "WithdrawDialog", Layout::fill(), kBackdrop);
+    withdrawDialog->object().addComponent<LiesOver>();
+    Image* withdraw = makeImage(withdrawDialog, "WithdrawPanel", nullptr, Layout::centered(0, 60, 640, 360), kLight);
     withdraw->preserveAspect = true;
-    withdraw->object().setActive(false);
-    Ref<SceneObject> withdrawRef(&withdraw->object());
-    button(privacyPanel, "WithdrawButton", "Withdraw", Layout::anchored({0.5f, 0}, {80, -70}, {150, 56}), kRed, 24)
+    withdrawDialog->object().setActive(false);
+    Ref<SceneObject> withdrawRef(&withdrawDialog->object());
+    button(privacyPanel, "WithdrawButton", "Withdraw", Layout::anchored({0.5f, 0}, {75, -64}, {140, 56}), kRed, 24)
         ->onClick += [withdrawRef] {
         if (withdrawRef) withdrawRef->setActive(true);
     };
     Button* confirmWithdraw =
-        button(withdraw, "ConfirmWithdraw", "Withdraw consent", Layout::anchored({0.5f, 0}, {-150, -50}, {280, 64}), kRed, 26);
+        button(withdrawDialog, "ConfirmWithdraw", "Withdraw consent", Layout::centered(-160, -190, 300, 64), kRed, 26);
     bind(confirmWithdraw, consent, [](AdsConsentFirstController& c) { c.On_withdraw(); });
-    Button* closeWithdraw =
-        button(withdraw, "CloseWithdraw", "Close", Layout::anchored({0.5f, 0}, {150, -50}, {200, 64}), kSlate, 26);
+    confirmWithdraw->onClick += showConsent;
+    Button* closeWithdraw = button(withdrawDialog, "CloseWithdraw", "Close", Layout::centered(160, -190, 220, 64), kSlate, 26);
     for (Button* b : {confirmWithdraw, closeWithdraw})
         b->onClick += [withdrawRef] {
             if (withdrawRef) withdrawRef->setActive(false);
@@ -426,7 +476,15 @@ void buildMainMenuScene(Scene& scene) {
              r.RateLater();
          });
     SceneObject* dailyPanel = platform::DailyRewards::buildPanel(canvas);
-    if (dailyPanel) dailyPanel->setActive(false);
+    if (dailyPanel) {
+        std::vector<std::string> cards{"Card"};
+        for (int d = 1; d <= 7; ++d) {
+            cards.push_back("Days/Day" + std::to_string(d));
+            cards.push_back("Days/Day" + std::to_string(d) + "/Claimed");
+        }
+        ui_style::restyle(*dailyPanel, cards, {"ClaimButton", "CloseButton"});
+        dailyPanel->setActive(false);
+    }
     Button* dailyButton = button(menu->m_Panels[1].get(), "DailyRewardButton", "Daily Reward",
                                  Layout::anchored({1, 1}, {-24, -186}, {250, 64}), kGold, 26);
     if (Text* t = captionOf(dailyButton)) t->color = Color{0.15f, 0.1f, 0, 1};

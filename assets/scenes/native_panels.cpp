@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/lies_over.h"
 #include "platform/adnetworks/audience_network.h"
 #include "promo/gif_image_view.h"
 #include "promo/muni_gif.h"
@@ -17,6 +18,9 @@ constexpr Color kDetailColour{0.85f, 0.85f, 0.88f, 1};
 constexpr Color kCallToActionColour{0.2f, 0.62f, 0.32f, 1};
 constexpr Color kIconTileColour{0.26f, 0.45f, 0.85f, 1};
 constexpr Color kIconInkColour{1, 1, 1, 1};
+constexpr Color kHouseCardColour{0.12f, 0.13f, 0.17f, 0.96f};
+constexpr Color kAdMarkColour{0.98f, 0.78f, 0.18f, 1};
+constexpr Color kAdMarkInk{0.1f, 0.1f, 0.1f, 1};
 
 // A part of the panel between two corners given as fractions of its width and height.
 Layout part(float left, float bottom, float right, float top) { return Layout::stretch({left, bottom}, {right, top}); }
@@ -67,20 +71,40 @@ SceneObject* addNativePanel(UiParent parent, const std::string& name, NativeAdty
         caption->bold = true;
     }
 
-    // The house content: a promoted app's GIF, tapped for its store page. Last, so it covers the
-    // ad's parts when the panel falls back to it. With no GIFs configured it hides itself again.
-    RawImage* gifPicture = makeRawImage(panel, "GifSplash", nullptr, Layout::fill());
+    // The house content: a promoted app's card, as a store shows it: the "Ad" mark and the app's
+    // name over its GIF, an install button below; the GIF and the button open its store page.
+    // Last, so it covers the ad's parts when the panel falls back to it. With no GIFs configured
+    // it hides itself again.
+    Image* house = makePanel(panel, "GifSplash", Layout::fill(), kHouseCardColour);
+    house->raycastTarget = false;
+    house->object().addComponent<LiesOver>();  // over the ad's parts, which it replaces
+    Image* mark = makePanel(house, "AdMark", part(0.02f, 0.85f, 0.11f, 0.97f), kAdMarkColour);
+    mark->raycastTarget = false;
+    makeText(mark, "Label", "Ad", Layout::fill(), size(18), TextAlignment::MiddleCenter, kAdMarkInk)->bold = true;
+    Text* appName = makeText(house, "AppName", "", part(0.13f, 0.85f, 0.98f, 0.97f), size(22), TextAlignment::MiddleLeft,
+                             kTitleColour);
+    appName->bold = true;
+    RawImage* gifPicture = makeRawImage(house, "GifImage", nullptr, part(0.02f, 0.25f, 0.98f, 0.82f));
     gifPicture->raycastTarget = false;
     gifPicture->setEnabled(false);  // until the view has a frame for it
     auto* gifView = gifPicture->object().addComponent<GifImageView>();
     gifView->rawImage = gifPicture;
-    auto* gif = gifPicture->object().addComponent<MUni_Gif>();
+    gifView->appTitle = appName;
+    auto* gif = house->object().addComponent<MUni_Gif>();
     gif->view = gifView;
     Ref<MUni_Gif> behaviour(gif);
-    makeButton(gifPicture, "AdButton", "", Layout::fill(), colors::kClear)->onClick += [behaviour] {
+    auto openStore = [behaviour] {
         if (behaviour) behaviour->OnGifaddicon();
     };
-    gifPicture->object().setActive(false);
+    makeButton(gifPicture, "AdButton", "", Layout::fill(), colors::kClear)->onClick += openStore;
+    Button* install = makeButton(house, "InstallButton", "INSTALL", part(0.3f, 0.03f, 0.7f, 0.21f), kCallToActionColour);
+    if (Text* caption = install->object().getComponentInChildren<Text>(true)) {
+        caption->color = kTitleColour;
+        caption->fontSize = size(20);
+        caption->bold = true;
+    }
+    install->onClick += openStore;
+    house->object().setActive(false);
 
     auto* ad = panel->addComponent<NativeAdTest>();
     ad->nativetype = type;

@@ -1,8 +1,8 @@
 #pragma once
 // An authored native ad panel for a screen: the panel's background, the ad's text widgets, the
 // media and icon areas the ad network draws into, the call-to-action button, the AdChoices widget
-// and the house content "GifSplash" (a promoted app's GIF, inactive until the panel falls back
-// to it), with the NativeAdTest that drives them.
+// and the house content "GifSplash" (a promoted app's card: "Ad" mark, name, GIF and install
+// button; inactive until the panel falls back to it), with the NativeAdTest that drives them.
 #include <string>
 
 #include "engine/ui/ui_builders.h"

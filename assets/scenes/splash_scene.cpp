@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
+#include "engine/ui/lies_over.h"
 #include "engine/ui/ui_builders.h"
 #include "promo/my_gif_handler.h"
 #include "promo/popup_view.h"
@@ -26,6 +27,7 @@ constexpr float kFillPerBarspeed = 0.2f;
 // page, the cross closes the panel.
 SceneObject* buildNativePopup(Canvas* canvas, PopupView& view) {
     Image* panel = makePanel(canvas, "NativePopup", Layout::fill(), Color{0, 0, 0, 0.6f});
+    panel->object().addComponent<LiesOver>();
     Ref<PopupView> v(&view);
     Button* card = makeButton(panel, "GameCard", "New game: tap to see it in the store",
                               Layout::centered(0, 0, 760, 300), Color{0.16f, 0.36f, 0.62f, 1});
@@ -33,7 +35,9 @@ SceneObject* buildNativePopup(Canvas* canvas, PopupView& view) {
         if (v) v->OnImageClick();
     };
     Ref<SceneObject> self(&panel->object());
-    makeButton(panel, "CloseButton", "X", Layout::centered(350, 160, 80, 80))->onClick += [v, self] {
+    Button* close = makeButton(panel, "CloseButton", "X", Layout::centered(350, 160, 80, 80));
+    close->object().addComponent<LiesOver>(std::vector<std::string>{"GameCard"});  // on the card's corner
+    close->onClick += [v, self] {
         if (v) v->OnCrossClick();
         if (self) self->setActive(false);
     };
@@ -48,6 +52,8 @@ void buildSplashScene(Scene& scene) {
 
     Canvas* canvas = makeCanvas(scene, "SplashCanvas");
     makePanel(canvas, "Background", Layout::fill(), Color{0.05f, 0.06f, 0.1f, 1});
+    // The splash art fills the screen: everything else lies on it.
+    canvas->object().addComponent<LiesOver>(std::vector<std::string>{"Background", "LoadingSplash"});
     Image* splashPicture = makeImage(canvas, "LoadingSplash", nullptr, Layout::fill());
     splashPicture->setEnabled(false);  // until its picture is in
     Image* disclaimer = makeImage(canvas, "Disclaimer", nullptr, Layout::centered(0, -30, 420, 250));
@@ -58,6 +64,7 @@ void buildSplashScene(Scene& scene) {
     Image* fill = makePanel(canvas, "LoadingBar", Layout::anchored({0.5f, 0}, {0, 90}, {796, 22}),
                             Color{1.0f, 0.62f, 0.1f, 1});
     fill->type = Image::Type::FilledHorizontal;
+    fill->object().addComponent<LiesOver>(std::vector<std::string>{"LoadingBarTrack"});
     fill->fillAmount = 0;
     auto* bar = fill->object().addComponent<Animator>();
     Ref<Image> fillRef(fill);

@@ -213,6 +213,15 @@ std::shared_ptr<Sprite> cardSprite() {
     return sprite;
 }
 
+void restyle(engine::SceneObject& root, const std::vector<std::string>& cards, const std::vector<std::string>& buttons) {
+    auto give = [&root](const std::string& path, const std::shared_ptr<Sprite>& sprite) {
+        engine::SceneObject* o = root.findChild(path);
+        if (engine::Image* image = o ? o->getComponent<engine::Image>() : nullptr) image->sprite = sprite;
+    };
+    for (const std::string& path : cards) give(path, cardSprite());
+    for (const std::string& path : buttons) give(path, roundedSprite());
+}
+
 engine::Image* card(UiParent parent, const std::string& name, const Layout& layout, Color color) {
     engine::Image* image = makePanel(parent, name, layout, color);
     image->sprite = cardSprite();

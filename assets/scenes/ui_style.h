@@ -3,6 +3,7 @@
 // icons themselves, drawn once at start-up as white-on-clear sprites to be tinted.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/image/texture.h"
 #include "engine/ui/button.h"
@@ -23,6 +24,11 @@ inline constexpr engine::Color kCard{0.05f, 0.07f, 0.13f, 0.88f};
 std::shared_ptr<engine::Sprite> iconSprite(Icon icon);
 // A rounded rectangle, white above and a shade darker below, for buttons (tinted by their colour).
 std::shared_ptr<engine::Sprite> roundedSprite();
+// Rounded corners for cards and panels, small at any size.
+std::shared_ptr<engine::Sprite> cardSprite();
+// Gives a panel built elsewhere (a package's) the game's look: `cards` get cardSprite(), the
+// buttons roundedSprite(); paths are below `root`, missing ones are skipped.
+void restyle(engine::SceneObject& root, const std::vector<std::string>& cards, const std::vector<std::string>& buttons);
 
 // A button in the game's look: rounded, `color` with a gloss on its upper half, a bold caption
 // (the child "Text") and, when given, `icon` before the caption.

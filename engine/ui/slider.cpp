@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <string>
+
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -49,6 +52,7 @@ void Slider::updateVisuals() {
         handle->anchorMin = {t, 0};
         handle->anchorMax = {t, 1};
     }
+    if (Text* label = valueText.get()) label->text = std::to_string(static_cast<int>(std::lround(t * 100))) + " %";
 }
 
 void Slider::dragTo(Vec2 canvasPoint) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Text;
+
 class Slider : public Selectable {
 public:
     Slider(float minValue = 0, float maxValue = 1, float value = 0);
@@ -16,6 +18,8 @@ public:
     MulticastEvent<float> onValueChanged;  // only on an actual change
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
+    // When set, shows the value as a whole percentage of the range ("80 %"), kept with the visuals.
+    Ref<Text> valueText;
     bool wholeNumbers = false;
 
     float value() const { return value_; }

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_builders.h"
 
+#include "engine/ui/lies_over.h"
+
 #include "engine/core/scene.h"
 #include "engine/io/log.h"
 
@@ -69,6 +71,7 @@ Slider* makeSlider(UiParent parent, const std::string& name, const Layout& layou
     SceneObject* o = child(parent, name, layout);
     Slider* s = o->addComponent<Slider>(minValue, maxValue, value);
     makePanel(o, "Background", Layout::fill(), colors::kTrack);
+    o->addComponent<LiesOver>(std::vector<std::string>{"Background", "Fill"});  // the fill and handle on the track
     s->fillRect = makePanel(o, "Fill", Layout::fill(), colors::kFill)->rectTransform();
     Layout handle = Layout::stretch({0, 0}, {0, 1});
     handle.sizeDelta = {20, 8};

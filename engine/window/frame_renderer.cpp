@@ -6,9 +6,12 @@ namespace engine {
 
 FrameRenderer::FrameRenderer() : scene_(textures_), ui_(textures_, fonts_) {}
 
+FrameRenderer::~FrameRenderer() { UiRenderer::measureWith(nullptr); }
+
 bool FrameRenderer::init() {
     fonts_.load(FontStyle::Regular, FontAtlas::regularPath());
     fonts_.load(FontStyle::Bold, FontAtlas::boldPath());
+    UiRenderer::measureWith(&fonts_);
     if (!scene_.init() || !ui_.init()) {
         Log::error("Renderer: shaders did not build; nothing can be drawn");
         return false;

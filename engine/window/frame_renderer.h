@@ -14,6 +14,7 @@ namespace engine {
 class FrameRenderer {
 public:
     FrameRenderer();
+    ~FrameRenderer();
     // False (logged) when a shader does not build: nothing can be drawn.
     bool init();
     // Draws the frame, unless it would show exactly what the last drawn one shows (nothing on

@@ -16,6 +16,38 @@ constexpr HAlign kHorizontal[] = {HAlign::Left, HAlign::Center, HAlign::Right};
 constexpr VAlign kVertical[] = {VAlign::Top, VAlign::Middle, VAlign::Bottom};
 }  // namespace
 
+TextStyle UiRenderer::styleOf(const Text& text, float scale) {
+    TextStyle style;
+    style.font = text.bold ? FontStyle::Bold : FontStyle::Regular;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+    style.lineHeight = static_cast<float>(text.fontSize) * scale;
+    style.horizontal = kHorizontal[std::clamp(text.horizontalAlignment(), 0, 2)];
+    style.vertical = kVertical[std::clamp(text.verticalAlignment(), 0, 2)];
+    style.wrap = text.wrap;
+    return style;
+}
+
+void UiRenderer::measureWith(FontAtlas* fonts) {
+    if (!fonts) {
+        Text::measurer = {};
+        return;
+    }
+    Text::measurer = [fonts](const Text& text, float width) {
+        const Canvas* canvas = text.canvas();
+        const float scale = canvas ? canvas->scaleFactor() : Canvas::standardScaleFactor();
+        thread_local std::vector<GlyphQuad> scratch;
+        scratch.clear();
+        const TextStyle style = styleOf(text, scale);
+        const Vec2 px = TextLayout::layout(*fonts, text.text, style, {0, 0, width * scale, 0}, scratch);
+        if (px.y <= 0) return Vec2{};
+        // Lines times their pitch: the layout's own height adds the face's descender room below
+        // the last line and accent room above the first, which no label is sized for.
+        const FontMetrics m = fonts->metrics(style.font, style.pixelSize);
+        const float lines = 1 + std::round((px.y - (m.ascender - m.descender)) / style.lineHeight);
+        return Vec2{px.x / scale, lines * style.lineHeight / scale};
+    };
+}
+
 void UiRenderer::queue(int screenWidth, int screenHeight) {
     begin(screenWidth, screenHeight);
     for (const UiDrawItem& item : UiDrawList::collect()) queueItem(item);
@@ -41,15 +73,7 @@ void UiRenderer::queueItem(const UiDrawItem& item) {
     }
     Graphic* g = item.graphic;
     if (auto* text = dynamic_cast<Text*>(g)) {
-        const float scale = item.canvas->scaleFactor();
-        TextStyle style;
-        style.font = text->bold ? FontStyle::Bold : FontStyle::Regular;
-        style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
-        style.lineHeight = static_cast<float>(text->fontSize) * scale;
-        style.horizontal = kHorizontal[std::clamp(text->horizontalAlignment(), 0, 2)];
-        style.vertical = kVertical[std::clamp(text->verticalAlignment(), 0, 2)];
-        style.wrap = false;
-        addText(text->text, style, toPixels(item, item.rect), item.color, clipPtr);
+        addText(text->text, styleOf(*text, item.canvas->scaleFactor()), toPixels(item, item.rect), item.color, clipPtr);
     } else if (auto* image = dynamic_cast<Image*>(g)) {
         GLuint tex = image->sprite ? textures_.get(image->sprite->texture) : textures_.white();
         Rect uv = image->sprite ? image->contentUv() : Rect{0, 0, 1, 1};

@@ -12,12 +12,18 @@
 namespace engine {
 
 struct UiDrawItem;
+class Text;
 
 class UiRenderer {
 public:
     UiRenderer(gl::TextureCache& textures, FontAtlas& fonts) : textures_(textures), fonts_(fonts) {}
 
     bool init() { return batch_.init(); }
+    // How a Text is laid out at `scale` screen pixels per canvas unit.
+    static TextStyle styleOf(const Text& text, float scale);
+    // Makes Text::measure use `fonts` (as drawn at the text's canvas scale) while `fonts` lives;
+    // measureWith(nullptr) goes back to the estimate.
+    static void measureWith(FontAtlas* fonts);
     // Queues the UI into the batch; flush() draws it. Split so the debug overlay can add on top.
     void queue(int screenWidth, int screenHeight);
     void begin(int screenWidth, int screenHeight) { batch_.begin(screenWidth, screenHeight); height_ = screenHeight; }

@@ -117,6 +117,8 @@ TEST_F(MainMenu, ChoosingALevelStoresItAndMovesThePulse) {
     EXPECT_EQ(Prefs::getInt("LevelSelected"), 2);
     EXPECT_TRUE(pulsing("Level2"));
     EXPECT_FALSE(pulsing("Level3"));
+    EXPECT_TRUE(shown("Levels/Level2/Selected"));
+    EXPECT_FALSE(shown("Levels/Level0/Selected"));
 }
 
 class CarPanel : public MenuTest {
@@ -133,6 +135,7 @@ protected:
     }
     static std::string action() { return must(must(object("ActionButton/Text"))->getComponent<engine::Text>())->text; }
     static std::string price() { return must(must(object("CarPanel/Price"))->getComponent<engine::Text>())->text; }
+    static std::string notice() { return must(must(object("CarPanel/Notice"))->getComponent<engine::Text>())->text; }
 };
 
 TEST_F(CarPanel, BuyingTheFirstCarNeedsItsFullPrice) {
@@ -152,6 +155,7 @@ TEST_F(CarPanel, BuyingTheFirstCarNeedsItsFullPrice) {
         EXPECT_EQ(Prefs::getInt("TotalCoins"), c.coinsAfter) << c.coins;
         EXPECT_EQ(Prefs::getInt("Buy1"), c.bought ? 1 : 0) << c.coins;
         EXPECT_EQ(action(), c.bought ? "Select" : "Buy") << c.coins;
+        EXPECT_EQ(notice(), c.bought ? "" : "Not enough coins: 1 more needed") << c.coins;
         EXPECT_FALSE(platform::LoadingScreen::isLoading()) << "a purchase does not start the game";
     }
 }
@@ -161,6 +165,7 @@ TEST_F(CarPanel, FirstCarIsAlwaysOwnedAndArrowsWrapAround) {
     MainMenuScript& menu = openCars(Mode::CareerMode);
     EXPECT_EQ(action(), "Select");
     EXPECT_EQ(price(), "");
+    EXPECT_FALSE(shown("CarPanel/PriceTag")) << "no empty tag above Select";
     EXPECT_TRUE(shown("Car0"));
     EXPECT_TRUE(shown("Spec0"));
     ASSERT_TRUE(click("PreviousCar"));
@@ -168,6 +173,12 @@ TEST_F(CarPanel, FirstCarIsAlwaysOwnedAndArrowsWrapAround) {
     EXPECT_TRUE(shown("Car5"));
     EXPECT_FALSE(shown("Car0"));
     EXPECT_EQ(price(), "price 32000$");
+    EXPECT_TRUE(shown("CarPanel/PriceTag"));
+    // The card words the price as the caption does.
+    bool cardSaysIt = false;
+    for (engine::Text* line : object("Spec5")->getComponentsInChildren<engine::Text>())
+        cardSaysIt = cardSaysIt || line->text.find("32000$") != std::string::npos;
+    EXPECT_TRUE(cardSaysIt);
     ASSERT_TRUE(click("NextCar"));
     EXPECT_EQ(menu.m_currentCar, 0);
     EXPECT_TRUE(shown("Spec0"));

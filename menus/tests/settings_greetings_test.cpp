@@ -1,10 +1,12 @@
 // The settings panel, the greeting prompts and the entrance animation.
+#include <chrono>
 #include <string>
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builders.h"
 #include "menus/main_menu_animation_holder.h"
 #include "menus/tests/menu_fixture.h"
+#include "platform/dailyrewards/daily_rewards.h"
 
 using engine::Prefs;
 
@@ -66,7 +68,9 @@ TEST_F(Settings, SliderStoresAFloatThatAnIntReadSeesAsZero) {
     openMenu();
     ASSERT_TRUE(click("SettingsButton"));
     stepSeconds(1.2);
+    EXPECT_EQ(must(must(object("EffectsValue"))->getComponent<engine::Text>())->text, "100 %");
     object("EffectsSlider")->getComponent<engine::Slider>()->setValue(0.6f);
+    EXPECT_EQ(must(must(object("EffectsValue"))->getComponent<engine::Text>())->text, "60 %") << "the slider shows its value";
     EXPECT_FLOAT_EQ(Prefs::getFloat("Sound"), 0.6f);
     EXPECT_EQ(Prefs::getInt("Sound"), 0);
     EXPECT_FLOAT_EQ(object("SoundPlayer")->getComponent<engine::AudioSource>()->volume, 0.6f);
@@ -79,6 +83,32 @@ TEST_F(Settings, SliderStoresAFloatThatAnIntReadSeesAsZero) {
     ASSERT_TRUE(click("SettingsBackButton"));
     stepSeconds(0.6);
     EXPECT_TRUE(shown("MainPanel"));
+}
+
+TEST_F(Settings, TheConsentCardShowsTheAnswerOnRecordAndAsksToWithdrawInADialogOfItsOwn) {
+    openMenu();
+    ASSERT_TRUE(click("SettingsButton"));
+    stepSeconds(1.2);
+    object("PrivacyPanel")->setActive(true);  // as once its picture is in
+    auto state = [] { return must(must(object("ConsentState"))->getComponent<engine::Text>())->text; };
+    EXPECT_EQ(state(), "Personalised ads: off");
+    ASSERT_TRUE(click("AgreeButton"));
+    EXPECT_EQ(state(), "Personalised ads: on");
+
+    ASSERT_TRUE(click("WithdrawButton"));
+    ASSERT_TRUE(shown("WithdrawDialog"));
+    auto rectOf = [](const std::string& name) {
+        return must(must(object(name))->getComponent<engine::RectTransform>())->canvasRect();
+    };
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (const char* answer : {"ConfirmWithdraw", "CloseWithdraw"})
+        for (const char* below : {"CancelButton", "SettingsBackButton"})
+            EXPECT_TRUE(apart(rectOf(answer), rectOf(below))) << answer << " lies on " << below;
+    ASSERT_TRUE(click("ConfirmWithdraw"));
+    EXPECT_FALSE(shown("WithdrawDialog"));
+    EXPECT_EQ(state(), "Personalised ads: off");
 }
 
 class Greetings : public MenuTest {};
@@ -103,11 +133,19 @@ TEST_F(Greetings, AllSwitchesOnLeadFromWelcomeToRatingToDailyReward) {
     ASSERT_TRUE(click("DailyRewardPanel/ClaimButton"));
     EXPECT_GT(Prefs::getInt("TotalCoins"), 50);
 
-    openMenu();  // the next start
+    // The next start the same day offers the button but opens nothing by itself; a day later
+    // the panel opens again with the next day's reward.
+    openMenu();
     EXPECT_FALSE(shown("WelcomePanel"));
     EXPECT_FALSE(shown("RatePanel"));
     EXPECT_TRUE(shown("DailyRewardButton"));
+    EXPECT_FALSE(shown("DailyRewardPanel"));
+    const auto today = platform::DailyRewards::today();
+    platform::DailyRewards::setDateSource([today] { return today + std::chrono::days(1); });
+    openMenu();
+    EXPECT_TRUE(shown("DailyRewardButton"));
     EXPECT_TRUE(shown("DailyRewardPanel"));
+    platform::DailyRewards::setDateSource({});
 }
 
 TEST_F(Greetings, OnlyTheRatingSwitchAsksOnceAndRateNowOpensTheStore) {

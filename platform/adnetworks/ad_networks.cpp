@@ -323,9 +323,13 @@ bool AdNetworks::showFullScreen(AdNetwork network, AdFormat format, const std::s
                  {0.85f, 0.85f, 0.9f, 1});
     f.status = engine::Ref<engine::Text>(ui::makeText(canvas, "Status", "", ui::Layout::centered(0, -220, 600, 50), 30,
                                                       engine::TextAlignment::MiddleCenter, ui::colors::kWhite));
-    engine::Button* action = ui::makeButton(canvas, "CloseAdButton", "", ui::Layout::anchored({1, 1}, {-30, -30}, {220, 80}));
+    // A dark close pill with a white caption, readable on every network's colour.
+    engine::Button* action = ui::makeButton(canvas, "CloseAdButton", "", ui::Layout::anchored({1, 1}, {-30, -30}, {220, 80}),
+                                            {0.12f, 0.12f, 0.15f, 0.92f});
     action->onClick += [] { AdNetworks::closeFullScreen(); };
     f.caption = engine::Ref<engine::Text>(action->object().findChild("Text")->getComponent<engine::Text>());
+    f.caption->color = {1, 1, 1, 1};
+    f.caption->bold = true;
     refreshFullScreenTexts();
     engine::Log::info(std::string("AdNetworks: showing ") + adNetworkName(network) + " " + adFormatName(format) + " " +
                       unitId);

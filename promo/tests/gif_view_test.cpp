@@ -8,6 +8,7 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/native_panels.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -212,6 +213,36 @@ TEST_F(GifViewTest, TheHouseAdViewHidesForItsSwitchIconWithoutCrossPromotionOrGi
         EXPECT_EQ(handler->LastGifCalledForDisplay.get() == view, !c.hides) << "an empty store keeps the view waiting";
     }
     EXPECT_FALSE(Log::contains("Ads Not Initialized"));
+}
+
+// A native panel's house content is dressed as an ad too, inside the panel: the mark, the app's
+// name over its GIF and an install button, the GIF and the button opening its store page.
+TEST_F(GifViewTest, ANativePanelsHouseContentIsAMarkedCardWithAnInstallButton) {
+    MyGifHandler* handler = makeHandler();
+    handler->Gifs.AddGif(kTruck, 0, makeGif(kTruck, 3, 300, 100)->MyGif, 3, 300, 100);
+    MarqelAds::arlistgif = {"http://127.0.0.1/gif/com.rampriders.monstertruck.gif"};
+    engine::Canvas* canvas = engine::ui::makeCanvas("Canvas");
+    SceneObject* panel = addNativePanel(canvas, "NativePanel", NativeAdtype::Pause, Adplacementtype::Pause, "Panal",
+                                        engine::ui::Layout::centered(0, 0, 370, 250), 0.75f);
+    SceneObject* house = must(panel->findChild("GifSplash"));
+    house->setActive(true);  // as the panel's final failure does
+    step(3);
+    ASSERT_TRUE(house->activeSelf());
+    const engine::Rect card = must(house->getComponent<engine::RectTransform>())->canvasRect();
+    auto inside = [&card](const std::string& part) {
+        const engine::Rect r = must(must(SceneObject::find("Canvas/NativePanel/GifSplash/" + part))
+                                        ->getComponent<engine::RectTransform>())->canvasRect();
+        return r.x >= card.x && r.y >= card.y && r.x + r.width <= card.x + card.width && r.y + r.height <= card.y + card.height;
+    };
+    for (const char* part : {"AdMark", "AppName", "GifImage", "InstallButton"}) EXPECT_TRUE(inside(part)) << part;
+    EXPECT_EQ(must(must(SceneObject::find("Canvas/NativePanel/GifSplash/AdMark/Label"))->getComponent<engine::Text>())->text, "Ad");
+    EXPECT_EQ(must(must(SceneObject::find("Canvas/NativePanel/GifSplash/AppName"))->getComponent<engine::Text>())->text,
+              "Monstertruck");
+    for (const char* button : {"Canvas/NativePanel/GifSplash/GifImage/AdButton", "Canvas/NativePanel/GifSplash/InstallButton"})
+        EXPECT_TRUE(engine::EventSystem::clickObject(*must(SceneObject::find(button)))) << button;
+    ASSERT_EQ(engine::Application::openedURLs().size(), 2u);
+    for (const std::string& opened : engine::Application::openedURLs())
+        EXPECT_EQ(opened, ZebAdSdk::AGameUtils::storeDetailsAddress(kTruck));
 }
 
 }  // namespace

@@ -137,8 +137,14 @@ TEST_F(PromoIconTest, TheFirstIconIsDownloadedOnceThenShownFromTheCacheAndATapOp
     MarqelAds::arrpackages[4] = iconUrl(package);  // the only filled slot: every draw lands on it
 
     MiniADdIcon_script* first = addIcon(false);
+    engine::SceneObject* mark = first->object().parent()->findChild("AdMark");
+    ASSERT_NE(mark, nullptr);
+    step(1);
+    EXPECT_FALSE(mark->activeSelf()) << "no Ad mark on an empty icon";
     ASSERT_TRUE(stepUntil([&] { return shown(imageOf(first)) != 0; }));
     EXPECT_EQ(shown(imageOf(first)), colourOf(200));
+    step(1);
+    EXPECT_TRUE(mark->activeInHierarchy()) << "the promoted icon is marked as an ad";
     EXPECT_EQ(engine::Files::readAllBytes(cachePath(package)), picture(200)) << "cached exactly as downloaded";
     ASSERT_NE(engine::EventSystem::clickObject(first->object()), nullptr);
     ASSERT_FALSE(engine::Application::openedURLs().empty());

@@ -8,7 +8,10 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_script.h"
 #include "engine/io/prefs.h"
+#include "engine/input/input.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "platform/analytics/analytics_recorder.h"
 #include "startup/ads_consent_first_controller.h"
@@ -174,6 +177,38 @@ TEST_F(ConsentTest, APrivacyPanelOpenedTwiceReadsTheFileOnce) {
     EXPECT_EQ(second->text, kPrivacyText) << "filled at once from the kept text";
     step(5);
     EXPECT_FALSE(engine::Log::contains("filenotfound"));
+}
+
+// A privacy text longer than its view wraps at the view's width, scrolls to its end, and Escape
+// closes it as the close button does.
+TEST_F(ConsentTest, ALongPrivacyTextWrapsScrollsAndEscapeClosesIt) {
+    bootGame();
+    shipStreamingAssets();
+    std::string longText;
+    for (int i = 0; i < 120; ++i) longText += "We keep only what the ads and the level statistics need. ";
+    writeEncrypted("RRSCUserContent.txt", longText);
+    engine::Scenes::loadNow(0);
+    step(1);
+    tapDuringNextFrame("PrivacyButton");
+    auto* text = must(must(SceneObject::find("PrivacyText"))->getComponent<engine::Text>());
+    ASSERT_TRUE(runUntil([text] { return !text->text.empty(); }, 1.0));
+    step(1);
+    EXPECT_TRUE(text->wrap);
+    const float width = must(text->getComponent<engine::RectTransform>())->rect().width;
+    EXPECT_LE(engine::Text::measure(*text, width).x, width + 0.5f) << "no line runs off the right edge";
+    auto* scroll = must(must(SceneObject::find("PrivacyScrollView"))->getComponent<engine::ScrollRect>());
+    EXPECT_GE(scroll->scrollRange() + must(scroll->getComponent<engine::RectTransform>())->rect().height,
+              engine::Text::measure(*text, width).y)
+        << "the content is as tall as the text";
+    scroll->setVerticalNormalizedPosition(0);
+    EXPECT_GT(scroll->scrollRange(), 0.0f);
+
+    engine::Input::setKey(engine::Key::Escape, true);
+    step(1);
+    engine::Input::setKey(engine::Key::Escape, false);
+    step(1);
+    EXPECT_EQ(SceneObject::find("PrivacyScrollView"), nullptr);
+    EXPECT_NE(SceneObject::find("PrivacyButton"), nullptr);
 }
 
 TEST_F(ConsentTest, TheConsentScenesPrivacyPanelStaysEmptyOnceConsentIsGiven) {
