@@ -35,8 +35,15 @@ void buildConsentScene(Scene& scene) {
     const Layout tickBox{66, 222, 420, 56};
     makeButton(untick, "TickButton", "", tickBox, ui::colors::kClear)->onClick += [c] { if (c) c->On_tickbutton(); };
     makeButton(tick, "UntickButton", "", tickBox, ui::colors::kClear)->onClick += [c] { if (c) c->On_Untickbutton(); };
-    makeButton(tick, "OKButton", "OK", Layout::anchored({0.5f, 0}, {0, 42}, {250, 60}), Color{0.3f, 0.8f, 0.4f, 1})
-        ->onClick += [c] { if (c) c->On_consentokbutton(); };
+    const Layout okButton = Layout::anchored({0.5f, 0}, {0, 42}, {250, 60});
+    makeButton(tick, "OKButton", "OK", okButton, Color{0.3f, 0.8f, 0.4f, 1})->onClick += [c] {
+        if (c) c->On_consentokbutton();
+    };
+    // Before the tick, OK shows as switched off over the picture's own OK; it takes no tap.
+    Button* untickedOk = makeButton(untick, "OKButton", "OK", okButton, Color{1, 1, 1, 1});
+    untickedOk->interactable = false;
+    untickedOk->disabledColor = Color{0.62f, 0.63f, 0.66f, 1};
+    if (Text* caption = untickedOk->captionText()) caption->color = Color{0.86f, 0.87f, 0.9f, 1};
 
     // Privacy text: a button opens a scroll view whose text is filled on first opening.
     Button* privacyButton = makeButton(canvas, "PrivacyButton", "Privacy Policy",
