@@ -1,12 +1,13 @@
 #include "engine/ui/button.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -40,27 +41,32 @@ void Button::update() {
     if (isInteractable()) onClick.invoke();
 }
 
-// Whole seconds, rounded up, in the button's lower right corner, sized to its height.
+// A small dark badge on the top right corner with the whole seconds left, rounded up; made on
+// the first lock. It stands out a little, except inside a scroll view, which would cut it.
 void Button::showCountdown() {
     Text* label = countdown_.get();
+    SceneObject* badge = label ? label->object().parent() : nullptr;
     if (!locked()) {
-        if (label) label->object().setActive(false);
+        if (badge) badge->setActive(false);
         return;
     }
     if (!label) {
-        const RectTransform* rt = rectTransform();
-        const float h = rt ? std::max(24.0f, rt->rect().height) : 60.0f;
-        SceneObject* o = SceneObject::create(kCountdownName, &object());
-        RectTransform::add(*o, ui::Layout::anchored({1, 0}, {-4, 2}, {h * 1.1f, h * 0.45f}));
-        label = o->addComponent<Text>();
-        label->fontSize = static_cast<int>(h * 0.36f);
-        label->alignment = TextAlignment::LowerRight;
+        badge = SceneObject::create(kCountdownName, &object());
+        const bool clipped = object().getComponentInParent<ScrollRect>() != nullptr;
+        RectTransform::add(*badge, ui::Layout::anchored({1, 1}, clipped ? Vec2{-4, -4} : Vec2{10, 12}, {58, 30}));
+        auto* back = badge->addComponent<Image>();
+        back->color = Color{0.08f, 0.09f, 0.12f, 0.92f};
+        back->raycastTarget = false;
+        SceneObject* text = SceneObject::create("Text", badge);
+        RectTransform::add(*text, ui::Layout::fill());
+        label = text->addComponent<Text>();
+        label->fontSize = 20;
         label->bold = true;
         label->color = Color{1, 1, 1, 1};
         label->raycastTarget = false;
         countdown_ = label;
     }
-    label->object().setActive(true);
+    badge->setActive(true);
     label->text = std::to_string(static_cast<int>(std::ceil(lockSecondsLeft()))) + " s";
 }
 

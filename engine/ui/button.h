@@ -2,7 +2,7 @@
 // A push button: a click is a press and a release over the same interactable button. The state
 // colours tint the target graphic (by default the Image or other Graphic on the same object):
 // disabledColor while not interactable or locked, pressedColor while held, normalColor otherwise.
-// While locked (Selectable::lockFor) a child label counts down the seconds left, and a click
+// While locked (Selectable::lockFor) a badge on its corner counts down the seconds left, and a click
 // made meanwhile is made when the lock ends, unless the button has gone or been switched off.
 // On-screen pedals read pressed() / EventSystem::isHeld or listen to onDown / onUp.
 #include "engine/core/event.h"

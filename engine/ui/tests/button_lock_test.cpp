@@ -25,7 +25,7 @@ protected:
     }
     std::string countdown() const {
         const SceneObject* o = home->object().findChild(Button::kCountdownName);
-        const Text* t = o && o->activeInHierarchy() ? o->getComponent<Text>() : nullptr;
+        const Text* t = o && o->activeInHierarchy() ? o->getComponentInChildren<Text>() : nullptr;
         return t ? t->text : "";
     }
     Canvas* canvas = nullptr;
