@@ -39,10 +39,9 @@ void switchPlayer(std::vector<Ref<SceneObject>>& glows, const Ref<engine::AudioS
     if ((index == 0 || index == 1) && player) player->object().setActive(index == 0);
 }
 
-// "Sound" and "Music" hold either the on/off choice (int) or the slider's volume (float), whichever
-// was written last; the panel shows that one. A stored volume means the player is listening: on.
 constexpr float kNoVolume = -1;
 
+// The volume under "Sound" or "Music", when the key holds one rather than an on/off choice.
 std::optional<float> storedVolume(const std::string& key) {
     const float volume = Prefs::getFloat(key, kNoVolume);
     return volume == kNoVolume ? std::nullopt : std::optional<float>(volume);
@@ -50,6 +49,8 @@ std::optional<float> storedVolume(const std::string& key) {
 
 float valueOf(const Ref<engine::Slider>& slider) { return slider ? slider->value() : 1; }
 
+// "Sound" and "Music" hold either the on/off choice (int) or the slider's volume (float), whichever
+// was written last; the panel shows that one. A stored volume means the player is listening: on.
 void showStored(const std::string& key, std::vector<Ref<SceneObject>>& glows, const Ref<engine::AudioSource>& player,
                 const Ref<engine::Slider>& slider) {
     if (const std::optional<float> volume = storedVolume(key)) {

@@ -454,11 +454,9 @@ void NativeAdTest::lockButtons() {
 }
 
 void NativeAdTest::unlockButtons() {
-    // Cleared first: a held tap made on unlocking may close this panel and unlock again.
-    std::vector<engine::Ref<engine::Button>> locked;
-    locked.swap(btn_Array);
-    for (const engine::Ref<engine::Button>& ref : locked)
+    for (const engine::Ref<engine::Button>& ref : btn_Array)
         if (engine::Button* button = ref.get()) button->unlock();
+    btn_Array.clear();
 }
 
 bool NativeAdTest::isPanelPlacement() const {

@@ -75,22 +75,26 @@ void Button::onDisable() {
     clickHeld_ = false;
 }
 
+// A locked button holds back its press as well: a pedal under a lock does not drive.
 void Button::pointerPressed(Vec2) {
     refreshTint();
-    onDown.invoke();
+    downSent_ = !locked();
+    if (downSent_) onDown.invoke();
 }
 
 void Button::pointerReleased(Vec2, bool over) {
-    refreshTint();
-    onUp.invoke();
+    endPress();
     if (!over) return;
     if (locked()) clickHeld_ = true;
     else onClick.invoke();
 }
 
-void Button::pointerCancelled() {
+void Button::pointerCancelled() { endPress(); }
+
+void Button::endPress() {
     refreshTint();
-    onUp.invoke();
+    if (downSent_) onUp.invoke();
+    downSent_ = false;
 }
 
 }  // namespace engine

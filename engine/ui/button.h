@@ -20,7 +20,7 @@ public:
     Button();
 
     MulticastEvent<> onClick;
-    MulticastEvent<> onDown;  // press began on the interactable button
+    MulticastEvent<> onDown;  // press began on the interactable button, not locked
     MulticastEvent<> onUp;    // that press ended (released anywhere, or cancelled)
 
     Ref<Graphic> targetGraphic;  // empty: the Graphic on this object
@@ -48,8 +48,10 @@ protected:
 
 private:
     void showCountdown();
+    void endPress();
 
     bool clickHeld_ = false;
+    bool downSent_ = false;  // onDown went out for the press under way: onUp follows it
     Ref<Text> countdown_;
 };
 

@@ -81,6 +81,23 @@ TEST_F(ButtonLockTest, AClickDuringTheLockIsMadeOnceWhenItEnds) {
         EXPECT_EQ(clicks, c.clicksAfter);
         EXPECT_FALSE(home->clickHeld());
     }
+    // A press during the lock is held back too: a pedal under a lock does not drive.
+    int downs = 0, ups = 0;
+    home->onDown += [&downs] { ++downs; };
+    home->onUp += [&ups] { ++ups; };
+    home->interactable = true;
+    home->lockFor(1);
+    const Vec2 centre = canvas->canvasToScreen(home->rectTransform()->canvasCenter());
+    EventSystem::pointerDownScreen(centre, 0);
+    EventSystem::pointerUpScreen(centre, 0);
+    EXPECT_EQ(downs + ups, 0);
+    home->unlock();
+    EventSystem::pointerDownScreen(centre, 0);
+    EventSystem::pointerUpScreen(centre, 0);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    step(1);
+
     // Unlocked: a click is made at once.
     home->interactable = true;
     clicks = 0;
