@@ -101,8 +101,7 @@ std::string screenName(const std::string& scene) {
 
 // The timeline's moments in plain words.
 std::string plainMoment(const AdTimeline::Record& r) {
-    const bool inLevel = r.scene == "MySceneMobile";
-    const std::string where = r.scene == "SplashScene" ? "on the splash" : inLevel ? "in the level" : "in the menu";
+    const std::string where = r.scene == "SplashScene" ? "on the splash" : r.scene == "MySceneMobile" ? "in the level" : "in the menu";
     if (r.moment == "smart banner request") return "banner in the level";
     if (r.moment == "banner request") return "banner " + where;
     if (r.moment == "native panel") return "ad panel " + where;
