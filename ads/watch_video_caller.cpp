@@ -5,7 +5,6 @@
 #include "ads/ad_guards.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
-#include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "sdk/pref_keys.h"
 
@@ -21,8 +20,10 @@ void WatchVideoCaller::showvideo() {
     });
 }
 
+// Earnings add up across buttons and runs: a new button's first reward must not overwrite them.
 void WatchVideoCaller::onReward() {
-    rewardamount += 100;
-    engine::Prefs::setInt(PrefKeys::TotalEarning, rewardamount);
-    AdTimeline::reward(PrefKeys::TotalEarning, 100);
+    rewardamount += kReward;
+    engine::Prefs::setInt(PrefKeys::TotalEarning, engine::Prefs::getInt(PrefKeys::TotalEarning) + kReward);
+    engine::Prefs::setInt(PrefKeys::TotalCoins, engine::Prefs::getInt(PrefKeys::TotalCoins) + kReward);
+    AdTimeline::reward(PrefKeys::TotalCoins, kReward);
 }

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         out << "store " << result.storeDump << "\n";
         // Whole milliseconds, so that sums over many sessions do not depend on their order.
         out << "player play_ms " << std::llround(result.playSeconds * 1000) << " full_screen_ms " << std::llround(result.fullScreenSeconds * 1000) << " locked_ms "
-            << std::llround(result.lockedSeconds * 1000) << " videos_offered " << result.videosOffered
+            << std::llround(result.lockedSeconds * 1000) << " held_ms " << std::llround(result.heldSeconds * 1000) << " videos_offered " << result.videosOffered
             << " videos_tapped " << result.videosTapped << "\n";
         for (const auto& t : result.timeline) out << "record " << t << "\n";
     }

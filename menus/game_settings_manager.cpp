@@ -39,18 +39,32 @@ void switchPlayer(std::vector<Ref<SceneObject>>& glows, const Ref<engine::AudioS
     if ((index == 0 || index == 1) && player) player->object().setActive(index == 0);
 }
 
+constexpr float kNoVolume = -1;
+
+// The volume under "Sound" or "Music", when the key holds one rather than an on/off choice.
+std::optional<float> storedVolume(const std::string& key) {
+    const float volume = Prefs::getFloat(key, kNoVolume);
+    return volume == kNoVolume ? std::nullopt : std::optional<float>(volume);
+}
+
+float valueOf(const Ref<engine::Slider>& slider) { return slider ? slider->value() : 1; }
+
 // "Sound" and "Music" hold either the on/off choice (int) or the slider's volume (float), whichever
 // was written last; the panel shows that one. A stored volume means the player is listening: on.
 void showStored(const std::string& key, std::vector<Ref<SceneObject>>& glows, const Ref<engine::AudioSource>& player,
                 const Ref<engine::Slider>& slider) {
-    constexpr float kAbsent = -1;
-    const float volume = Prefs::getFloat(key, kAbsent);
-    if (volume != kAbsent) {
-        if (slider) slider->setValueWithoutNotify(volume);
+    if (const std::optional<float> volume = storedVolume(key)) {
+        if (slider) slider->setValueWithoutNotify(*volume);
         switchPlayer(glows, player, 0);
         return;
     }
     switchPlayer(glows, player, Prefs::getInt(key));
+}
+
+// The on/off choice read at creation, or the volume the key held then instead.
+void writeBack(const std::string& key, int choice, const std::optional<float>& volume) {
+    if (volume) Prefs::setFloat(key, *volume);
+    else Prefs::setInt(key, choice);
 }
 
 }  // namespace
@@ -60,10 +74,13 @@ void GameSettingsManager::onCreate() {
     controlsValue = Prefs::getInt(PrefKeys::Controls);
     soundsValue = Prefs::getInt(PrefKeys::Sound);
     musicValue = Prefs::getInt(PrefKeys::Music);
+    soundsVolume_ = storedVolume(PrefKeys::Sound);
+    musicVolume_ = storedVolume(PrefKeys::Music);
 }
 
 void GameSettingsManager::onStart() {
     CheckSettings();
+    shown_ = {valueOf(SoundsControl), valueOf(MusicContol), valueOf(masterVolume)};
     engine::Log::info("Music :" + shortDecimal(Prefs::getFloat(PrefKeys::Music)));
     engine::Log::info("Sound :" + shortDecimal(Prefs::getFloat(PrefKeys::Sound)));
     tempValueofGraphics = 0;
@@ -103,10 +120,16 @@ void GameSettingsManager::MUSICSSS(engine::Slider& slider) {
     Prefs::setFloat(PrefKeys::Music, slider.value());
 }
 
+// The sliders go back without notifying, so that they do not store their volumes over the
+// choices written back; the master slider notifies, and the menu stores and applies it.
 void GameSettingsManager::CancelSettings() {
     playFrom(musicAudioSource);
     Prefs::setInt(PrefKeys::Graphics, gfxValue);
     Prefs::setInt(PrefKeys::Controls, controlsValue);
-    Prefs::setInt(PrefKeys::Sound, soundsValue);
-    Prefs::setInt(PrefKeys::Music, musicValue);
+    writeBack(PrefKeys::Sound, soundsValue, soundsVolume_);
+    writeBack(PrefKeys::Music, musicValue, musicVolume_);
+    if (SoundsControl) SoundsControl->setValueWithoutNotify(shown_.sounds);
+    if (MusicContol) MusicContol->setValueWithoutNotify(shown_.music);
+    CheckSettings();
+    if (masterVolume) masterVolume->setValue(shown_.master);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The settings panel: control scheme 0..3, sound and music on/off, their volume sliders. Each
-// choice is stored at once; cancel writes back what was stored when the panel was created. The
+// choice is stored at once; cancel writes back what was stored when the panel was created and
+// puts back what the player saw and heard then: highlights, sliders, players, master volume. The
 // panel opens showing what is stored.
+#include <optional>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -22,6 +24,7 @@ public:
     engine::Ref<engine::AudioSource> musicAudioSource;
     engine::Ref<engine::Slider> SoundsControl;
     engine::Ref<engine::Slider> MusicContol;
+    engine::Ref<engine::Slider> masterVolume;  // the menu's own slider; cancel moves it back
     int controlsValue = 0;
     int soundsValue = 0;
     int musicValue = 0;
@@ -42,4 +45,13 @@ protected:
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }
+
+private:
+    // What the panel showed once it had applied the store, for cancel to put back.
+    struct Shown {
+        float sounds = 1, music = 1, master = 1;
+    };
+    Shown shown_;
+    // A slider's volume, when "Sound" / "Music" held one rather than an on/off choice at creation.
+    std::optional<float> soundsVolume_, musicVolume_;
 };

@@ -276,7 +276,7 @@ void NativeAdTest::showfbNative() {
         }
         if (MarqelAds::FBBtnInteractableFill && is_curr_panel) {
             lockButtons();
-            startRoutine(CallOnBtnInteracableRoutine(7));
+            startRoutine(CallOnBtnInteracableRoutine(kLockSeconds));
         }
         hideAdElements();
 
@@ -432,26 +432,30 @@ void NativeAdTest::event_sucessnativeAD() {
 
 // ---- buttons ----
 
+// The locked buttons count down to this routine's end when it comes before the lock's own.
 engine::Routine NativeAdTest::CallOnBtnInteracableRoutine(float seconds) {
+    for (const engine::Ref<engine::Button>& ref : btn_Array)
+        if (engine::Button* button = ref.get()) button->lockFor(seconds);
     co_await engine::WaitRealSeconds(seconds);
     if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
 }
 
-// Only buttons that take taps now are locked, and the list keeps them until they are unlocked:
-// a button a screen had switched off stays off, and a second lock does not lose the first.
+// The lock is the buttons' own timed lock: they look locked with the seconds left, and a tap
+// made meanwhile is made when it ends. Buttons a screen had switched off, or that another panel
+// holds already, are left alone, so every lock is ended by the panel that made it.
 void NativeAdTest::lockButtons() {
     for (engine::Scene* scene : engine::Scenes::loaded())
         for (SceneObject* root : scene->rootObjects())
             for (engine::Button* button : root->getComponentsInChildren<engine::Button>()) {
-                if (!button->interactable) continue;
-                button->interactable = false;
+                if (!button->interactable || button->locked()) continue;
+                button->lockFor(kLockSeconds);
                 btn_Array.emplace_back(button);
             }
 }
 
 void NativeAdTest::unlockButtons() {
     for (const engine::Ref<engine::Button>& ref : btn_Array)
-        if (engine::Button* button = ref.get()) button->interactable = true;
+        if (engine::Button* button = ref.get()) button->unlock();
     btn_Array.clear();
 }
 

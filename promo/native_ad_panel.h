@@ -92,6 +92,8 @@ public:
 
     NativeAdTest();
 
+    static constexpr float kLockSeconds = 7;  // the longest the button lock holds
+
     // The ad timeline's probe: the started panels on screen with an ad or their house content.
     static void addTimelineSurfaces(std::vector<AdTimeline::Surface>& out);
 

@@ -74,21 +74,25 @@ TEST_F(AdManagerTest, HidingTheBigBannerWithoutOneOnlyClearsThePanelFlag) {
     EXPECT_EQ(logged("hide big banner"), 0);
 }
 
-TEST_F(AdManagerTest, TheWatchVideoButtonStoresItsOwnRunningTotal) {
+TEST_F(AdManagerTest, EachVideoWatchedToTheEndAddsToTheEarningsAndPaysTheWallet) {
     fill(true, false, false);
     createManager();
     MarqelAds::setdata_orderstring(4, "fb");
-    engine::Prefs::setInt("TotalEarning", 5000);
+    engine::Prefs::setInt("TotalEarning", 5000);  // earned before, by another button
+    engine::Prefs::setInt("TotalCoins", 250);
     auto* button = engine::SceneObject::create("WatchVideo")->addComponent<WatchVideoCaller>();
-    for (int expected : {100, 200}) {
-        ASSERT_TRUE(AdsFB_RewardVideoController::instance->isLoaded);
+    struct Watch { bool toTheEnd; int earning, coins; };
+    for (const Watch& w : {Watch{true, 5100, 350}, Watch{true, 5200, 450}, Watch{false, 5200, 450}}) {
+        SCOPED_TRACE(w.coins);
+        ASSERT_TRUE(runUntil([] { return AdsFB_RewardVideoController::instance->isLoaded; }, 5)) << "the next video loads";
         button->showvideo();
         ASSERT_TRUE(AdNetworks::fullScreenShowing());
-        AdNetworks::finishCountdown();
-        AdNetworks::closeFullScreen();
-        EXPECT_EQ(engine::Prefs::getInt("TotalEarning"), expected);
-        stepSeconds(1);  // the next video loads
+        if (w.toTheEnd) AdNetworks::finishCountdown();
+        AdNetworks::closeFullScreen();  // skipped when the countdown had not finished
+        EXPECT_EQ(engine::Prefs::getInt("TotalEarning"), w.earning);
+        EXPECT_EQ(engine::Prefs::getInt("TotalCoins"), w.coins);
     }
+    EXPECT_EQ(button->rewardamount, 200);
     EXPECT_EQ(AdsMainManagerController::videocomplete.count(), 1) << "each ask clears the earlier subscription";
 }
 

@@ -182,6 +182,7 @@ JourneyResult runJourney(const JourneyOptions& o) {
     result.playSeconds = engine::Time::unscaledTime();
     result.fullScreenSeconds = driver.fullScreenSeconds();
     result.lockedSeconds = driver.lockedSeconds();
+    result.heldSeconds = driver.heldSeconds();
     result.videosOffered = driver.videosOffered();
     result.videosTapped = driver.videosTapped();
     std::vector<const AdTimeline::Record*> records;

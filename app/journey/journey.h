@@ -40,6 +40,7 @@ struct JourneyResult {
     double playSeconds = 0;                 // unscaled seconds from the start to the end of the run
     double fullScreenSeconds = 0;           // unscaled seconds a full-screen surface was up
     double lockedSeconds = 0;               // unscaled seconds the next tap's button was covered or locked
+    double heldSeconds = 0;                 // unscaled seconds a tap made during a button's lock waited for its end
     int videosOffered = 0, videosTapped = 0;  // "Watch a video" buttons seen, and tapped
 };
 

@@ -153,7 +153,15 @@ void JourneyDriver::done(const std::string& line) {
     stepCovered_ = 0;
     lastCover_.clear();
     settleUntil_ = engine::Time::unscaledTime() + kSettleSeconds;
-    if (finished()) engine::Application::quit();
+    if (!finished()) return;
+    // A last tap held by a lock is waited for: the app closes once it has been made.
+    if (tapHeld()) quitWhenTapMade_ = true;
+    else engine::Application::quit();
+}
+
+bool JourneyDriver::tapHeld() const {
+    const engine::Button* b = held_.get();
+    return b && b->clickHeld();
 }
 
 namespace {
@@ -197,10 +205,12 @@ JourneyDriver::Attempt JourneyDriver::attempt(const JourneyStep& step) {
                 }
                 return Attempt::Blocked;
             }
-            if (const auto* button = target->getComponent<engine::Button>(); button && !button->isInteractable())
-                return Attempt::Blocked;
+            auto* button = target->getComponent<engine::Button>();
+            if (button && !button->isInteractable()) return Attempt::Blocked;
             engine::Selectable* took = engine::EventSystem::clickObject(*target);
-            return took && &took->object() == target ? Attempt::Done : Attempt::Blocked;
+            if (!took || &took->object() != target) return Attempt::Blocked;
+            if (button && button->clickHeld()) held_ = button;
+            return Attempt::Done;
         }
     }
     return Attempt::NotYet;
@@ -236,6 +246,12 @@ void JourneyDriver::frame() {
     bool fullScreen = false;
     for (const auto& s : AdTimeline::surfacesNow()) fullScreen = fullScreen || s.fullScreen;
     if (fullScreen) fullScreenSeconds_ += dt;
+    if (tapHeld()) {
+        heldSeconds_ += dt;
+    } else if (quitWhenTapMade_) {
+        quitWhenTapMade_ = false;
+        engine::Application::quit();
+    }
     if (now < settleUntil_) return;
     if (!fullScreen) offerVideo();
     if (now < settleUntil_) return;

@@ -52,6 +52,9 @@ public:
     // next step wants was there but covered or locked.
     double fullScreenSeconds() const { return fullScreenSeconds_; }
     double lockedSeconds() const { return lockedSeconds_; }
+    // Unscaled seconds a tap the player made on a locked button waited for the lock's end (the
+    // player had acted; the game had not yet).
+    double heldSeconds() const { return heldSeconds_; }
     int videosOffered() const { return videosOffered_; }  // "Watch a video" buttons that came up
     int videosTapped() const { return videosTapped_; }
 
@@ -67,6 +70,7 @@ private:
     void done(const std::string& line);
     void meter(double now, bool blocked);
     void offerVideo();
+    bool tapHeld() const;
 
     std::vector<JourneyStep> steps_;
     bool watchVideo_ = false;
@@ -78,7 +82,9 @@ private:
     std::string lastCover_;
     bool failed_ = false;
     std::vector<std::string> log_;
-    double fullScreenSeconds_ = 0, lockedSeconds_ = 0;
+    double fullScreenSeconds_ = 0, lockedSeconds_ = 0, heldSeconds_ = 0;
+    engine::Ref<engine::Button> held_;  // the button of the last tap made during its lock
+    bool quitWhenTapMade_ = false;
     int videosOffered_ = 0, videosTapped_ = 0;
     engine::Ref<engine::Button> offered_;  // the last "Watch a video" button seen: one offer per button
     bool offerTapped_ = false;

@@ -318,6 +318,7 @@ SceneObject* buildSettingsPanel(Canvas* canvas, Scene& scene, MainMenuScript* me
     settings->SoundsControl = volumeRow(box, "Effects", -45, 1);
     settings->MusicContol = volumeRow(box, "Music vol.", -115, 1);
     menu->m_VolumeSlider = volumeRow(box, "Master", -185, 1);
+    settings->masterVolume = menu->m_VolumeSlider;
     Ref<GameSettingsManager> s(settings);
     settings->SoundsControl->onValueChanged += [s](float) {
         if (s && s->SoundsControl) s->SOUNDSSS(*s->SoundsControl);

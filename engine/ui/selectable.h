@@ -26,6 +26,15 @@ public:
     bool pressed() const;
     RectTransform* rectTransform() const;
 
+    // A timed lock, in real time: the control still takes taps but holds back what they do until
+    // the lock ends (a Button makes the click it was given meanwhile on its next update), and
+    // shows itself locked with the seconds left. Locking a locked control keeps the earlier end,
+    // so the first deadline set is the one that ends it; unlock() ends it now.
+    void lockFor(double seconds);
+    void unlock() { lockedUntil_ = -1; }
+    bool locked() const;
+    double lockSecondsLeft() const;  // 0 when not locked
+
 protected:
     friend class EventSystem;
     // A press that started on this selectable; only sent while isInteractable().
@@ -39,6 +48,9 @@ protected:
     // True for controls that consume drags themselves; others hand a drag to the nearest
     // ScrollRect above them once it moves past the drag threshold.
     virtual bool handlesDrag() const { return false; }
+
+private:
+    double lockedUntil_ = -1;  // unscaled time; negative: not locked
 };
 
 }  // namespace engine

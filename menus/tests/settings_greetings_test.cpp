@@ -2,11 +2,13 @@
 #include <chrono>
 #include <string>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builders.h"
 #include "menus/main_menu_animation_holder.h"
 #include "menus/tests/menu_fixture.h"
 #include "platform/dailyrewards/daily_rewards.h"
+#include "tests/support/must.h"
 
 using engine::Prefs;
 
@@ -42,6 +44,46 @@ TEST_F(Settings, EachButtonStoresAtOnceAndCancelRestoresTheValuesReadAtCreation)
     EXPECT_EQ(Prefs::getInt("Music"), 1);
     EXPECT_EQ(Prefs::getInt("Graphics"), 0);
     EXPECT_TRUE(Prefs::hasKey("Graphics"));
+}
+
+TEST_F(Settings, CancelPutsBackWhatThePlayerSawAndHeard) {
+    Prefs::setInt("Controls", 1);
+    Prefs::setFloat("Music", 0.7f);  // a volume, not an on/off choice
+    Prefs::setFloat("Volume", 0.5f);
+    openMenu();
+    auto slider = [](const std::string& name) { return must(object(name)->getComponent<engine::Slider>()); };
+    auto volume = [](const std::string& player) { return must(object(player)->getComponent<engine::AudioSource>())->volume; };
+    for (int visit = 0; visit < 2; ++visit) {  // the second visit shows what the first one's cancel put back
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(click("SettingsButton"));
+        stepSeconds(1.2);
+        ASSERT_TRUE(click("ControlsTilt"));
+        ASSERT_TRUE(click("SoundOff"));
+        ASSERT_TRUE(click("MusicOff"));
+        slider("EffectsSlider")->setValue(0.2f);
+        slider("MasterSlider")->setValue(0.1f);
+        ASSERT_FALSE(shown("SoundPlayer"));
+
+        ASSERT_TRUE(click("CancelButton"));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(shown("ControlsGlow" + std::to_string(i)), i == 1) << i;
+        EXPECT_TRUE(shown("SoundGlow0"));
+        EXPECT_FALSE(shown("SoundGlow1"));
+        EXPECT_TRUE(shown("SoundPlayer")) << "the sound is on again";
+        EXPECT_TRUE(shown("MusicGlow0"));
+        EXPECT_TRUE(shown("MusicPlayer"));
+        EXPECT_FLOAT_EQ(slider("EffectsSlider")->value(), 1);
+        EXPECT_FLOAT_EQ(volume("SoundPlayer"), 1);
+        EXPECT_FLOAT_EQ(slider("Music vol.Slider")->value(), 0.7f);
+        EXPECT_FLOAT_EQ(volume("MusicPlayer"), 0.7f);
+        EXPECT_FLOAT_EQ(slider("MasterSlider")->value(), 0.5f);
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.5f);
+        EXPECT_EQ(Prefs::getInt("Controls"), 1);
+        EXPECT_EQ(Prefs::getInt("Sound"), 0);
+        EXPECT_FLOAT_EQ(Prefs::getFloat("Music"), 0.7f) << "the volume it held, not an int over it";
+        EXPECT_FLOAT_EQ(Prefs::getFloat("Volume"), 0.5f);
+        ASSERT_TRUE(click("SettingsBackButton"));
+        stepSeconds(0.6);
+    }
 }
 
 TEST_F(Settings, APanelOpenedLaterShowsWhatIsStored) {

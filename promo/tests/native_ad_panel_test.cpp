@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_builders.h"
 #include "platform/adnetworks/admob.h"
 #include "promo/full_inster_image_controller.h"
@@ -251,11 +252,19 @@ TEST_F(NativeAdPanelTest, TheButtonLockHoldsTheScreensButtonsUntilTheAdIsUpOrThe
         MarqelAds::FBDelayPanelFill = c.delayPanel;
         NativeAdTest& p = panel(NativeAdtype::Success, Adplacementtype::Success, "Panal");
         engine::Button* replay = ui::makeButton(canvas.get(), "Replay", "Replay", ui::Layout{0, 0, 100, 50});
-        engine::Button* locked = ui::makeButton(canvas.get(), "NextLevel", "Next", ui::Layout{0, 60, 100, 50});
-        locked->interactable = false;  // switched off by its screen
-        ASSERT_GE(stepUntil([&] { return !replay->interactable; }), 0) << "never locked";
-        EXPECT_NEAR(stepUntil([&] { return replay->interactable; }), c.unlockedAfter, 0.15);
-        EXPECT_FALSE(locked->interactable) << "a button its screen switched off stays off";
+        engine::Button* off = ui::makeButton(canvas.get(), "NextLevel", "Next", ui::Layout{0, 60, 100, 50});
+        off->interactable = false;  // switched off by its screen
+        int replays = 0;
+        replay->onClick += [&replays] { ++replays; };
+        ASSERT_GE(stepUntil([&] { return replay->locked(); }), 0) << "never locked";
+        // The player taps during the lock: the tap is kept, not lost.
+        engine::EventSystem::clickObject(replay->object());
+        EXPECT_EQ(replays, 0);
+        EXPECT_NEAR(stepUntil([&] { return !replay->locked(); }), c.unlockedAfter, 0.15);
+        step(1);
+        EXPECT_EQ(replays, 1) << "the tap made during the lock is made when it ends";
+        EXPECT_FALSE(off->locked());
+        EXPECT_FALSE(off->interactable) << "a button its screen switched off stays off";
         EXPECT_TRUE(p.btn_Array.empty());
     }
 
@@ -263,9 +272,9 @@ TEST_F(NativeAdPanelTest, TheButtonLockHoldsTheScreensButtonsUntilTheAdIsUpOrThe
     fill(true, false, false);
     NativeAdTest& p = panel(NativeAdtype::Success, Adplacementtype::Success, "Panal");
     engine::Button* replay = ui::makeButton(canvas.get(), "Replay", "Replay", ui::Layout{0, 0, 100, 50});
-    ASSERT_GE(stepUntil([&] { return !replay->interactable; }), 0);
+    ASSERT_GE(stepUntil([&] { return replay->locked(); }), 0);
     p.object().setActive(false);
-    EXPECT_TRUE(replay->interactable);
+    EXPECT_FALSE(replay->locked());
 }
 
 TEST_F(NativeAdPanelTest, ARequestDueWhileTheHouseAdIsUpWaitsForIt) {

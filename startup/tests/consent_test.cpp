@@ -9,6 +9,8 @@
 #include "engine/input/input_script.h"
 #include "engine/io/prefs.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -69,6 +71,30 @@ TEST_F(ConsentTest, FirstStartAsksAndTheOkTapHandsOverToTheSplashWithinThatFrame
     tapDuringNextFrame("ConsentTickPanel/OKButton");
     EXPECT_EQ(Prefs::getInt("ConsentAd", -1), 1);
     EXPECT_EQ(activeIndex(), 1) << "the splash replaces the consent scene at the end of the tap's frame";
+}
+
+TEST_F(ConsentTest, OkShowsSwitchedOffUntilTheBoxIsTicked) {
+    bootGame();
+    shipStreamingAssets();
+    engine::Scenes::loadNow(0);
+    ASSERT_TRUE(runUntil([] { return SceneObject::find("ConsentUntickPanel") != nullptr; }, 1.0));
+    for (const bool ticked : {false, true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        step(1);
+        engine::Button* ok = engine::EventSystem::findButtonByCaption("OK");
+        ASSERT_NE(ok, nullptr) << "an OK is on screen either way";
+        EXPECT_EQ(ok->isInteractable(), ticked);
+        const engine::Graphic* face = ok->graphic();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->tint, ticked ? ok->normalColor : ok->disabledColor);
+        EXPECT_FLOAT_EQ(face->color.a * face->tint.a, 1) << "it hides the picture's own OK";
+        if (!ticked) {
+            engine::EventSystem::clickObject(ok->object());
+            EXPECT_FALSE(Prefs::hasKey("ConsentAd"));
+        }
+        tapDuringNextFrame(ticked ? "ConsentTickPanel/UntickButton" : "ConsentUntickPanel/TickButton");
+    }
+    EXPECT_EQ(activeIndex(), 0);
 }
 
 TEST_F(ConsentTest, UntickingBringsTheFirstPanelBack) {

@@ -7,16 +7,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/setting_names.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
 #include "engine/io/files.h"
 #include "engine/io/player_settings.h"
+#include "engine/io/prefs.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -134,6 +138,32 @@ TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
     }
     EXPECT_GE(unityShown, 2);
     stunt::test::removeTree(dir);
+}
+
+// The player's coins after a journey, read from its store as the game would on its next start.
+int storedCoins(const std::string& dataDir, const char* key) {
+    stunt::test::bootQuietEngine(dataDir, std::make_shared<engine::ManualClock>());
+    const int value = engine::Prefs::getInt(key);
+    engine::Engine::shutdown();
+    return value;
+}
+
+TEST(JourneyRewards, EachCreditedVideoPaysTheWalletItsHundredCoins) {
+    const std::string plan = "--plan levels=1,pauses=0,end=home,exit=no,video=";
+    const std::string without = stunt::test::makeTempDir("journey-no-video"), with = stunt::test::makeTempDir("journey-video");
+    ASSERT_TRUE(runJourney(plan + "0", without).completed);
+    const Report r = runJourney(plan + "1", with);
+    ASSERT_TRUE(r.completed);
+    EXPECT_TRUE(r.violations.empty()) << r.violations.front();
+    int credited = 0;
+    const std::string credit = "{\"key\":\"TotalCoins\",\"amount\":100}";
+    for (const std::string& record : r.records)
+        for (auto at = record.find(credit); at != std::string::npos; at = record.find(credit, at + 1)) ++credited;
+    ASSERT_GE(credited, 1) << "no video was watched to the end";
+    EXPECT_EQ(storedCoins(with + "/data", "TotalCoins"), storedCoins(without + "/data", "TotalCoins") + 100 * credited);
+    EXPECT_EQ(storedCoins(with + "/data", "TotalEarning"), 100 * credited);
+    stunt::test::removeTree(without);
+    stunt::test::removeTree(with);
 }
 
 // The two worked examples of docs/ads.md, word for word (the temporary folder aside).
