@@ -372,5 +372,6 @@ void buildGameplayScene(Scene& scene) {
     buildLevels(scene, *manager, *autopilot);
     buildHud(scene, *hud, *manager);
     autopilot->input = manager->m_mobInp;
-    autopilot->setEnabled(Autopilot::requested());
+    autopilot->hands = Autopilot::requested();
+    autopilot->setEnabled(autopilot->hands != Autopilot::Hands::Off);
 }
