@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -22,7 +21,8 @@ namespace {
 constexpr float kStuckSpeed = 0.8f;     // m/s
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.6f;
-constexpr float kUpsideDownSeconds = 1.0f;  // on its side or roof this long: reset, as a player would
+constexpr float kTakeOffPitch = 0.15f;     // sine of the nose-up angle that means a ramp's lip
+constexpr float kUpsideDownSeconds = 2.0f;  // on its side or roof this long: reset, as a player would
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -108,12 +108,6 @@ void Autopilot::apply(const DriveWish& w, MobileInput& in) {
         const double now = engine::Time::time();
         keys_.wish(now, w);
         keys_.press(now, engine::Input::getAxis("Horizontal"));
-        if (getenv("AP_DEBUG") && engine::Time::fixedStepCount() % 10 == 0) {
-            auto* car = DrivenCar::object();
-            auto p = car->transform().position();
-            std::printf("DBG up=%.2f t=%.1f pos=(%.1f,%.1f,%.1f) v=%.2f wp=%d wish s=%.2f t=%.2f b=%.2f keys U%dD%dL%dR%d axis=%.2f rev=%.1f\n", car->transform().up().y, now, p.x,p.y,p.z, DrivenCar::speed(), index_, w.steer, w.throttle, w.brake,
-              keys_.held(engine::Key::Up), keys_.held(engine::Key::Down), keys_.held(engine::Key::Left), keys_.held(engine::Key::Right), engine::Input::getAxis("Horizontal"), reverseLeft_);
-        }
         return;
     }
     if (w.reset) DrivenCar::flip();
@@ -182,7 +176,7 @@ DriveWish Autopilot::drive(engine::SceneObject& car, const std::vector<CourseWay
     const float wanted = p[static_cast<std::size_t>(index_ + 1)].speed;
     const float targetSpeed = std::max(6.0f, wanted * (1.0f - std::min(0.6f, cornerSlowdown * turnAhead(p, speed * 1.5f + 10.0f))));
 
-    upsideDownFor_ = car.transform().up().y < 0.3f ? upsideDownFor_ + dt : 0.0f;
+    upsideDownFor_ = car.transform().up().y < 0 ? upsideDownFor_ + dt : 0.0f;
     if (upsideDownFor_ > kUpsideDownSeconds) {
         upsideDownFor_ = 0;
         reverseLeft_ = 0;
@@ -194,8 +188,10 @@ DriveWish Autopilot::drive(engine::SceneObject& car, const std::vector<CourseWay
         reverseLeft_ -= dt;
         return {-steer, 0, 1};
     }
-    // Off the gas in the air: the keys that drive also pitch the car there.
-    if (DrivenCar::groundedWheels() == 0) return {steer, 0, 0};
+    // Keys off on a take-off ramp and in the air: there the keys that drive and steer also pitch
+    // and turn the car, and a correction that comes a reaction time late lands it on its roof.
+    const bool takingOff = DrivenCar::groundedWheels() == 0 || (forward.y > kTakeOffPitch && speed > 10);
+    if (hands == Hands::Keys && takingOff) return {};
     const float error = targetSpeed - forwardSpeed;
     DriveWish w;
     w.steer = steer;
