@@ -87,7 +87,7 @@ CourseHooks courseHooks(Level& level) {
         o.addComponent<Detection>();
         spin(o, 120);
     };
-    hooks.onCheckpoint = [](SceneObject& o, int) { o.addComponent<CheckPoint>(); };
+    hooks.onCheckpoint = [](SceneObject& o, int number) { o.addComponent<CheckPoint>()->number = number; };
     hooks.onHurdle = [](SceneObject& o, const CourseElement&) { o.addComponent<HurdleFailed>(); };
     hooks.onSlowMotion = [](SceneObject& o) { o.addComponent<Detach>(); };
     hooks.onRelease = [](SceneObject& o) { o.addComponent<Complete>(); };
@@ -336,6 +336,13 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
                          TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});
     hud.Crash->object().setActive(false);
+    // Short notes over the road ahead: which camera C chose, where a fall put the car back.
+    Image* note = ui_style::card(canvas, "MessageCard", Layout::anchored({0.5f, 1}, {0, -340}, {760, 60}), Color{0, 0, 0, 0.6f});
+    note->raycastTarget = false;
+    hud.Message = makeText(note, "Message", "", Layout::fill(4), 32, TextAlignment::MiddleCenter, kWhiteText);
+    hud.Message->raycastTarget = false;
+    note->object().setActive(false);
+    hud.MessageBox = &note->object();
     manager.m_coinSound = manager.object().addComponent<AudioSource>(AudioClip::makeCoin());
     addClickSound(canvas->object());
 

@@ -29,6 +29,7 @@ namespace {
 
 constexpr float kGroundMargin = 150.0f;
 constexpr float kRailHeight = 0.7f;
+constexpr float kSpawnClearance = 1.0f;  // m above the road of a checkpoint's marker
 constexpr float kRailWidth = 0.3f;
 constexpr int kProfileSteps = 24;
 // Ramps sit this far into the road so their entry edge never stands proud of it.
@@ -293,12 +294,16 @@ void CourseBuilder::buildWall(const CourseElement& e) {
 void CourseBuilder::buildCheckpoint(const CourseElement& e) {
     const float width = e.number(3), height = e.number(4);
     const int number = checkpoints_ + 1;
-    SceneObject* cp = place(numbered("Checkpoint", checkpoints_), e.position(), yawPitchRoll(e.number(5)));
-    addTrigger(*cp, {width, height, 2}, {0, height / 2, 0});
+    // The marker, where a reset puts the car, floats at ride height: a car put back on the road's
+    // surface would start inside the deck and be thrown out of it.
+    const float base = -kSpawnClearance;
+    SceneObject* cp = place(numbered("Checkpoint", checkpoints_), e.position() + Vec3::up() * kSpawnClearance,
+                            yawPitchRoll(e.number(5)));
+    addTrigger(*cp, {width, height, 2}, {0, base + height / 2, 0});
     for (float side : {-1.0f, 1.0f})
-        solidBox(*cp, side < 0 ? "LeftPost" : "RightPost", {side * (width / 2 + 0.3f), height / 2, 0},
+        solidBox(*cp, side < 0 ? "LeftPost" : "RightPost", {side * (width / 2 + 0.3f), base + height / 2, 0},
                  {0.6f, height, 0.6f}, palette_->arch);
-    visual(*cp, "Beam", palette_->box, palette_->arch, {0, height + 0.3f, 0}, {width + 1.2f, 0.6f, 0.6f});
+    visual(*cp, "Beam", palette_->box, palette_->arch, {0, base + height + 0.3f, 0}, {width + 1.2f, 0.6f, 0.6f});
     if (hooks_.onCheckpoint) hooks_.onCheckpoint(*cp, number);
 }
 

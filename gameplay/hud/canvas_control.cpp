@@ -142,6 +142,7 @@ void CanvasControl::CamChangeButton() {
     if (!camera) return;
     if (camera->m_CameraAngle == CamAngles::FrontLeft && !camera->SpecificControl) {
         camera->SpecificControl = true;
+        showMessage(camera->viewName(), 1.5f);
         return;
     }
     const int next = static_cast<int>(camera->m_CameraAngle) + 1;
@@ -151,6 +152,18 @@ void CanvasControl::CamChangeButton() {
     } else {
         camera->m_CameraAngle = static_cast<CamAngles>(next);
     }
+    showMessage(camera->viewName(), 1.5f);
+}
+
+void CanvasControl::showMessage(const std::string& text, float seconds) {
+    if (!Message || !MessageBox) return;
+    Message->text = text;
+    MessageBox->setActive(true);
+    if (messageHide_) cancelInvoke(messageHide_);
+    engine::Ref<engine::SceneObject> shown = MessageBox;
+    messageHide_ = invokeRealtime(seconds, [shown] {
+        if (shown) shown->setActive(false);
+    });
 }
 
 void CanvasControl::showCrash() {

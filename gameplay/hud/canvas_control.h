@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay HUD: one panel shown at a time, the start countdown, pause, the buttons that leave
 // the level, and the camera button.
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -27,6 +28,9 @@ public:
     engine::Ref<engine::Text> Crash;
     engine::Ref<engine::AudioSource> CDsource;
     engine::Ref<BasicCameraInput> m_BasCamIn;
+    // A short line over the driving view (`Message`) on its card (`MessageBox`), hidden between messages.
+    engine::Ref<engine::SceneObject> MessageBox;
+    engine::Ref<engine::Text> Message;
 
     void ChangtoSpecficChannel(int number);
     void GameStarter();
@@ -37,12 +41,15 @@ public:
     void CamChangeButton();
     // A hurdle was hit: the driving controls go and the crash text shows.
     void showCrash();
+    // Shows `text` in `Message` for `seconds` of real time (a newer message replaces it).
+    void showMessage(const std::string& text, float seconds = 2.5f);
 
 protected:
     void onCreate() override;
     void onStart() override;
 
 private:
+    engine::InvokeId messageHide_ = 0;
     void hideLights();
     // In the free-drive level, leaving pays the stunt earning, whole coins only.
     void payStuntEarning();
