@@ -30,6 +30,7 @@ namespace {
 constexpr float kGroundMargin = 150.0f;
 constexpr float kRailHeight = 0.7f;
 constexpr float kSpawnClearance = 1.0f;  // m above the road of a checkpoint's marker
+constexpr float kTightBendDegreesPerMetre = 1.0f;  // a bend turning faster gets its racing line
 constexpr float kRailWidth = 0.3f;
 constexpr int kProfileSteps = 24;
 // Ramps sit this far into the road so their entry edge never stands proud of it.
@@ -82,6 +83,9 @@ struct CourseBuilder::Palette {
     std::shared_ptr<Material> releaseZone = glowing({0.30f, 0.95f, 0.40f, 1}, "Release");
     std::shared_ptr<Material> nitro = glowing({0.10f, 0.90f, 0.95f, 1}, "Nitro");
     std::shared_ptr<Material> decor = flat({0.95f, 0.90f, 0.30f, 1}, "Decor");
+    std::shared_ptr<Material> signBoard = flat({0.08f, 0.08f, 0.10f, 1}, "ChevronBoard");
+    std::shared_ptr<Material> signArrow = glowing({1.0f, 0.78f, 0.08f, 1}, "ChevronArrow");
+    std::shared_ptr<Material> racingLine = glowing({0.55f, 1.0f, 0.6f, 1}, "RacingLine");
 };
 
 CourseBuilder::CourseBuilder(CourseHooks hooks) : hooks_(std::move(hooks)) {}
@@ -227,6 +231,15 @@ void CourseBuilder::buildCurve(const CourseElement& e) {
         r->addComponent<engine::MeshCollider>(rail);
         r->addComponent<engine::MeshRenderer>(rail, palette_->rail);
     }
+    // What the bend is like, told early: chevrons before and round its outside, and on a tight
+    // one the line to drive.
+    SceneObject* signs = SceneObject::create("Chevrons", curve);
+    signs->addComponent<engine::MeshRenderer>(CourseMeshes::bendSigns(radius, angle, width, false), palette_->signBoard);
+    SceneObject::create("Arrows", signs)
+        ->addComponent<engine::MeshRenderer>(CourseMeshes::bendSigns(radius, angle, width, true), palette_->signArrow);
+    if (std::fabs(angle) / radius >= kTightBendDegreesPerMetre)
+        SceneObject::create("RacingLine", curve)
+            ->addComponent<engine::MeshRenderer>(CourseMeshes::racingLine(radius, angle, width), palette_->racingLine);
 }
 
 void CourseBuilder::buildProfiled(const CourseElement& e) {
