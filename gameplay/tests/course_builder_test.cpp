@@ -225,3 +225,21 @@ TEST_F(CourseBuilderTest, BendsAreMarkedOnTheirOutsideAndTightOnesWithTheirLine)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CourseBuilderTest, TreeTrunksAreSolid) {
+    // As in the game: built hidden, dressed when first shown.
+    SceneObject* level = SceneObject::create("Level");
+    level->setActive(false);
+    CourseBuilder().build(CourseData::parse("road 0 0 0 40 10 0\nprop tree 20 0 0 0 1\n", "trees"), level);
+    level->setActive(true);
+    step(1);
+    engine::QueryFilter solid;
+    solid.triggers = engine::QueryTriggerInteraction::Ignore;
+    const auto hit = engine::Physics::raycast({10, 1, 0}, {1, 0, 0}, 20, solid);
+    ASSERT_TRUE(hit.has_value()) << "a car at bumper height drives through the trunk";
+    EXPECT_NEAR(hit->point.x, 19.75f, 0.1f);
+}
+
+}  // namespace
