@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -128,10 +128,20 @@ void CourseScenery::dress(SceneObject& root) {
              {width, height * 2, width * 0.8f}, angle);
     }
     SceneObject* scenery = SceneObject::create("Scenery", &root);
-    // One static box per trunk, all on one object: cars hit trees instead of driving through them.
-    SceneObject* trunks = SceneObject::create("Trunks", scenery);
-    for (const Trunk& t : trunks_)
-        trunks->addComponent<engine::BoxCollider>(Vec3{0.5f, 2.4f, 0.5f} * t.size, t.foot + Vec3{0, 1.2f * t.size, 0});
+    // Every trunk a box in one static mesh: cars hit trees instead of driving through them, for
+    // the cost of one collider.
+    if (!trunks_.empty()) {
+        auto solid = std::make_shared<Mesh>();
+        solid->name = "Trunks";
+        const Mesh& box = *kit_->meshes[kBox];
+        for (const Trunk& t : trunks_) {
+            const engine::Mat4 m = engine::Mat4::trs(t.foot + Vec3{0, 1.2f * t.size, 0}, {}, Vec3{0.5f, 2.4f, 0.5f} * t.size);
+            const auto base = static_cast<std::uint32_t>(solid->positions.size());
+            for (Vec3 p : box.positions) solid->positions.push_back(m.transformPoint(p));
+            for (std::uint32_t k : box.indices) solid->indices.push_back(base + k);
+        }
+        SceneObject::create("Trunks", scenery)->addComponent<engine::MeshCollider>(solid);
+    }
     trunks_.clear();
     for (int i = 0; i < kMaterialCount; ++i) {
         Mesh& merged = kit_->merged[i];
