@@ -8,7 +8,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev fonts-dejavu-core
   libsdl2-dev libgl-dev libbullet-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libmcrypt-dev xvfb xauth python3-pil libgl1-mesa-dri sqlite3
-  imagemagick nlohmann-json3-dev chromium
+  imagemagick nlohmann-json3-dev chromium xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -288,7 +288,7 @@ def arena():
         # at first, and a pad in the first metres of the lane looks as if it sat on the car.
         "nitro 0 0 -100 0", "nitro -100 0 -110 0", "nitro 100 0 -110 0", "nitro -60 0 100 90",
         "coin -100 1.2 -110", "coin 100 1.2 -110",
-        "camzone 0 4 -45 14 8 6 15 3",
+        "camzone 0 4 -45 14 8 6 9 2.5",
         "decor spinner -130 10 130 8 30", "decor spinner 130 10 130 8 -30", "decor swinger 0 6 140 4 25 3",
         # The autopilot's tour: over the main jump, round the east side, off the left flip ramp, and
         # to a stop.

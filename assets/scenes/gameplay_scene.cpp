@@ -94,7 +94,7 @@ CourseHooks courseHooks(Level& level) {
         o.addComponent<Detection>();
         spin(o, 120);
     };
-    hooks.onCheckpoint = [](SceneObject& o, int) { o.addComponent<CheckPoint>(); };
+    hooks.onCheckpoint = [](SceneObject& o, int number) { o.addComponent<CheckPoint>()->number = number; };
     hooks.onHurdle = [](SceneObject& o, const CourseElement&) { o.addComponent<HurdleFailed>(); };
     hooks.onSlowMotion = [](SceneObject& o) { o.addComponent<Detach>(); };
     hooks.onRelease = [](SceneObject& o) { o.addComponent<Complete>(); };
@@ -502,5 +502,6 @@ void buildGameplayScene(Scene& scene) {
     buildLevels(scene, *manager, *autopilot);
     buildHud(scene, *hud, *manager);
     autopilot->input = manager->m_mobInp;
-    autopilot->setEnabled(Autopilot::requested());
+    autopilot->hands = Autopilot::requested();
+    autopilot->setEnabled(autopilot->hands != Autopilot::Hands::Off);
 }

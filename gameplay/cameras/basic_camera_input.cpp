@@ -9,4 +9,9 @@ engine::Vec2 BasicCameraInput::orbitInput() const {
     return orbitInputFor(m_CameraAngle);
 }
 
+std::string BasicCameraInput::viewName() const {
+    const bool free = !xInputAxis.empty() && !yInputAxis.empty() && !SpecificControl;
+    return std::string("Camera: ") + (free ? "chase" : camAngleName(m_CameraAngle));
+}
+
 void BasicCameraInput::fixedUpdate() { DrivenCar::setOrbitInput(object(), orbitInput()); }

@@ -14,6 +14,9 @@ public:
 
     // The orbit input this step: the look axes while free, else the fixed angle's pair.
     engine::Vec2 orbitInput() const;
+    // What the player sees this as: "Camera: chase" while the look axes drive it, else the angle's
+    // name ("Camera: back left").
+    std::string viewName() const;
 
 protected:
     void onCreate() override { setTicks(engine::kTickFixedUpdate); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "engine/physics/rigidbody.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr float kStuckSpeed = 0.8f;     // m/s
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.6f;
+constexpr float kTakeOffPitch = 0.15f;     // sine of the nose-up angle that means a ramp's lip
+constexpr float kUpsideDownSeconds = 2.0f;  // on its side or roof this long: reset, as a player would
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -31,7 +34,10 @@ float along(Vec3 a, Vec3 b, Vec3 p) {
 }
 }  // namespace
 
-bool Autopilot::requested() { return engine::PlayerSettings::getBool("autopilot", false); }
+Autopilot::Hands Autopilot::requested() {
+    if (engine::PlayerSettings::get("autopilot") == "keys") return Hands::Keys;
+    return engine::PlayerSettings::getBool("autopilot", false) ? Hands::Analog : Hands::Off;
+}
 
 void Autopilot::onStart() {
     setTicks(engine::kTickFixedUpdate);
@@ -94,7 +100,21 @@ void Autopilot::fixedUpdate() {
     MobileInput* in = input.get();
     if (!in || !car || !route) return;
     reportProgress();
-    drive(*car, *route, *in);
+    apply(drive(*car, *route), *in);
+}
+
+void Autopilot::apply(const DriveWish& w, MobileInput& in) {
+    if (hands == Hands::Keys) {
+        const double now = engine::Time::time();
+        keys_.wish(now, w);
+        keys_.press(now, engine::Input::getAxis("Horizontal"));
+        return;
+    }
+    if (w.reset) DrivenCar::flip();
+    in.SetAccel(w.throttle);
+    in.SetBrake(w.brake);
+    in.SetEbrake(0);
+    in.SetSteer(w.steer);
 }
 
 void Autopilot::reportProgress() {
@@ -132,7 +152,7 @@ void Autopilot::reportProgress() {
     }
 }
 
-void Autopilot::drive(engine::SceneObject& car, const std::vector<CourseWaypoint>& p, MobileInput& in) {
+DriveWish Autopilot::drive(engine::SceneObject& car, const std::vector<CourseWaypoint>& p) {
     const float dt = engine::Time::deltaTime();
     const Vec3 position = car.transform().position();
     engine::Rigidbody* body = car.getComponent<engine::Rigidbody>();
@@ -156,23 +176,31 @@ void Autopilot::drive(engine::SceneObject& car, const std::vector<CourseWaypoint
     const float wanted = p[static_cast<std::size_t>(index_ + 1)].speed;
     const float targetSpeed = std::max(6.0f, wanted * (1.0f - std::min(0.6f, cornerSlowdown * turnAhead(p, speed * 1.5f + 10.0f))));
 
+    upsideDownFor_ = car.transform().up().y < 0 ? upsideDownFor_ + dt : 0.0f;
+    if (upsideDownFor_ > kUpsideDownSeconds) {
+        upsideDownFor_ = 0;
+        reverseLeft_ = 0;
+        DriveWish w;
+        w.reset = true;
+        return w;
+    }
     if (reverseLeft_ > 0) {
         reverseLeft_ -= dt;
-        in.SetAccel(0);
-        in.SetBrake(1);
-        in.SetSteer(-steer);
-        in.SetEbrake(0);
-        return;
+        return {-steer, 0, 1};
     }
-    const bool pressing = in.accel > 0.5f;
-    stuckFor_ = pressing && speed < kStuckSpeed ? stuckFor_ + dt : 0.0f;
+    // Keys off on a take-off ramp and in the air: there the keys that drive and steer also pitch
+    // and turn the car, and a correction that comes a reaction time late lands it on its roof.
+    const bool takingOff = DrivenCar::groundedWheels() == 0 || (forward.y > kTakeOffPitch && speed > 10);
+    if (hands == Hands::Keys && takingOff) return {};
+    const float error = targetSpeed - forwardSpeed;
+    DriveWish w;
+    w.steer = steer;
+    w.throttle = error > 0 ? std::clamp(error * 0.4f + 0.3f, 0.0f, 1.0f) : 0.0f;
+    w.brake = error < -2.0f ? std::clamp(-error * 0.2f, 0.0f, 1.0f) : 0.0f;
+    stuckFor_ = w.throttle > 0.5f && speed < kStuckSpeed ? stuckFor_ + dt : 0.0f;
     if (stuckFor_ > kStuckSeconds) {
         stuckFor_ = 0;
         reverseLeft_ = kReverseSeconds;
     }
-    const float error = targetSpeed - forwardSpeed;
-    in.SetAccel(error > 0 ? std::clamp(error * 0.4f + 0.3f, 0.0f, 1.0f) : 0.0f);
-    in.SetBrake(error < -2.0f ? std::clamp(-error * 0.2f, 0.0f, 1.0f) : 0.0f);
-    in.SetEbrake(0);
-    in.SetSteer(steer);
+    return w;
 }

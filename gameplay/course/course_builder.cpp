@@ -29,6 +29,8 @@ namespace {
 
 constexpr float kGroundMargin = 150.0f;
 constexpr float kRailHeight = 0.7f;
+constexpr float kSpawnClearance = 1.0f;  // m above the road of a checkpoint's marker
+constexpr float kTightBendDegreesPerMetre = 1.0f;  // a bend turning faster gets its racing line
 constexpr float kRailWidth = 0.3f;
 constexpr int kProfileSteps = 24;
 // Ramps sit this far into the road so their entry edge never stands proud of it.
@@ -81,6 +83,9 @@ struct CourseBuilder::Palette {
     std::shared_ptr<Material> releaseZone = glowing({0.30f, 0.95f, 0.40f, 1}, "Release");
     std::shared_ptr<Material> nitro = glowing({0.10f, 0.90f, 0.95f, 1}, "Nitro");
     std::shared_ptr<Material> decor = flat({0.95f, 0.90f, 0.30f, 1}, "Decor");
+    std::shared_ptr<Material> signBoard = flat({0.08f, 0.08f, 0.10f, 1}, "ChevronBoard");
+    std::shared_ptr<Material> signArrow = glowing({1.0f, 0.78f, 0.08f, 1}, "ChevronArrow");
+    std::shared_ptr<Material> racingLine = glowing({0.55f, 1.0f, 0.6f, 1}, "RacingLine");
 };
 
 CourseBuilder::CourseBuilder(CourseHooks hooks) : hooks_(std::move(hooks)) {}
@@ -226,6 +231,15 @@ void CourseBuilder::buildCurve(const CourseElement& e) {
         r->addComponent<engine::MeshCollider>(rail);
         r->addComponent<engine::MeshRenderer>(rail, palette_->rail);
     }
+    // What the bend is like, told early: chevrons before and round its outside, and on a tight
+    // one the line to drive.
+    SceneObject* signs = SceneObject::create("Chevrons", curve);
+    signs->addComponent<engine::MeshRenderer>(CourseMeshes::bendSigns(radius, angle, width, false), palette_->signBoard);
+    SceneObject::create("Arrows", signs)
+        ->addComponent<engine::MeshRenderer>(CourseMeshes::bendSigns(radius, angle, width, true), palette_->signArrow);
+    if (std::fabs(angle) / radius >= kTightBendDegreesPerMetre)
+        SceneObject::create("RacingLine", curve)
+            ->addComponent<engine::MeshRenderer>(CourseMeshes::racingLine(radius, angle, width), palette_->racingLine);
 }
 
 void CourseBuilder::buildProfiled(const CourseElement& e) {
@@ -293,12 +307,16 @@ void CourseBuilder::buildWall(const CourseElement& e) {
 void CourseBuilder::buildCheckpoint(const CourseElement& e) {
     const float width = e.number(3), height = e.number(4);
     const int number = checkpoints_ + 1;
-    SceneObject* cp = place(numbered("Checkpoint", checkpoints_), e.position(), yawPitchRoll(e.number(5)));
-    addTrigger(*cp, {width, height, 2}, {0, height / 2, 0});
+    // The marker, where a reset puts the car, floats at ride height: a car put back on the road's
+    // surface would start inside the deck and be thrown out of it.
+    const float base = -kSpawnClearance;
+    SceneObject* cp = place(numbered("Checkpoint", checkpoints_), e.position() + Vec3::up() * kSpawnClearance,
+                            yawPitchRoll(e.number(5)));
+    addTrigger(*cp, {width, height, 2}, {0, base + height / 2, 0});
     for (float side : {-1.0f, 1.0f})
-        solidBox(*cp, side < 0 ? "LeftPost" : "RightPost", {side * (width / 2 + 0.3f), height / 2, 0},
+        solidBox(*cp, side < 0 ? "LeftPost" : "RightPost", {side * (width / 2 + 0.3f), base + height / 2, 0},
                  {0.6f, height, 0.6f}, palette_->arch);
-    visual(*cp, "Beam", palette_->box, palette_->arch, {0, height + 0.3f, 0}, {width + 1.2f, 0.6f, 0.6f});
+    visual(*cp, "Beam", palette_->box, palette_->arch, {0, base + height + 0.3f, 0}, {width + 1.2f, 0.6f, 0.6f});
     if (hooks_.onCheckpoint) hooks_.onCheckpoint(*cp, number);
 }
 

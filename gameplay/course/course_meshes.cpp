@@ -5,6 +5,7 @@
 #include <cstdint>
 
 using engine::Mesh;
+using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -89,6 +90,65 @@ std::shared_ptr<Mesh> CourseMeshes::arcSlab(float radius, float angleDegrees, fl
     addQuad(*m, a0 + down, a0 + up, b0 + up, b0 + down, -Vec3::forward());
     const Vec3 endForward = cross(rightAt(1), Vec3::up());
     addQuad(*m, a1 + down, a1 + up, b1 + up, b1 + down, endForward);
+    return m;
+}
+
+std::shared_ptr<Mesh> CourseMeshes::racingLine(float radius, float angleDegrees, float width) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "RacingLine";
+    constexpr float kDash = 2.0f, kStripe = 0.45f, kLift = 0.03f;
+    const float side = angleDegrees >= 0 ? 1.0f : -1.0f;  // the inside of the bend
+    const float swing = width / 2 - 1.5f;
+    const float length = radius * std::fabs(angleDegrees) * engine::kDegToRad;
+    const int dashes = std::max(2, static_cast<int>(length / (2 * kDash)));
+    auto at = [&](float t) {
+        const float offset = -side * swing * std::cos(2 * engine::kPi * t);
+        return arcPoint(radius, angleDegrees, t, offset) + Vec3{0, kLift, 0};
+    };
+    for (int i = 0; i < dashes; ++i) {
+        const float t0 = (static_cast<float>(i) + 0.25f) / static_cast<float>(dashes);
+        const float t1 = (static_cast<float>(i) + 0.75f) / static_cast<float>(dashes);
+        const Vec3 a = at(t0), b = at(t1);
+        const Vec3 across = cross(Vec3::up(), (b - a).normalized()) * (kStripe / 2);
+        addQuad(*m, a - across, b - across, b + across, a + across, Vec3::up());
+    }
+    m->recalculateNormals();
+    return m;
+}
+
+std::shared_ptr<Mesh> CourseMeshes::bendSigns(float radius, float angleDegrees, float width, bool arrows) {
+    auto m = std::make_shared<Mesh>();
+    m->name = arrows ? "ChevronArrows" : "ChevronBoards";
+    const std::shared_ptr<Mesh> box = Mesh::box();
+    auto add = [&](const engine::Mat4& place) {
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (Vec3 p : box->positions) m->positions.push_back(place.transformPoint(p));
+        m->uvs.insert(m->uvs.end(), box->uvs.begin(), box->uvs.end());
+        for (std::uint32_t i : box->indices) m->indices.push_back(base + i);
+    };
+    const float side = angleDegrees >= 0 ? 1.0f : -1.0f;
+    const float outside = -side * (width / 2 + 2.0f);
+    // A sign faces the car coming along `heading`; its arrow points to the inside, the car's
+    // right for a right-hand bend.
+    auto sign = [&](Vec3 foot, float heading) {
+        const Quat turn = Quat::euler(0, heading, 0);
+        const engine::Mat4 frame = engine::Mat4::trs(foot, turn, {1, 1, 1});
+        if (!arrows) {
+            add(frame * engine::Mat4::trs({0, 0.8f, 0.08f}, {}, {0.12f, 1.6f, 0.12f}));
+            add(frame * engine::Mat4::trs({0, 1.9f, 0}, {}, {1.5f, 1.0f, 0.08f}));
+            return;
+        }
+        for (float y : {1.0f, -1.0f})
+            add(frame * engine::Mat4::trs({0, 1.9f + y * 0.2f, -0.06f}, Quat::euler(0, 0, -side * y * 32.0f),
+                                          {0.62f, 0.17f, 0.04f}));
+    };
+    for (float before : {24.0f, 12.0f}) sign({outside, 0, -before}, 0);
+    const int along = std::max(2, static_cast<int>(std::fabs(angleDegrees) / 20.0f));
+    for (int i = 0; i < along; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(along);
+        sign(arcPoint(radius, angleDegrees, t, outside), arcHeading(angleDegrees, t));
+    }
+    m->recalculateNormals();
     return m;
 }
 

@@ -24,6 +24,14 @@ public:
     // The point of that arc at `t` (0 .. 1) and lateral offset, and its heading there (degrees).
     static engine::Vec3 arcPoint(float radius, float angleDegrees, float t, float offset);
     static float arcHeading(float angleDegrees, float t) { return angleDegrees * t; }
+    // Marks of a bend of that arc on a road `width` wide, in the arc's frame:
+    //   racingLine  a dashed stripe on the road from the outside at the entry to the inside at
+    //               the apex and out again;
+    //   bendSigns   chevron boards on posts beyond the outer edge, two before the bend and some
+    //               along it (`arrows` false), or the arrows on their faces, pointing into the
+    //               bend (`arrows` true), so the two can take two colours.
+    static std::shared_ptr<engine::Mesh> racingLine(float radius, float angleDegrees, float width);
+    static std::shared_ptr<engine::Mesh> bendSigns(float radius, float angleDegrees, float width, bool arrows);
     // Black and white squares, `columns` x `rows`.
     static std::shared_ptr<engine::Texture> chequer(int columns, int rows);
     // Red and white diagonal stripes.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -75,8 +76,9 @@ void CourseScenery::part(int mesh, int material, Vec3 position, Vec3 scale, floa
     for (std::uint32_t i : from.indices) into.indices.push_back(base + i);
 }
 
-// A trunk and a crown.
+// A trunk and a crown; the trunk is solid.
 void CourseScenery::tree(Vec3 at, float size) {
+    trunks_.push_back({place_.transformPoint(at), size});
     part(kTrunk6, kTrunk, at + Vec3{0, 1.2f * size, 0}, {0.45f * size, 1.2f * size, 0.45f * size});
     const int leaves = scatter(at.x, at.z) < 0.5f ? kLeaves : kLeavesDark;
     part(kCrown, leaves, at + Vec3{0, 4.0f * size, 0}, {3.4f * size, 4.6f * size, 3.4f * size});
@@ -126,6 +128,21 @@ void CourseScenery::dress(SceneObject& root) {
              {width, height * 2, width * 0.8f}, angle);
     }
     SceneObject* scenery = SceneObject::create("Scenery", &root);
+    // Every trunk a box in one static mesh: cars hit trees instead of driving through them, for
+    // the cost of one collider.
+    if (!trunks_.empty()) {
+        auto solid = std::make_shared<Mesh>();
+        solid->name = "Trunks";
+        const Mesh& box = *kit_->meshes[kBox];
+        for (const Trunk& t : trunks_) {
+            const engine::Mat4 m = engine::Mat4::trs(t.foot + Vec3{0, 1.2f * t.size, 0}, {}, Vec3{0.5f, 2.4f, 0.5f} * t.size);
+            const auto base = static_cast<std::uint32_t>(solid->positions.size());
+            for (Vec3 p : box.positions) solid->positions.push_back(m.transformPoint(p));
+            for (std::uint32_t k : box.indices) solid->indices.push_back(base + k);
+        }
+        SceneObject::create("Trunks", scenery)->addComponent<engine::MeshCollider>(solid);
+    }
+    trunks_.clear();
     for (int i = 0; i < kMaterialCount; ++i) {
         Mesh& merged = kit_->merged[i];
         if (merged.indices.empty()) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // What makes speed and height readable around a course without touching play: trees beside the
 // roads, a ring of distant hills, and the props a course file places (grandstands, tyre stacks,
-// cones, flags, trees, light towers). None of it has a collider.
+// cones, flags, trees, light towers). Only the tree trunks are solid: they stand on open grass a
+// car can reach.
 //
 // A component on the course's root that dresses it when the course is first shown: the scene
 // holds every course, and only the one played should cost anything. All of it is merged into one
@@ -34,4 +35,9 @@ private:
     void part(int mesh, int material, engine::Vec3 position, engine::Vec3 scale, float yaw = 0);
     void tree(engine::Vec3 at, float size);
     engine::Mat4 place_ = engine::Mat4::trs({}, {}, {1, 1, 1});
+    struct Trunk {
+        engine::Vec3 foot;  // in the course's frame
+        float size;
+    };
+    std::vector<Trunk> trunks_;  // collected while dressing, made solid at the end
 };

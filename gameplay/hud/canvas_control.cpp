@@ -15,6 +15,7 @@
 #include "gameplay/cameras/basic_camera_input.h"
 #include "gameplay/flow/level_analytics.h"
 #include "gameplay/flow/level_manager.h"
+#include "gameplay/hud/hud_message.h"
 #include "gameplay/hud/stunts_calculator.h"
 #include "gameplay/vehicle/driven_car.h"
 #include "sdk/pref_keys.h"
@@ -142,6 +143,7 @@ void CanvasControl::CamChangeButton() {
     if (!camera) return;
     if (camera->m_CameraAngle == CamAngles::FrontLeft && !camera->SpecificControl) {
         camera->SpecificControl = true;
+        HudMessage::show(camera->viewName(), 1.5f);
         return;
     }
     const int next = static_cast<int>(camera->m_CameraAngle) + 1;
@@ -151,6 +153,7 @@ void CanvasControl::CamChangeButton() {
     } else {
         camera->m_CameraAngle = static_cast<CamAngles>(next);
     }
+    HudMessage::show(camera->viewName(), 1.5f);
 }
 
 void CanvasControl::showCrash() {

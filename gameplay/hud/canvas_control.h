@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay HUD: one panel shown at a time, the start countdown, pause, the buttons that leave
 // the level, and the camera button.
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"

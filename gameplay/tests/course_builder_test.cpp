@@ -1,6 +1,7 @@
 // Building a course: the objects, colliders and hooks it makes, and colliders where the meshes are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,10 +12,12 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "gameplay/course/course_builder.h"
 #include "gameplay/course/course_sky.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/must.h"
 
 namespace {
 
@@ -181,6 +184,62 @@ TEST_F(CourseBuilderTest, BoxDroppedOnTheRoadStaysOnIt) {
     // The ball lands near the kicker's top and rolls back down its slope onto the road.
     EXPECT_GT(ball->transform().position().y, 3.4f);
     EXPECT_LT(ball->transform().position().z, 32.1f);
+}
+
+}  // namespace
+
+namespace {
+
+using stunt::test::must;
+
+// The nearest any vertex of `o`'s mesh comes to `centre`, on the ground plane, in `o`'s frame.
+float nearestTo(const SceneObject& o, Vec3 centre) {
+    float nearest = 1e9f;
+    for (Vec3 p : must(o.getComponent<engine::MeshRenderer>())->mesh->positions)
+        nearest = std::min(nearest, engine::distance(Vec3{p.x, 0, p.z}, centre));
+    return nearest;
+}
+
+// Chevrons stand beyond the outer edge of every bend, before it and along it; a tight bend also
+// has its racing line painted on.
+TEST_F(CourseBuilderTest, BendsAreMarkedOnTheirOutsideAndTightOnesWithTheirLine) {
+    struct Case {
+        const char* line;
+        Vec3 centre;  // of the turn, in the bend's frame
+        float outerEdge;
+        bool racingLine;
+    };
+    const Case cases[] = {{"curve 0 0 0 12 40 -70 0", {-40, 0, 0}, 46, true},   // left, 1.75 degrees a metre
+                          {"curve 0 0 0 12 40 70 0", {40, 0, 0}, 46, true},     // right
+                          {"curve 0 0 0 12 120 60 0", {120, 0, 0}, 126, false}};  // gentle
+    for (const Case& c : cases) {
+        SceneObject* root = CourseBuilder().build(CourseData::parse(c.line, "bend"));
+        SceneObject* curve = must(root->findChild("Curve 1"));
+        const SceneObject* signs = must(curve->findChild("Chevrons"));
+        EXPECT_GT(nearestTo(*signs, c.centre), c.outerEdge + 1) << c.line << ": beyond the outer edge";
+        EXPECT_GT(nearestTo(*must(signs->findChild("Arrows")), c.centre), c.outerEdge + 1) << c.line;
+        EXPECT_EQ(curve->findChild("RacingLine") != nullptr, c.racingLine) << c.line;
+        SceneObject::destroy(root);
+        step(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CourseBuilderTest, TreeTrunksAreSolid) {
+    // As in the game: built hidden, dressed when first shown.
+    SceneObject* level = SceneObject::create("Level");
+    level->setActive(false);
+    CourseBuilder().build(CourseData::parse("road 0 0 0 40 10 0\nprop tree 20 0 0 0 1\n", "trees"), level);
+    level->setActive(true);
+    step(1);
+    engine::QueryFilter solid;
+    solid.triggers = engine::QueryTriggerInteraction::Ignore;
+    const auto hit = engine::Physics::raycast({10, 1, 0}, {1, 0, 0}, 20, solid);
+    ASSERT_TRUE(hit.has_value()) << "a car at bumper height drives through the trunk";
+    EXPECT_NEAR(hit->point.x, 19.75f, 0.1f);
 }
 
 }  // namespace

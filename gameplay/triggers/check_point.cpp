@@ -13,6 +13,7 @@ void CheckPoint::onTriggerEnter(engine::Collider& other) {
         if (auto* reset = other.object().root()->getComponent<VehicleDebug>()) {
             reset->spawnPos = transform().position();
             reset->spawnRot = transform().forward();
+            reset->spawnCheckpoint = number;
         }
     }
     engine::Log::info("counter :" + std::to_string(Spawncounter));

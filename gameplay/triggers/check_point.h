@@ -11,6 +11,7 @@ public:
     static inline const engine::KeepsInitialValues initialValues_{instance, Spawncounter};
 
     bool check = false;  // true disables the checkpoint
+    int number = 0;      // along the course, from 1 (0: unnumbered)
 
     void onTriggerEnter(engine::Collider& other) override;
 

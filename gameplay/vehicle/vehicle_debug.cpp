@@ -1,7 +1,12 @@
 #include "gameplay/vehicle/vehicle_debug.h"
 
+#include "gameplay/hud/hud_message.h"
+
+#include <string>
+
 #include "engine/core/scene_object.h"
 #include "gameplay/cameras/basic_camera_input.h"
+#include "gameplay/hud/canvas_control.h"
 #include "gameplay/vehicle/driven_car.h"
 
 void VehicleDebug::onStart() {
@@ -10,6 +15,13 @@ void VehicleDebug::onStart() {
         spawnRot = transform().forward();
     }
     m_BCI = DrivenCar::cameraInput();
+}
+
+void VehicleDebug::onFell() {
+    resetRotation();
+    resetPosition();
+    HudMessage::show(spawnCheckpoint > 0 ? "Off the track: back at checkpoint " + std::to_string(spawnCheckpoint)
+                                         : std::string("Off the track: back at the start"));
 }
 
 void VehicleDebug::ResetingFun() {

@@ -15,12 +15,16 @@ public:
     // Without spawn values from the spawner, the pose the car starts in is its first reset point.
     bool spawnAtStartPose = true;
     engine::Ref<BasicCameraInput> m_BCI;
+    int spawnCheckpoint = 0;  // the checkpoint that set spawnPos, from 1; 0 before any
 
     // The HUD's reset: default camera, then the rotation and the position reset.
     void ResetingFun();
     void ResetRotation() { resetRotation(); }
     void ResetPosition() { resetPosition(); }
     void onFlipRequested() override { ResetingFun(); }
+    // The HUD's reset without the camera's (a checkpoint lies on the road, so the car comes back one
+    // unit above it, not in it), and a note saying where the car is back.
+    void onFell() override;
 
 protected:
     void onStart() override;

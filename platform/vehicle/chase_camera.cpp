@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "platform/vehicle/chase_camera_settings.h"
 #include "platform/vehicle/vehicle.h"
@@ -30,6 +31,9 @@ ChaseCamera::ChaseCamera() {
     pullBack = s.pullBack;
     lookAhead = s.lookAhead;
     lookHeight = s.lookHeight;
+    bendLead = s.bendLead;
+    bendLeadMax = s.bendLeadMax;
+    collisionRadius = s.collisionRadius;
 }
 
 void ChaseCamera::setTarget(engine::SceneObject* target) {
@@ -76,6 +80,22 @@ void ChaseCamera::fixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime();
     heading_ += wrap180(yawOf(f) - heading_) * std::clamp(dt * 4.0f, 0.0f, 1.0f);
     heading_ = wrap180(heading_);
+    // Only a car on the ground leads: a spin in the air is no bend.
+    float wantLead = 0;
+    if (auto* rb = targetBody(); rb && targetGroundedWheels() > 0)
+        wantLead = std::clamp(rb->angularVelocity().y * engine::kRadToDeg * bendLead, -bendLeadMax, bendLeadMax);
+    lead_ += (wantLead - lead_) * std::clamp(dt * 3.0f, 0.0f, 1.0f);
+}
+
+Vec3 ChaseCamera::unblocked(Vec3 from, Vec3 wanted) const {
+    const Vec3 path = wanted - from;
+    const float length = path.length();
+    if (collisionRadius <= 0 || length < 1e-3f) return wanted;
+    engine::QueryFilter filter;
+    filter.triggers = engine::QueryTriggerInteraction::Ignore;
+    filter.ignore = targetBody();
+    const auto hit = engine::Physics::sphereCast(from, collisionRadius, path / length, length, filter);
+    return hit ? from + path * (hit->distance / length) : wanted;
 }
 
 void ChaseCamera::lateUpdate() {
@@ -91,11 +111,17 @@ void ChaseCamera::place(float blend) {
     const float swing = orbitSmoothed_.x * orbitYawRange + std::max(0.0f, orbitSmoothed_.y) * 180.0f;
     const float yaw = heading_ + swing;
     const Vec3 back = Quat::angleAxis(yaw, Vec3::up()) * Vec3{0, 0, -1};
-    // Aim ahead along the camera's own heading (not the car's nose), so a spin does not swing it.
-    const Vec3 focus = t->transform().position() + Vec3::up() * lookHeight - back * lookAhead;
+    // Aim ahead along the camera's own heading (not the car's nose), so a spin does not swing it,
+    // led into the bend the car is taking.
+    const Vec3 ahead = Quat::angleAxis(yaw + lead_, Vec3::up()) * Vec3{0, 0, 1};
+    const Vec3 pivot = t->transform().position() + Vec3::up() * lookHeight;
+    const Vec3 focus = pivot + ahead * lookAhead;
     const Vec3 wanted = t->transform().position() + back * (distance + pullBack) + Vec3::up() * (height + raise);
     engine::Transform& me = transform();
-    const Vec3 pos = placed_ ? lerp(me.position(), wanted, blend) : wanted;
+    Vec3 pos = placed_ ? lerp(me.position(), wanted, blend) : wanted;
+    // The sweep runs from the car to the smoothed place, so the camera steps in front of a wall at
+    // once instead of gliding through it.
+    pos = unblocked(pivot, pos);
     const Vec3 carUp = t->transform().up();
     const Vec3 wantUp = stayLevel ? Vec3::up() : lerp(Vec3::up(), carUp, 0.5f).normalized();
     up_ = placed_ ? lerp(up_, wantUp, blend).normalized() : wantUp;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "engine/io/files.h"
 #include "engine/io/log.h"
@@ -23,8 +24,13 @@ void ChaseCameraSettings::apply(const std::string& text, const std::string& name
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
         const std::string key = eq == std::string::npos ? "" : trim(line.substr(0, eq));
-        float* field = key == "raise" ? &raise : key == "pull_back" ? &pullBack : key == "look_ahead" ? &lookAhead
-                     : key == "look_height" ? &lookHeight : nullptr;
+        const std::pair<const char*, float*> fields[] = {
+            {"raise", &raise},         {"pull_back", &pullBack},        {"look_ahead", &lookAhead},
+            {"look_height", &lookHeight}, {"bend_lead", &bendLead},     {"bend_lead_max", &bendLeadMax},
+            {"collision_radius", &collisionRadius}};
+        float* field = nullptr;
+        for (const auto& [name, target] : fields)
+            if (key == name) field = target;
         float value = 0;
         std::istringstream number(eq == std::string::npos ? "" : trim(line.substr(eq + 1)));
         if (!field || !(number >> value) || !number.eof() || !std::isfinite(value) || std::abs(value) > 100) {

@@ -104,7 +104,7 @@ void VehicleReset::update() {
         if (engine::Input::getButtonDown("Reset Rotation")) resetRotation();
         if (engine::Input::getButtonDown("Reset Position")) resetPosition();
     }
-    if (!positionPending_ && transform().position().y < fallLimit) resetPosition();
+    if (!positionPending_ && transform().position().y < fallLimit) onFell();
 }
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 //                   it last stood on four wheels, upright), and after the next physics step turns
 //                   it to face the target direction and zeroes its velocities.
 // Every frame the engine buttons "Reset Rotation" and "Reset Position" start them, and falling
-// below `fallLimit` (world y, m) starts a position reset.
+// below `fallLimit` (world y, m) calls onFell(), by default a position reset.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -33,6 +33,8 @@ public:
     void resetPositionTo(engine::Vec3 position, engine::Vec3 direction);
     // What the spawner's FlipCar() asks for; the base rights the car (resetRotation).
     virtual void onFlipRequested();
+    // The car fell below `fallLimit`: the base starts the position reset.
+    virtual void onFell() { resetPosition(); }
 
     ResetTarget lastSafePoint() const { return safe_; }
     void setSafePoint(engine::Vec3 position, engine::Vec3 direction);
