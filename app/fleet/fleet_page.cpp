@@ -53,6 +53,61 @@ function drawFigures() {
   }
 }
 
+// Names as a person reads them: "impressions_per_session" -> "impressions per session".
+function readable(name) { return name.replace(/_s_per_session/g, ' seconds per session').replace(/_/g, ' '); }
+
+function sidesOf() { return data.summaryB ? [['A', data.summary], ['B', data.summaryB]] : [['', data.summary]]; }
+
+function drawMoments() {
+  const box = document.getElementById('moments');
+  if (!data.summary) return;
+  const sides = sidesOf();
+  const columns = ['moments_per_session', 'fill_rate', 'house_ad_share', 'nothing_share', 'full_screen_s_per_session', 'rewarded_completed_per_session'];
+  const t = html('table', {id: 'moments-table'}, box);
+  const head = html('tr', {}, t);
+  html('th', {}, head, 'moment');
+  for (const c of columns) for (const [n] of sides) html('th', {}, head, readable(c) + (n ? ' (' + n + ')' : ''));
+  const names = new Set(); for (const [, s] of sides) for (const k in s.moments) names.add(k);
+  for (const name of [...names].sort()) {
+    const tr = html('tr', {}, t); html('td', {}, tr, name);
+    for (const c of columns) for (const [, s] of sides) html('td', {}, tr, s.moments[name] ? fmt(s.moments[name][c]) : '');
+  }
+}
+
+function drawNothing() {
+  const box = document.getElementById('nothing');
+  if (!data.summary) return;
+  for (const [n, s] of sidesOf()) {
+    if (n) html('h3', {}, box, n);
+    const t = html('table', {class: 'nothing-table'}, box);
+    const head = html('tr', {}, t);
+    for (const h of ['moment', 'moments', 'why nothing was shown']) html('th', {}, head, h);
+    for (const name of Object.keys(s.moments).sort())
+      for (const r of s.moments[name].nothing_why || []) {
+        const tr = html('tr', {}, t); html('td', {}, tr, name); html('td', {}, tr, fmt(r.moments)); html('td', {}, tr, r.reason);
+      }
+  }
+}
+
+function drawFindings() {
+  const box = document.getElementById('findings');
+  if (!data.summary) return;
+  for (const [n, s] of sidesOf()) {
+    const found = (s.violations || []).map(f => [f.session, f.seed, 'violation: ' + f.violation, f.reproduce])
+      .concat((s.incomplete || []).map(f => [f.session, f.seed, 'did not finish: ' + f.stopped, f.reproduce]));
+    html('p', {}, box, (n ? n + ': ' : '') + (found.length ? found.length + ' (commands run in the run\'s folder)' : 'none: every session finished and kept every invariant.'));
+    if (!found.length) continue;
+    const t = html('table', {class: 'findings-table'}, box);
+    const head = html('tr', {}, t);
+    for (const h of ['session', 'seed', 'what', 'reproduce']) html('th', {}, head, h);
+    for (const f of found.slice(0, 100)) {
+      const tr = html('tr', {}, t);
+      for (const v of f.slice(0, 3)) html('td', {}, tr, fmt(v));
+      html('code', {}, html('td', {}, tr), f[3]);
+    }
+  }
+}
+
 function laneOf(surface) {
   if (surface.network !== 'house') return surface.network;
   return surface.surface === 'native panel' ? 'native panel (house content)' : surface.surface;
@@ -139,7 +194,7 @@ function drawComparison() {
     rows.forEach((r, i) => {
       const y = 10 + i * rowH;
       const g = el('g', {class: 'bar-row' + (r.changed ? ' changed' : '')}, svg);
-      el('text', {x: left - 8, y: y + 5, class: 'bar-label'}, g, r.figure.substring(10));
+      el('text', {x: left - 8, y: y + 5, class: 'bar-label'}, g, readable(r.figure.substring(10)));
       if (r.ci95) el('line', {x1: x(r.ci95[0]), x2: x(r.ci95[1]), y1: y, y2: y, class: 'interval'}, g);
       el('circle', {cx: x(r.diff), cy: y, r: 4, class: r.diff > 0 ? 'diff up' : r.diff < 0 ? 'diff down' : 'diff'}, g);
       el('text', {x: mid + half + 8, y: y + 4, class: 'bar-value'}, g, (r.diff > 0 ? '+' : '') + fmt(r.diff) +
@@ -158,6 +213,9 @@ function drawComparison() {
 }
 
 drawFigures();
+drawMoments();
+drawNothing();
+drawFindings();
 drawTimeline(document.getElementById('timeline'), data.timeline || []);
 if (data.timelineB.length) drawTimeline(document.getElementById('timeline-b'), data.timelineB);
 drawComparison();
@@ -179,6 +237,7 @@ tr.changed td { background: #fff1c2; font-weight: bold; }
 .bar-row.changed .bar-label, .bar-row.changed .bar-value { font-weight: bold; } .bar-value { font-size: 11px; }
 .zero { stroke: #888; } .interval { stroke: #555; stroke-width: 2; } .diff { fill: #999; } .diff.up { fill: #2e8b57; } .diff.down { fill: #c0392b; }
 #timelines { display: flex; gap: 16px; } #timelines > div { flex: 1; min-width: 0; } h3 { font-size: 14px; margin: 12px 0 0; }
+.findings-table code { font-size: 11px; } .nothing-table td:nth-child(3) { font-size: 12px; }
 #record { background: #f6f6f6; padding: 8px; max-height: 260px; overflow: auto; font-size: 12px; white-space: pre-wrap; }
 )CSS";
 
@@ -211,6 +270,8 @@ std::string fleetPage(const FleetPageInput& in) {
     auto timeline = [&](const std::string& id, const std::string& name) {
         return "<div><h3>" + escaped(name.empty() ? "no session" : name) + "</h3><div id=\"" + id + "\"></div></div>";
     };
+    page += "<h2>Moments</h2><div id=\"moments\"></div>\n<h2>Why nothing was shown</h2><div id=\"nothing\"></div>\n"
+            "<h2>Invariant violations and sessions that did not finish</h2><div id=\"findings\"></div>\n";
     page += "<h2>Timeline" + std::string(ab ? "s" : "") +
             "</h2><p class=\"legend\">Red: full-screen (upper half of a lane); blue: banners and panels (lower half); grey: a moment that showed nothing.</p><div id=\"timelines\">" +
             timeline("timeline", in.sessionName) + (ab ? timeline("timeline-b", in.sessionNameB) : "") +

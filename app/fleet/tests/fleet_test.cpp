@@ -468,6 +468,8 @@ TEST_F(FleetRun, AbRunPageIsDrawnByChromiumWithItsLanesTableAndChart) {
     ASSERT_EQ(std::system(command.c_str()), 0) << readAll(dir_ + "/browser.log");
     const std::string dom = readAll(dir_ + "/dom.html");
     EXPECT_NE(dom.find("data-drawn=\"yes\""), std::string::npos) << "the page's script did not finish";
+    for (const char* part : {"<table id=\"moments-table\">", "<th>why nothing was shown</th>", "every session finished and kept every invariant"})
+        EXPECT_NE(dom.find(part), std::string::npos) << part;
     for (const char* lane : {"AdMob", "Audience Network", "Unity Ads", "nothing shown"})
         EXPECT_NE(dom.find(std::string("class=\"lane\" data-lane=\"") + lane + "\""), std::string::npos) << lane;
     EXPECT_GT(count(dom, "<rect x=\"") , 4) << "no moments drawn on the lanes";
