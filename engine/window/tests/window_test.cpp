@@ -300,6 +300,23 @@ TEST_F(WindowTest, ViewMovingBehindAnOpaqueFullScreenPanelIsNotDrawn) {
     EXPECT_EQ(drawsWhileTheCameraMoves(), 5);
 }
 
+// A widget moved by a fraction of a pixel shows nothing new; the frame is drawn again once its
+// edges have moved by a whole pixel.
+TEST_F(WindowTest, SubPixelWidgetMovesAreDrawnOncePerWholePixel) {
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.1);
+    const FrameRenderer& r = *player_.renderer();
+    RectTransform* badge = scene_.badge->getComponent<RectTransform>();
+    ASSERT_NE(badge, nullptr);
+    const long before = r.framesDrawn();
+    for (int i = 0; i < 20; ++i) {  // 2 px in steps of a tenth
+        badge->anchoredPosition.x += 0.1f;
+        ASSERT_TRUE(player_.step());
+    }
+    EXPECT_GE(r.framesDrawn() - before, 1);
+    EXPECT_LE(r.framesDrawn() - before, 3);
+}
+
 TEST_F(WindowTest, MissingFontIsLoggedAndTheFrameStillDraws) {
     PlayerSettings::set("font_path", dataDir() + "/no-such-font.ttf");
     const std::string path = dataDir() + "/nofont.png";
