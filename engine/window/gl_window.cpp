@@ -3,6 +3,7 @@
 #include "engine/io/log.h"
 #include "engine/window/gl_api.h"
 #include "engine/window/window_options.h"
+#include "engine/window/windowed_player.h"
 
 namespace engine {
 
@@ -14,6 +15,11 @@ bool GlWindow::open(const WindowOptions& o) {
         return false;
     }
     ownsVideo_ = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !showsOnScreen(driver)) {
+        Log::error(std::string("Window: SDL's video driver '") + (driver ? driver : "") + "' shows nothing; no window is opened");
+        close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

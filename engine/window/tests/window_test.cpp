@@ -317,6 +317,21 @@ TEST_F(WindowTest, SubPixelWidgetMovesAreDrawnOncePerWholePixel) {
     EXPECT_LE(r.framesDrawn() - before, 3);
 }
 
+// When the display does not answer, SDL falls back to a driver that shows nothing, where every
+// frame drawn stays in the GL driver's memory: that is no display, and no window opens on it.
+TEST_F(WindowTest, VideoDriversThatShowNothingAreNoDisplay) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        EXPECT_FALSE(hasDisplay(0)) << driver;
+        EXPECT_FALSE(player_.open(options_)) << driver;
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_TRUE(Log::contains("Window: SDL's video driver '" + std::string(driver) + "' shows nothing; no window is opened"));
+    }
+    EXPECT_TRUE(Log::contains("Window: no display answered (SDL offered only its 'offscreen' driver, which shows nothing)"));
+    EXPECT_TRUE(hasDisplay(0));
+    EXPECT_TRUE(player_.open(options_));
+}
+
 TEST_F(WindowTest, MissingFontIsLoggedAndTheFrameStillDraws) {
     PlayerSettings::set("font_path", dataDir() + "/no-such-font.ttf");
     const std::string path = dataDir() + "/nofont.png";
