@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/audio/audio_mixer.h"
@@ -51,29 +52,17 @@ void keepPoseCaptureLast() {
 
 }  // namespace
 
-bool showsOnScreen(const char* videoDriver) {
-    const std::string name = videoDriver ? videoDriver : "";
-    return !name.empty() && name != "offscreen" && name != "dummy" && name != "evdev";
-}
-
 bool hasDisplay(double waitSeconds) {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x || !*x) && (!wayland || !*wayland)) return false;
-    // A display server started beside the game (a virtual one) may take a moment to answer.
-    const double until = wallSeconds() + waitSeconds;
     std::string driver;
-    while (true) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            if (showsOnScreen(driver.c_str())) return true;
-        }
-        if (wallSeconds() >= until) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!startVideoOnScreen(SDL_INIT_VIDEO, waitSeconds, driver)) {
+        Log::warning("Window: no display answered" + (driver.empty() ? std::string() : " (SDL offered only its '" + driver + "' driver, which shows nothing)"));
+        return false;
     }
-    Log::warning("Window: no display answered" + (driver.empty() ? std::string() : " (SDL offered only its '" + driver + "' driver, which shows nothing)"));
-    return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
 }
 
 int runWindowed(const WindowOptions& options) {

@@ -320,6 +320,7 @@ TEST_F(WindowTest, SubPixelWidgetMovesAreDrawnOncePerWholePixel) {
 // When the display does not answer, SDL falls back to a driver that shows nothing, where every
 // frame drawn stays in the GL driver's memory: that is no display, and no window opens on it.
 TEST_F(WindowTest, VideoDriversThatShowNothingAreNoDisplay) {
+    options_.displayWaitSeconds = 0;
     for (const char* driver : {"offscreen", "dummy"}) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         EXPECT_FALSE(hasDisplay(0)) << driver;
