@@ -21,17 +21,24 @@ bool FrameRenderer::init() {
 
 void FrameRenderer::beginFrame() {
     textures_.beginFrame();
-    if (++frames_ % 300 == 0) textures_.collect();
+    if (++frames_ % 300 == 0) {
+        textures_.collect();
+        scene_.collect();
+    }
 }
 
 void FrameRenderer::render(int width, int height) {
-    scene_.prepare(motion_);
     ui_.queue(width, height);
+    // Under an opaque full-screen panel the 3D view is neither gathered nor drawn, so what moves
+    // behind the panel (a turning showroom) does not make the frame differ.
+    const bool sceneShown = !ui_.coversScreen();
+    if (sceneShown) scene_.prepare(motion_);
     overlay_.queue(ui_, drawCalls_);  // the previous frame's full count
     signature_.clear();
     signature_.add(width);
     signature_.add(height);
-    scene_.sign(signature_);
+    signature_.add(sceneShown);
+    if (sceneShown) scene_.sign(signature_);
     ui_.batch().sign(signature_);
     // A texture uploaded again has new pixels under its old GL name.
     const bool changed = !(signature_ == lastSignature_) || textures_.uploadsThisFrame() > 0;
@@ -48,8 +55,8 @@ void FrameRenderer::render(int width, int height) {
     g.DepthMask(GL_TRUE);
     g.ClearColor(0, 0, 0, 1);
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_.submit(width, height);
-    drawCalls_ = scene_.drawCalls() + ui_.flush();
+    if (sceneShown) scene_.submit(width, height);
+    drawCalls_ = (sceneShown ? scene_.drawCalls() : 0) + ui_.flush();
 }
 
 }  // namespace engine
@@ -57,8 +64,8 @@ void FrameRenderer::render(int width, int height) {
 namespace engine {
 
 void FrameRenderer::prepareOnly(int width, int height) {
-    scene_.prepare(motion_);
     ui_.queue(width, height);
+    if (!ui_.coversScreen()) scene_.prepare(motion_);
     ui_.begin(width, height);  // drops the queued quads unsent
 }
 

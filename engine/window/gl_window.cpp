@@ -1,16 +1,40 @@
 #include "engine/window/gl_window.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/io/log.h"
 #include "engine/window/gl_api.h"
 #include "engine/window/window_options.h"
 
 namespace engine {
 
+namespace {
+bool showsOnScreen(const std::string& driver) { return !driver.empty() && driver != "offscreen" && driver != "dummy" && driver != "evdev"; }
+}  // namespace
+
+bool startVideoOnScreen(Uint32 flags, double waitSeconds, std::string& driver) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
+    while (true) {
+        driver.clear();
+        if (SDL_InitSubSystem(flags) == 0) {
+            if (const char* name = SDL_GetCurrentVideoDriver()) driver = name;
+            if (showsOnScreen(driver)) return true;
+            SDL_QuitSubSystem(flags);
+        }
+        if (Clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 GlWindow::~GlWindow() { close(); }
 
 bool GlWindow::open(const WindowOptions& o) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::error(std::string("Window: SDL video could not start: ") + SDL_GetError());
+    std::string driver;
+    if (!startVideoOnScreen(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER, o.displayWaitSeconds, driver)) {
+        if (driver.empty()) Log::error(std::string("Window: SDL video could not start: ") + SDL_GetError());
+        else Log::error("Window: SDL's video driver '" + driver + "' shows nothing; no window is opened");
         return false;
     }
     ownsVideo_ = true;

@@ -8,6 +8,13 @@ namespace engine {
 
 struct WindowOptions;
 
+// Starts the SDL subsystems in `flags` (video among them) on a video driver that shows its
+// windows, trying again for up to `waitSeconds`. When the display server does not answer (a
+// virtual one still starting, or resetting after its last client left) SDL falls back to an
+// off-screen driver, where frames are never shown and pile up in the GL driver's memory. False,
+// with the subsystems stopped and `driver` naming the last driver offered, when none would do.
+bool startVideoOnScreen(Uint32 flags, double waitSeconds, std::string& driver);
+
 class GlWindow {
 public:
     GlWindow() = default;

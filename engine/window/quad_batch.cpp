@@ -1,6 +1,8 @@
 #include "engine/window/quad_batch.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/window/frame_signature.h"
 
@@ -127,7 +129,15 @@ int QuadBatch::flush(GLuint glyphAtlas) {
 void QuadBatch::sign(FrameSignature& signature) const {
     signature.add(width_);
     signature.add(height_);
-    signature.addBytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    // Corners in whole pixels: between two frames a slow pulse or slide moves a quad by a fraction
+    // of a pixel, which shows nothing new; the frame is drawn once an edge crosses a pixel.
+    for (const Vertex& v : vertices_) {
+        signature.add(static_cast<std::int32_t>(std::lround(v.x)));
+        signature.add(static_cast<std::int32_t>(std::lround(v.y)));
+        signature.add(v.u);
+        signature.add(v.v);
+        signature.add(std::array{v.r, v.g, v.b, v.a});
+    }
     for (const Run& run : runs_) {
         signature.add(run.texture);
         signature.add(run.quads);

@@ -53,7 +53,6 @@ void SceneRenderer::prepare(const MotionSmoother& motion) {
         if (gpu) batches_.push_back({gpu, items_[i].material, start, j - i, items_[i].material->color.a < 0.999f});
         i = j;
     }
-    if (++frames_ % 300 == 0) meshes_.collect();
 
     const gl::Api& g = gl::api();
     g.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

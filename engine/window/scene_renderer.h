@@ -33,6 +33,8 @@ public:
     // Adds what submit() would draw, after prepare(), to `signature`: cameras, light, fog and
     // sky, every batch with its material and mesh revision, every instance matrix.
     void sign(FrameSignature& signature) const;
+    // Drops the GPU copies of meshes that no longer exist.
+    void collect() { meshes_.collect(); }
     int drawCalls() const { return drawCalls_; }
     int batchCount() const { return static_cast<int>(batches_.size()); }
 
@@ -61,7 +63,6 @@ private:
     std::vector<Mat4> instances_;
     std::vector<Batch> batches_;
     int drawCalls_ = 0;
-    long frames_ = 0;
 };
 
 }  // namespace engine

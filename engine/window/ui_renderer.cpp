@@ -53,6 +53,13 @@ void UiRenderer::queue(int screenWidth, int screenHeight) {
     for (const UiDrawItem& item : UiDrawList::collect()) queueItem(item);
 }
 
+void UiRenderer::begin(int screenWidth, int screenHeight) {
+    batch_.begin(screenWidth, screenHeight);
+    width_ = screenWidth;
+    height_ = screenHeight;
+    coversScreen_ = false;
+}
+
 int UiRenderer::flush() {
     if (batch_.quadCount() == 0) return 0;
     return batch_.flush(textures_.get(fonts_.texture()));
@@ -91,6 +98,13 @@ void UiRenderer::addQuad(GLuint texture, Rect s, Rect uv, const Color& color, co
         const float su = uv.width / s.width, sv = uv.height / s.height;
         uv = {uv.x + (x0 - s.x) * su, uv.y + (y0 - s.y) * sv, (x1 - x0) * su, (y1 - y0) * sv};
         s = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // Within half a pixel: a layout's float edges may miss the screen's by a rounding error.
+    const float w = static_cast<float>(width_) - 0.5f, h = static_cast<float>(height_) - 0.5f;
+    const bool opaqueFill = texture == textures_.white() && color.a >= 1.0f;
+    if (opaqueFill && s.x <= 0.5f && s.y <= 0.5f && s.x + s.width >= w && s.y + s.height >= h) {
+        batch_.begin(width_, height_);
+        coversScreen_ = true;
     }
     batch_.add(texture, s, uv, color);
 }

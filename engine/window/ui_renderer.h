@@ -26,7 +26,10 @@ public:
     static void measureWith(FontAtlas* fonts);
     // Queues the UI into the batch; flush() draws it. Split so the debug overlay can add on top.
     void queue(int screenWidth, int screenHeight);
-    void begin(int screenWidth, int screenHeight) { batch_.begin(screenWidth, screenHeight); height_ = screenHeight; }
+    void begin(int screenWidth, int screenHeight);
+    // An opaque plain fill over the whole screen was queued: what lies under it (the 3D view and
+    // the quads before it, which are dropped) cannot be seen this frame.
+    bool coversScreen() const { return coversScreen_; }
     int flush();
     gl::QuadBatch& batch() { return batch_; }
     GLuint whiteTexture() { return textures_.white(); }
@@ -44,7 +47,8 @@ private:
     FontAtlas& fonts_;
     gl::QuadBatch batch_;
     std::vector<GlyphQuad> glyphs_;
-    int height_ = 0;
+    int width_ = 0, height_ = 0;
+    bool coversScreen_ = false;
 };
 
 }  // namespace engine

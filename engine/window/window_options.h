@@ -24,6 +24,7 @@ struct WindowOptions {
     bool quitAfterScreenshots = false;  // stop once the last screenshot is written
     bool showFps = false;               // the F3 overlay from the start
     bool hidden = false;                // no visible window (benchmarks)
+    double displayWaitSeconds = 5;      // for a display server that does not answer yet
     std::string title = "Stunt Car Extreme";
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/audio/audio_mixer.h"
@@ -51,11 +52,15 @@ void keepPoseCaptureLast() {
 
 }  // namespace
 
-bool hasDisplay() {
+bool hasDisplay(double waitSeconds) {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x || !*x) && (!wayland || !*wayland)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::string driver;
+    if (!startVideoOnScreen(SDL_INIT_VIDEO, waitSeconds, driver)) {
+        Log::warning("Window: no display answered" + (driver.empty() ? std::string() : " (SDL offered only its '" + driver + "' driver, which shows nothing)"));
+        return false;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }

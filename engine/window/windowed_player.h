@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// DISPLAY or WAYLAND_DISPLAY is set and SDL video starts.
-bool hasDisplay();
+// DISPLAY or WAYLAND_DISPLAY is set and SDL video starts on a driver that shows its windows
+// within `waitSeconds` (see startVideoOnScreen).
+bool hasDisplay(double waitSeconds = 5);
 // Runs frames until the player quits or a limit in `options` is reached. 0 on a normal end,
 // 1 when no window or GL 3.3 core context could be made, 2 when a screenshot could not be saved.
 int runWindowed(const WindowOptions& options);

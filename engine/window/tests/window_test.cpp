@@ -262,6 +262,77 @@ TEST_F(WindowTest, UnchangedFramesAreNotDrawnAgain) {
         << "the screenshot shows the frame";
 }
 
+// Behind an opaque full-screen panel the 3D view cannot be seen: the camera moving there draws
+// nothing, a see-through or partial panel does not hide it, and the view draws again once the
+// panel goes.
+TEST_F(WindowTest, ViewMovingBehindAnOpaqueFullScreenPanelIsNotDrawn) {
+    Canvas* canvas = scene_.badge->getComponent<RectTransform>()->canvas();
+    Image* cover = ui::makePanel(canvas, "Cover", ui::Layout::fill(), {0.1f, 0.1f, 0.2f, 1});
+    RectTransform* coverRect = cover->getComponent<RectTransform>();
+    ASSERT_NE(coverRect, nullptr);
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.1);
+    const FrameRenderer& r = *player_.renderer();
+    auto drawsWhileTheCameraMoves = [&] {
+        const long before = r.framesDrawn();
+        for (int i = 0; i < 5; ++i) {
+            scene_.camera->transform().translate({0.05f, 0, 0});
+            EXPECT_TRUE(player_.step());
+        }
+        return r.framesDrawn() - before;
+    };
+    EXPECT_EQ(drawsWhileTheCameraMoves(), 0);
+
+    struct Case {
+        const char* what;
+        Color color;
+        Vec2 size;  // of the canvas, 1 = whole
+    };
+    for (const Case& c : {Case{"see-through", {0.1f, 0.1f, 0.2f, 0.9f}, {1, 1}}, Case{"partial", {0.1f, 0.1f, 0.2f, 1}, {1, 0.9f}}}) {
+        cover->color = c.color;
+        coverRect->anchorMax = c.size;
+        EXPECT_EQ(drawsWhileTheCameraMoves(), 5) << c.what;
+    }
+    cover->color = {0.1f, 0.1f, 0.2f, 1};
+    coverRect->anchorMax = {1, 1};
+    EXPECT_EQ(drawsWhileTheCameraMoves(), 1) << "the cover itself changed once";
+    cover->object().setActive(false);
+    EXPECT_EQ(drawsWhileTheCameraMoves(), 5);
+}
+
+// A widget moved by a fraction of a pixel shows nothing new; the frame is drawn again once its
+// edges have moved by a whole pixel.
+TEST_F(WindowTest, SubPixelWidgetMovesAreDrawnOncePerWholePixel) {
+    ASSERT_TRUE(player_.open(options_));
+    runUntil(0.1);
+    const FrameRenderer& r = *player_.renderer();
+    RectTransform* badge = scene_.badge->getComponent<RectTransform>();
+    ASSERT_NE(badge, nullptr);
+    const long before = r.framesDrawn();
+    for (int i = 0; i < 20; ++i) {  // 2 px in steps of a tenth
+        badge->anchoredPosition.x += 0.1f;
+        ASSERT_TRUE(player_.step());
+    }
+    EXPECT_GE(r.framesDrawn() - before, 1);
+    EXPECT_LE(r.framesDrawn() - before, 3);
+}
+
+// When the display does not answer, SDL falls back to a driver that shows nothing, where every
+// frame drawn stays in the GL driver's memory: that is no display, and no window opens on it.
+TEST_F(WindowTest, VideoDriversThatShowNothingAreNoDisplay) {
+    options_.displayWaitSeconds = 0;
+    for (const char* driver : {"offscreen", "dummy"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        EXPECT_FALSE(hasDisplay(0)) << driver;
+        EXPECT_FALSE(player_.open(options_)) << driver;
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_TRUE(Log::contains("Window: SDL's video driver '" + std::string(driver) + "' shows nothing; no window is opened"));
+    }
+    EXPECT_TRUE(Log::contains("Window: no display answered (SDL offered only its 'offscreen' driver, which shows nothing)"));
+    EXPECT_TRUE(hasDisplay(0));
+    EXPECT_TRUE(player_.open(options_));
+}
+
 TEST_F(WindowTest, MissingFontIsLoggedAndTheFrameStillDraws) {
     PlayerSettings::set("font_path", dataDir() + "/no-such-font.ttf");
     const std::string path = dataDir() + "/nofont.png";
