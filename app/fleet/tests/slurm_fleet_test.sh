@@ -49,7 +49,7 @@ munged --foreground --force --socket "$tmp/munge/socket" --key-file "$tmp/munge.
 pids+=($!)
 
 user=$(id -un)
-host=$(hostname)
+host=$(hostname -s)  # slurmctld matches its own short name against SlurmctldHost
 cat >"$tmp/slurm.conf" <<EOF
 ClusterName=fleettest
 SlurmctldHost=$host(127.0.0.1)
