@@ -16,6 +16,13 @@ tmp=$(mktemp -d /tmp/slurm-fleet.XXXXXX)
 pids=()
 teardown() {
     local status=$? pid
+    # Jobs still on the node are cancelled first, so that no job step outlives its slurmd.
+    if [ -n "${SLURM_CONF:-}" ]; then
+        scancel --full --quiet --user "$(id -un)" 2>/dev/null || true
+        for _ in $(seq 50); do [ -z "$(squeue -h 2>/dev/null)" ] && break; sleep 0.1; done
+        # A finished job's step still tidies up for a moment: slurmd knows while it does.
+        for _ in $(seq 50); do [ -z "$(scontrol listpids 2>/dev/null | tail -n +2)" ] && break; sleep 0.1; done
+    fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
