@@ -163,8 +163,7 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
         } else if (word == "--keep-timelines") {
             ok = next() && (value == "all" || value == "failed");
             args.keepFailedOnly = value == "failed";
-        }
-        else if (word == "--first") ok = next() && number(value, args.first);
+        } else if (word == "--first") ok = next() && number(value, args.first);
         else if (word == "--workers") ok = next() && number(value, args.workers) && args.workers > 0;
         else if (word == "--seed") ok = next() && number(value, args.seed);
         else if (word.rfind("--", 0) == 0) {
