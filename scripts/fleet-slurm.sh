@@ -72,8 +72,18 @@ common=(--seed "$seed" --fill-model "$fill" --player-model "$players" "${doc_arg
 # summary, which the merge reports, as it does any range of sessions no part holds.
 for ((i = 0; i < shards; i++)); do mkdir -p "$out/parts/$(printf 'part-%04d' "$i")"; done
 
-{
+# The jobs' settings live in their scripts, so that a shard or the merge can be submitted again by
+# hand (sbatch --array=17 slurm/shard.sh; sbatch slurm/merge.sh).
+directives() {  # NAME CPUS OUTPUT
     echo '#!/usr/bin/env bash'
+    echo "#SBATCH --job-name=$1"
+    echo "#SBATCH --cpus-per-task=$2"
+    echo "#SBATCH --chdir=$out"
+    echo "#SBATCH --output=$3"
+    [ -z "$partition" ] || echo "#SBATCH --partition=$partition"
+}
+{
+    directives fleet-shards "$cpus" "$out/slurm/shard-%a.out"
     echo 'set -euo pipefail'
     printf 'first=$(( %d + SLURM_ARRAY_TASK_ID * %d ))\n' "$first" "$per"
     printf 'exec %q run --out %q/parts/$(printf part-%%04d "$SLURM_ARRAY_TASK_ID") --first "$first" --sessions %d' \
@@ -83,19 +93,15 @@ for ((i = 0; i < shards; i++)); do mkdir -p "$out/parts/$(printf 'part-%04d' "$i
     echo
 } >"$out/slurm/shard.sh"
 {
-    echo '#!/usr/bin/env bash'
+    directives fleet-merge 1 "$out/slurm/merge.out"
     printf 'exec %q merge --out %q/summary.json --first %d --sessions %d %q/parts\n' \
         "$fleet" "$out" "$first" $((shards * per)) "$out"
 } >"$out/slurm/merge.sh"
 
-where=()
-[ -n "$partition" ] && where=(--partition "$partition")
-array=$(sbatch --parsable "${where[@]}" --job-name fleet-shards --array "0-$((shards - 1))" --cpus-per-task "$cpus" \
-    --chdir "$out" --output "$out/slurm/shard-%a.out" "$out/slurm/shard.sh")
+array=$(sbatch --parsable --array "0-$((shards - 1))" "$out/slurm/shard.sh")
 array=${array%%;*}
 # afterany: the merge runs whatever the shards came to, and says which ranges are missing.
-merge=$(sbatch --parsable "${where[@]}" --job-name fleet-merge --dependency "afterany:$array" --cpus-per-task 1 \
-    --chdir "$out" --output "$out/slurm/merge.out" "$out/slurm/merge.sh")
+merge=$(sbatch --parsable --dependency "afterany:$array" "$out/slurm/merge.sh")
 merge=${merge%%;*}
 echo "shards job $array (array 0-$((shards - 1)), $per sessions each, $cpus cores each)"
 echo "merge job $merge (after the shards): $out/summary.json"
