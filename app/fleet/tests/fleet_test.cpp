@@ -297,13 +297,17 @@ TEST_F(FleetRun, SameSeedSameSummaryOnAnyWorkersAndMergedPartsEqualOneRun) {
     std::filesystem::rename(dir_ + "/front", dir_ + "/parts/part-0");
     ASSERT_EQ(tool("merge --out " + dir_ + "/from-folder.json " + dir_ + "/parts"), 0) << readAll(dir_ + "/out.txt");
     EXPECT_EQ(readAll(dir_ + "/from-folder.json"), one);
+    // Told which sessions the parts must hold, the merge also sees a range missing at the end.
+    EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/short.json --first 0 --sessions 6 " + dir_ + "/parts")), 1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("sessions 4 to 5 are in no part"), std::string::npos) << readAll(dir_ + "/out.txt");
     ASSERT_EQ(fleet("run --out " + dir_ + "/gap --first 3 --sessions 1 --seed 3"), 0);
     EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/gap.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/gap/summary.json")), 1);
     EXPECT_NE(readAll(dir_ + "/out.txt").find("sessions 2 to 2 are in no part"), std::string::npos) << readAll(dir_ + "/out.txt");
     std::filesystem::remove(dir_ + "/parts/part-1/summary.json");
     EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/broken.json " + dir_ + "/parts")), 1);
     EXPECT_NE(readAll(dir_ + "/out.txt").find("part-1 has no summary.json"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/gap.json") || std::filesystem::exists(dir_ + "/broken.json"));
+    for (const char* unwritten : {"/gap.json", "/broken.json", "/short.json"})
+        EXPECT_FALSE(std::filesystem::exists(dir_ + unwritten)) << unwritten;
 
     ASSERT_NE(fleet("run --out " + dir_ + "/other --sessions 2 --workers 2 --seed 4"), -1);
     EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/other/summary.json"), 0);
