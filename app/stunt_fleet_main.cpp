@@ -35,7 +35,9 @@ const char* kUsage =
     "usage: stunt-fleet run --out DIR --fill-model FILE --player-model FILE [options]\n"
     "       stunt-fleet ab --out DIR --fill-model FILE --player-model FILE [options] [--a-docs DIR] [--a-doc A=V]...\n"
     "                      [--b-docs DIR] [--b-doc A=V]...\n"
-    "       stunt-fleet merge --out FILE SUMMARY.json|DIR...   (DIR: a folder of parts, each with its summary.json)\n"
+    "       stunt-fleet merge --out FILE [--first K --sessions N] SUMMARY.json|DIR...\n"
+    "                      (DIR: a folder of parts, each with its summary.json; K and N: the sessions the\n"
+    "                      parts must hold between them)\n"
     "       stunt-fleet compare A B [--out FILE]   (A and B: run folders, with intervals, or summary files)\n"
     "       stunt-fleet page --summary FILE [--ab FILE] [--timeline FILE] [--summary-b FILE --timeline-b FILE] --out FILE\n"
     "options of run and ab:\n"
@@ -47,7 +49,11 @@ const char* kUsage =
     "  --doc ATTR=VALUE      an attribute set in every document that has it, e.g. --doc AD_RoundRobin=true\n"
     "  --journey FILE        the stunt-journey program (default: next to this one)\n"
     "  --assets DIR          the built assets (default: the journey's)\n"
-    "run writes DIR/summary.json, DIR/run.json (time and memory), DIR/page.html and DIR/sessions/*/timeline.jsonl;\n"
+    "  --keep-timelines all|failed   keep every session's folder (default), or only those of sessions that\n"
+    "                        broke an invariant or did not finish; sessions.jsonl keeps every session's totals\n"
+    "run writes DIR/summary.json, DIR/run.json (time and memory), DIR/page.html, DIR/sessions.jsonl and\n"
+    "DIR/sessions/*/timeline.jsonl; merge writes FILE, and beside it sessions.jsonl and links to the parts'\n"
+    "sessions, so that the reproduce commands run in FILE's folder;\n"
     "ab writes DIR/A and DIR/B as run does, DIR/ab.json and DIR/page.html.\n"
     "Exit status: 0 when every session ran to its end; 1 when a session did not run or did not finish, or a\n"
     "file cannot be read or written; 2 on bad usage, such as a document attribute that does not exist.\n";
@@ -116,7 +122,7 @@ struct Args {
     long long sessions = 10, first = 0, workers = 0, seed = 1;
     Configuration common, a, b;
     std::vector<std::string> positional;
-    bool help = false;
+    bool help = false, keepFailedOnly = false, sessionsGiven = false;
 };
 
 bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
@@ -151,8 +157,13 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
         else if (word == "--doc") ok = pair(args.common);
         else if (word == "--a-doc") ok = pair(args.a);
         else if (word == "--b-doc") ok = pair(args.b);
-        else if (word == "--sessions") ok = next() && number(value, args.sessions) && args.sessions > 0;
-        else if (word == "--first") ok = next() && number(value, args.first);
+        else if (word == "--sessions") {
+            ok = next() && number(value, args.sessions) && args.sessions > 0;
+            args.sessionsGiven = true;
+        } else if (word == "--keep-timelines") {
+            ok = next() && (value == "all" || value == "failed");
+            args.keepFailedOnly = value == "failed";
+        } else if (word == "--first") ok = next() && number(value, args.first);
         else if (word == "--workers") ok = next() && number(value, args.workers) && args.workers > 0;
         else if (word == "--seed") ok = next() && number(value, args.seed);
         else if (word.rfind("--", 0) == 0) {
@@ -160,7 +171,7 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
             return false;
         } else args.positional.push_back(word);
         if (!ok) {
-            error = word + " needs a " + (word.find("doc") != std::string::npos ? "ATTR=VALUE" : "value") +
+            error = word + " needs " + (word.find("doc") != std::string::npos ? "an ATTR=VALUE" : word == "--keep-timelines" ? "all or failed" : "a value") +
                     (word == "--sessions" || word == "--workers" ? " above 0" : "");
             return false;
         }
@@ -214,6 +225,7 @@ int runOne(const Args& args, const Configuration& c, const std::string& dir, jso
     o.sessions = static_cast<long>(args.sessions);
     o.workers = args.workers > 0 ? static_cast<int>(args.workers) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     o.outDir = dir;
+    o.keepFailedOnly = args.keepFailedOnly;
 
     FleetSummary summary;
     json overrides = json::object();
@@ -327,45 +339,79 @@ std::vector<std::string> summariesToMerge(const std::vector<std::string>& given,
     return out;
 }
 
+// Makes the merged summary's folder work as one run's folder: the parts' sessions.jsonl one after
+// another (the parts are in session order) and a link to every session folder a part kept, so that
+// the reproduce commands run there and `compare` finds the sessions. Leaves a part's own folder alone.
+void linkParts(const fs::path& outDir, const std::vector<fs::path>& partDirs) {
+    std::error_code ec;
+    for (const fs::path& part : partDirs)
+        if (fs::equivalent(part, outDir, ec)) return;
+    fs::create_directories(outDir / "sessions", ec);
+    std::string lines;
+    bool allLines = true;
+    for (const fs::path& part : partDirs) {
+        std::string text;
+        allLines = allLines && readText((part / "sessions.jsonl").string(), text);
+        lines += text;
+        for (const auto& entry : fs::directory_iterator(part / "sessions", ec)) {
+            const fs::path link = outDir / "sessions" / entry.path().filename();
+            if (fs::is_symlink(link, ec)) fs::remove(link, ec);
+            fs::create_directory_symlink(fs::relative(entry.path(), outDir / "sessions", ec), link, ec);
+        }
+    }
+    // Without every part's lines a partial file would be wrong: the folders then give the sessions.
+    if (allLines) writeText((outDir / "sessions.jsonl").string(), lines);
+    else fs::remove(outDir / "sessions.jsonl", ec);
+}
+
 int merge(const Args& args) {
     if (args.out.empty() || args.positional.empty()) return usage("merge needs --out and the summaries (or a folder of parts) to merge");
     std::vector<std::string> failedParts;
     const std::vector<std::string> paths = summariesToMerge(args.positional, failedParts);
-    std::vector<FleetSummary> parts;
+    std::vector<std::pair<FleetSummary, fs::path>> parts;  // each with its run's folder
     std::string error;
     for (const std::string& path : paths) {
         json j;
         if (!readJson(path, j, error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
         auto part = FleetSummary::fromJson(j, error);
         if (!part) return std::cerr << "stunt-fleet: " << path << ": " << error << "\n", 1;
-        parts.push_back(std::move(*part));
+        parts.emplace_back(std::move(*part), fs::absolute(path).parent_path());
     }
     if (parts.empty()) return std::cerr << "stunt-fleet: no summary to merge\n", 1;
     // In session order, so that parts given in any order merge; a gap between two is a missing range.
-    std::sort(parts.begin(), parts.end(), [](const FleetSummary& x, const FleetSummary& y) { return x.first < y.first; });
+    std::sort(parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.first.first < y.first.first; });
     std::vector<std::string> missing;
-    FleetSummary merged = parts.front();
+    auto range = [](long from, long to) { return std::to_string(from) + " to " + std::to_string(to); };
+    if (args.sessionsGiven && parts.front().first.first > args.first) missing.push_back(range(args.first, parts.front().first.first - 1));
+    FleetSummary merged = parts.front().first;
     for (std::size_t i = 1; i < parts.size(); ++i) {
+        const FleetSummary& part = parts[i].first;
         const long expected = merged.first + merged.sessions;
-        if (parts[i].first < expected)
-            return std::cerr << "stunt-fleet: two parts both hold session " << parts[i].first << "\n", 1;
-        if (parts[i].first > expected) {
-            missing.push_back(std::to_string(expected) + " to " + std::to_string(parts[i].first - 1));
-            merged.sessions = parts[i].first - merged.first;  // the gap is reported, not counted
+        if (part.first < expected) return std::cerr << "stunt-fleet: two parts both hold session " << part.first << "\n", 1;
+        if (part.first > expected) {
+            missing.push_back(range(expected, part.first - 1));
+            merged.sessions = part.first - merged.first;  // the gap is reported, not counted
         }
-        if (!merged.merge(parts[i], error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
+        if (!merged.merge(part, error)) return std::cerr << "stunt-fleet: " << error << "\n", 1;
     }
+    if (const long end = merged.first + merged.sessions; args.sessionsGiven && end < args.first + args.sessions)
+        missing.push_back(range(end, args.first + args.sessions - 1));
     const RunOutcome outcome = outcomeOf(merged.toJson());
     if (!missing.empty() || !failedParts.empty()) {
-        for (const std::string& range : missing) std::cerr << "stunt-fleet: sessions " << range << " are in no part\n";
+        for (const std::string& sessions : missing) std::cerr << "stunt-fleet: sessions " << sessions << " are in no part\n";
         for (const std::string& part : failedParts) std::cerr << "stunt-fleet: " << part << " has no summary.json (the shard failed)\n";
         std::cerr << "stunt-fleet: the merge is incomplete; nothing written\n";
         return kRanShort;
     }
     if (!writeText(args.out, dumped(merged.toJson()))) return std::cerr << "stunt-fleet: cannot write " << args.out << "\n", 1;
+    std::vector<fs::path> partDirs;
+    for (const auto& [summary, dir] : parts) partDirs.push_back(dir);
+    const fs::path outDir = fs::absolute(args.out).parent_path();
+    linkParts(outDir, partDirs);
     std::cout << args.out << ": " << merged.sessions << " sessions from " << parts.size() << " summaries";
     if (!outcome.whole())
-        std::cout << "; " << outcome.notRun << " did not run and " << outcome.notFinished << " did not finish (" << outcome.firstReason << ")";
+        std::cout << "; " << outcome.notRun << " did not run and " << outcome.notFinished << " did not finish (" << outcome.firstReason
+                  << "; reproduce commands run in " << outDir.string() << ")";
     std::cout << "\n";
     return outcome.whole() ? kRanWhole : kRanShort;
 }

@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libbullet-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libmcrypt-dev xvfb xauth python3-pil libgl1-mesa-dri sqlite3
   imagemagick nlohmann-json3-dev chromium xdotool
+  slurm-wlm munge
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -102,6 +102,27 @@ RunSessions RunSessions::read(const std::string& runDir, std::string& error) {
 }
 
 RunSessions RunSessions::read(const std::string& runDir, long first, long count, std::string& error) {
+    std::ifstream lines(runDir + "/sessions.jsonl");
+    if (!lines) return readSessionFolders(runDir, first, count, error);
+    RunSessions run;
+    for (std::string line; std::getline(lines, line);) {
+        auto one = FleetSummary::fromJson(json::parse(line, nullptr, false), error);
+        if (!one) {
+            error = runDir + "/sessions.jsonl: " + error;
+            return {};
+        }
+        if (one->first >= first && one->first < first + count) run.sessions.push_back(std::move(*one));
+    }
+    if (static_cast<long>(run.sessions.size()) != count) {
+        error = runDir + "/sessions.jsonl holds " + std::to_string(run.sessions.size()) + " of sessions " +
+                std::to_string(first) + " to " + std::to_string(first + count - 1);
+        return {};
+    }
+    error.clear();
+    return run;
+}
+
+RunSessions RunSessions::readSessionFolders(const std::string& runDir, long first, long count, std::string& error) {
     RunSessions run;
     for (long i = first; i < first + count; ++i) {
         const std::string dir = runDir + "/sessions/" + FleetRunner::sessionName(i);

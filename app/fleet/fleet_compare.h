@@ -15,8 +15,11 @@ struct RunSessions {
     std::vector<FleetSummary> sessions;
     // From a run's folder (summary.json and sessions/*); empty (and `error`) when it has none.
     static RunSessions read(const std::string& runDir, std::string& error);
-    // Sessions first .. first + count - 1 of a run's folder.
+    // Sessions first .. first + count - 1 of a run's folder: from its sessions.jsonl, or where a
+    // run has none (made before it was kept), from its sessions' folders.
     static RunSessions read(const std::string& runDir, long first, long count, std::string& error);
+    // The same from the sessions' folders alone (session.txt and timeline.jsonl).
+    static RunSessions readSessionFolders(const std::string& runDir, long first, long count, std::string& error);
 };
 
 constexpr int kBootstrapResamples = 2000;

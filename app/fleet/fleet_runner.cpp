@@ -95,6 +95,24 @@ pid_t spawnQuiet(std::vector<std::string> args, const std::string& errPath, std:
     return pid;
 }
 
+// Writes one line per session in session order while sessions end in any order: a line waits
+// only for the sessions before it that are still running.
+class InOrderLines {
+public:
+    InOrderLines(const std::string& path, long first) : out_(path), next_(first) {}
+    void add(long session, std::string line) {
+        waiting_[session] = std::move(line);
+        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it), ++next_)
+            out_ << it->second << "\n";
+    }
+    bool ok() { return static_cast<bool>(out_.flush()); }
+
+private:
+    std::ofstream out_;
+    long next_;
+    std::map<long, std::string> waiting_;
+};
+
 std::string firstLine(const fs::path& path) {
     std::ifstream in(path);
     std::string line;
@@ -144,6 +162,7 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
     stats.rssKb.assign(static_cast<std::size_t>(o_.sessions), 0);
     const auto started = std::chrono::steady_clock::now();
     FleetProgress progress(o_.sessions, started);
+    InOrderLines sessionLines((fs::path(o_.outDir) / "sessions.jsonl").string(), o_.first);
 
     // A session is one player: each of their starts of the game is a journey process of its own,
     // one after another in the player's data folder.
@@ -218,7 +237,14 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
         whole.writeKept(dir.string());
         // Totals are whole-number sums and the findings are sorted when written, so the order
         // in which the workers end does not show in the summary.
-        summary.addSession(whole, reproduce(whole.index, whole.seed, r.visits));
+        FleetSummary one;
+        one.seed = o_.seed;
+        one.first = whole.index;
+        one.addSession(whole, reproduce(whole.index, whole.seed, r.visits));
+        sessionLines.add(whole.index, one.totalsOnlyJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        summary.add(one);
+        // The player's data folder went with their last start, so nothing later needs the folder.
+        if (o_.keepFailedOnly && whole.ran && whole.completed && whole.violations.empty()) fs::remove_all(dir, ec);
         return true;
     };
 
@@ -241,6 +267,10 @@ bool FleetRunner::run(FleetSummary& summary, FleetRunStats& stats, std::string& 
     }
     progress.end();
     if (spawnFailed) return false;
+    if (!sessionLines.ok()) {
+        error = "cannot write " + o_.outDir + "/sessions.jsonl";
+        return false;
+    }
 
     stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     double sum = 0;

@@ -3,6 +3,9 @@
 // process), as many at a time as there are workers, each with the plan and the fill script drawn
 // from its seed. Each session leaves its timeline in <out>/sessions/<number>/timeline.jsonl; the
 // journey's report stays beside it only when the session broke an invariant or stopped short.
+// Every session also leaves its whole-number totals as one line of <out>/sessions.jsonl, in
+// session order, so that with `keepFailedOnly` the folders of whole sessions can go and the
+// summary and its intervals still come from what the run keeps.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +25,8 @@ struct FleetRunOptions {
     long first = 0, sessions = 10;
     int workers = 1;
     std::string outDir;
+    // Keep sessions/<number>/ only for sessions that broke an invariant or did not finish.
+    bool keepFailedOnly = false;
 };
 
 struct FleetRunStats {

@@ -103,6 +103,11 @@ bool readTotals(const json& o, MomentTotals& t) {
            readCounts(o.value("nothing_reasons", json::object()), t.nothingReasons);
 }
 
+// Findings in session order, then by text: the same list however the sessions were added.
+constexpr auto byKey = [](const auto& a, const auto& b) {
+    return a.session != b.session ? a.session < b.session : a.text < b.text;
+};
+
 }  // namespace
 
 SessionResult SessionResult::read(const std::string& reportPath) {
@@ -311,24 +316,13 @@ json FleetSummary::figures(const MomentTotals& t) const {
 
 json FleetSummary::toJson() const {
     MomentTotals all;
-    json moments = json::object(), momentTotals = json::object();
+    json moments = json::object();
     for (const auto& [name, t] : moments_) {
         all.add(t);
         moments[name] = figures(t);
-        momentTotals[name] = totalsJson(t);
     }
-    auto byKey = [](const Finding& a, const Finding& b) {
-        return a.session != b.session ? a.session < b.session : a.text < b.text;
-    };
-    std::vector<Finding> violations = violations_, incomplete = incomplete_;
+    std::vector<Finding> violations = violations_;
     std::sort(violations.begin(), violations.end(), byKey);
-    std::sort(incomplete.begin(), incomplete.end(), byKey);
-    auto list = [](const std::vector<Finding>& findings, const char* what) {
-        json a = json::array();
-        for (const Finding& f : findings)
-            a.push_back({{"session", f.session}, {"seed", f.seed}, {what, f.text}, {"reproduce", f.reproduce}});
-        return a;
-    };
     // Each kind of violation once: in how many sessions, and the first session's seed to try.
     std::map<std::string, std::pair<std::set<long>, const Finding*>> kinds;
     for (const Finding& f : violations) {
@@ -381,19 +375,41 @@ json FleetSummary::toJson() const {
             {"overall", overall},
             {"moments", moments},
             {"violation_kinds", kindList},
-            {"violations", list(violations, "violation")},
-            {"incomplete", list(incomplete, "stopped")},
-            {"totals",
-             {{"sessions_completed", completed_},
-              {"starts", visits_},
-              {"sessions_offline", offline_},
-              {"play_ms", playMs_},
-              {"full_screen_ms", fullScreenMs_},
-              {"locked_ms", lockedMs_},
-              {"videos_offered", videosOffered_},
-              {"videos_tapped", videosTapped_},
-              {"revenue_micros", counts(revenueMicros_)},
-              {"moments", momentTotals}}}};
+            {"violations", findingsJson(violations_, "violation")},
+            {"incomplete", findingsJson(incomplete_, "stopped")},
+            {"totals", totalsJson()}};
+}
+
+json FleetSummary::totalsJson() const {
+    json moments = json::object();
+    for (const auto& [name, t] : moments_) moments[name] = ::totalsJson(t);
+    return {{"sessions_completed", completed_},
+            {"starts", visits_},
+            {"sessions_offline", offline_},
+            {"play_ms", playMs_},
+            {"full_screen_ms", fullScreenMs_},
+            {"locked_ms", lockedMs_},
+            {"videos_offered", videosOffered_},
+            {"videos_tapped", videosTapped_},
+            {"revenue_micros", counts(revenueMicros_)},
+            {"moments", moments}};
+}
+
+json FleetSummary::findingsJson(std::vector<Finding> findings, const char* what) {
+    std::sort(findings.begin(), findings.end(), byKey);
+    json a = json::array();
+    for (const Finding& f : findings)
+        a.push_back({{"session", f.session}, {"seed", f.seed}, {what, f.text}, {"reproduce", f.reproduce}});
+    return a;
+}
+
+json FleetSummary::totalsOnlyJson() const {
+    return {{"first_session", first},
+            {"sessions", sessions},
+            {"seed", seed},
+            {"totals", totalsJson()},
+            {"violations", findingsJson(violations_, "violation")},
+            {"incomplete", findingsJson(incomplete_, "stopped")}};
 }
 
 std::optional<FleetSummary> FleetSummary::fromJson(const json& j, std::string& error) {
@@ -402,7 +418,7 @@ std::optional<FleetSummary> FleetSummary::fromJson(const json& j, std::string& e
     FleetSummary s;
     const json& t = j["totals"];
     try {
-        s.config = j.at("config");
+        s.config = j.value("config", json::object());
         s.seed = j.at("seed").get<std::uint64_t>();
         s.first = j.at("first_session").get<long>();
         s.sessions = j.at("sessions").get<long>();

@@ -69,6 +69,9 @@ public:
     void add(const FleetSummary& other);
 
     nlohmann::json toJson() const;
+    // The whole-number totals and findings alone, without the figures or the configuration: one
+    // line of a run's sessions.jsonl. fromJson reads it back (its configuration then empty).
+    nlohmann::json totalsOnlyJson() const;
     static std::optional<FleetSummary> fromJson(const nlohmann::json& json, std::string& error);
 
     // A violation line with its numbers taken out, to count the same fault across sessions.
@@ -87,4 +90,6 @@ private:
     std::vector<Finding> violations_, incomplete_;
 
     nlohmann::json figures(const MomentTotals& t) const;
+    nlohmann::json totalsJson() const;
+    static nlohmann::json findingsJson(std::vector<Finding> findings, const char* what);
 };

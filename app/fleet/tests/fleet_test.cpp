@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,13 +331,17 @@ TEST_F(FleetRun, SameSeedSameSummaryOnAnyWorkersAndMergedPartsEqualOneRun) {
     std::filesystem::rename(dir_ + "/front", dir_ + "/parts/part-0");
     ASSERT_EQ(tool("merge --out " + dir_ + "/from-folder.json " + dir_ + "/parts"), 0) << readAll(dir_ + "/out.txt");
     EXPECT_EQ(readAll(dir_ + "/from-folder.json"), one);
+    // Told which sessions the parts must hold, the merge also sees a range missing at the end.
+    EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/short.json --first 0 --sessions 6 " + dir_ + "/parts")), 1);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("sessions 4 to 5 are in no part"), std::string::npos) << readAll(dir_ + "/out.txt");
     ASSERT_EQ(fleet("run --out " + dir_ + "/gap --first 3 --sessions 1 --seed 3"), 0);
     EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/gap.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/gap/summary.json")), 1);
     EXPECT_NE(readAll(dir_ + "/out.txt").find("sessions 2 to 2 are in no part"), std::string::npos) << readAll(dir_ + "/out.txt");
     std::filesystem::remove(dir_ + "/parts/part-1/summary.json");
     EXPECT_EQ(WEXITSTATUS(tool("merge --out " + dir_ + "/broken.json " + dir_ + "/parts")), 1);
     EXPECT_NE(readAll(dir_ + "/out.txt").find("part-1 has no summary.json"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/gap.json") || std::filesystem::exists(dir_ + "/broken.json"));
+    for (const char* unwritten : {"/gap.json", "/broken.json", "/short.json"})
+        EXPECT_FALSE(std::filesystem::exists(dir_ + unwritten)) << unwritten;
 
     ASSERT_NE(fleet("run --out " + dir_ + "/other --sessions 2 --workers 2 --seed 4"), -1);
     EXPECT_NE(tool("merge --out " + dir_ + "/bad.json " + dir_ + "/parts/part-0/summary.json " + dir_ + "/other/summary.json"), 0);
@@ -377,7 +382,7 @@ TEST_F(FleetRun, IntervalsDecideWhatChangedAndTheKeptFilesGiveTheSummary) {
     ASSERT_EQ(fleet("ab --out " + dir_ + "/rr --sessions 6 --workers 3 --seed 2 --b-doc AD_RoundRobin=true"), 0);
 
     std::string error;
-    const RunSessions kept = RunSessions::read(dir_ + "/rr/B", error);
+    const RunSessions kept = RunSessions::readSessionFolders(dir_ + "/rr/B", 0, 6, error);
     ASSERT_EQ(kept.sessions.size(), 6u) << error;
     FleetSummary again;
     for (const FleetSummary& one : kept.sessions) again.add(one);
@@ -420,6 +425,53 @@ TEST_F(FleetRun, AReturningPlayerStartsAgainInTheSameInstall) {
     FleetSummary again;
     for (const FleetSummary& one : kept.sessions) again.add(one);
     EXPECT_EQ(again.toJson()["totals"], summary["totals"]);
+// Keeping only the failed sessions' folders changes no figure: the summary and the per-session
+// lines the intervals resample are those of a run that keeps everything. Merged from a folder of
+// parts, the merge's folder works as one run's: reproduce commands and compare run there.
+TEST_F(FleetRun, KeepingOnlyFailedSessionsKeepsTheFiguresAndTheMergedFolderReproduces) {
+    // Cut off at 60 s, an offline session (about 30 s) finishes and one with ads (over 80 s) does not.
+    std::ofstream(dir_ + "/players.json")
+        << R"({"levels": [0, 0], "pauses": [0, 0], "home": 1, "quit_at_exit": 0, "watch_video": 0, "offline": 0.5, "max_seconds": 60})";
+    const std::string parts = dir_ + "/cluster/parts";
+    fleet("run --out " + dir_ + "/all --sessions 4 --workers 4 --seed 9");
+    fleet("run --out " + parts + "/part-0 --sessions 2 --workers 2 --seed 9 --keep-timelines failed");
+    fleet("run --out " + parts + "/part-1 --first 2 --sessions 2 --workers 2 --seed 9 --keep-timelines failed");
+    tool("merge --out " + dir_ + "/cluster/summary.json --first 0 --sessions 4 " + parts);
+    const std::string merged = readAll(dir_ + "/cluster/summary.json");
+    ASSERT_FALSE(merged.empty()) << readAll(dir_ + "/out.txt");
+    EXPECT_EQ(merged, readAll(dir_ + "/all/summary.json"));
+    EXPECT_EQ(readAll(dir_ + "/cluster/sessions.jsonl"), readAll(dir_ + "/all/sessions.jsonl"));
+
+    const json summary = json::parse(merged);
+    std::set<long> failed;
+    for (const json& f : summary["incomplete"]) failed.insert(f["session"].get<long>());
+    for (const json& f : summary["violations"]) failed.insert(f["session"].get<long>());
+    ASSERT_FALSE(failed.empty()) << merged;
+    ASSERT_LT(failed.size(), 4u) << "every session failed: the whole sessions' folders are not tried";
+    for (long s = 0; s < 4; ++s) {
+        const std::string name = FleetRunner::sessionName(s);
+        EXPECT_EQ(std::filesystem::exists(parts + "/part-" + std::to_string(s / 2) + "/sessions/" + name), failed.count(s) == 1) << s;
+        EXPECT_EQ(std::filesystem::exists(dir_ + "/cluster/sessions/" + name + "/session.txt"), failed.count(s) == 1) << s;
+    }
+
+    // The first session that did not finish, replayed in the merge's folder, plays as it did.
+    const json& stopped = summary["incomplete"][0];
+    const std::string reproduce = stopped["reproduce"].get<std::string>().substr(std::string("stunt-journey").size());
+    auto playerLine = [](const std::string& text) {
+        const auto at = text.find("\nplayer ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at + 1) - at);
+    };
+    const std::string kept = readAll(dir_ + "/cluster/sessions/" + FleetRunner::sessionName(stopped["session"]) + "/session.txt");
+    ASSERT_FALSE(playerLine(kept).empty()) << kept;
+    std::system(("cd " + dir_ + "/cluster && " + STUNT_JOURNEY_EXE + " --assets " + STUNT_BUILD_ASSETS + " --data-dir " + dir_ +
+                 "/replay --report " + dir_ + "/replay.txt" + reproduce + " >> " + dir_ + "/out.txt 2>&1")
+                    .c_str());
+    const std::string replay = readAll(dir_ + "/replay.txt");
+    EXPECT_NE(replay.find("completed no"), std::string::npos) << reproduce << "\n" << readAll(dir_ + "/out.txt");
+    EXPECT_EQ(playerLine(replay), playerLine(kept)) << reproduce;
+
+    EXPECT_EQ(tool("compare " + dir_ + "/cluster " + dir_ + "/all"), 0);
+    EXPECT_NE(readAll(dir_ + "/out.txt").find("paired 95% percentile bootstrap"), std::string::npos) << readAll(dir_ + "/out.txt");
 }
 
 // A name that does not exist stops the run before any session, with the near miss.
