@@ -420,7 +420,7 @@ TEST_F(FleetRun, AReturningPlayerStartsAgainInTheSameInstall) {
     const std::string second = readAll(dir_ + "/back/sessions/000000/timeline-2.jsonl");
     EXPECT_NE(second.find("\"scene\":\"MySceneMobile\""), std::string::npos) << "the second start did not reach a level";
     std::string error;
-    const RunSessions kept = RunSessions::read(dir_ + "/back", error);
+    const RunSessions kept = RunSessions::readSessionFolders(dir_ + "/back", 0, 2, error);
     ASSERT_EQ(kept.sessions.size(), 2u) << error;
     FleetSummary again;
     for (const FleetSummary& one : kept.sessions) again.add(one);
