@@ -425,6 +425,8 @@ TEST_F(FleetRun, AReturningPlayerStartsAgainInTheSameInstall) {
     FleetSummary again;
     for (const FleetSummary& one : kept.sessions) again.add(one);
     EXPECT_EQ(again.toJson()["totals"], summary["totals"]);
+}
+
 // Keeping only the failed sessions' folders changes no figure: the summary and the per-session
 // lines the intervals resample are those of a run that keeps everything. Merged from a folder of
 // parts, the merge's folder works as one run's: reproduce commands and compare run there.
