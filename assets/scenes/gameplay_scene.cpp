@@ -193,10 +193,11 @@ MobileInputWheel* steeringControl(UiParent parent, const std::string& name, Mobi
     auto* wheel = face->object().addComponent<MobileInputWheel>();
     wheel->kind = kind;
     wheel->input = &input;
-    const Vec2 knobSize = kind == MobileInputWheel::Kind::Wheel ? Vec2{46, 46} : Vec2{56, layout.sizeDelta.y - 24};
+    // The pad's knob keeps clear of the caption along the pad's top edge.
+    const Vec2 knobSize = kind == MobileInputWheel::Kind::Wheel ? Vec2{46, 46} : Vec2{56, layout.sizeDelta.y - 70};
     Image* knob = kind == MobileInputWheel::Kind::Wheel
                       ? ui_style::iconImage(face, "Knob", Icon::Dot, Layout::centered(0, 0, knobSize.x, knobSize.y), ui_style::kGold)
-                      : ui_style::card(face, "Knob", Layout::centered(0, 0, knobSize.x, knobSize.y), Color{0.95f, 0.97f, 1, 0.8f});
+                      : ui_style::card(face, "Knob", Layout::centered(0, -12, knobSize.x, knobSize.y), Color{0.95f, 0.97f, 1, 0.8f});
     knob->raycastTarget = false;
     wheel->knob = &knob->object();
     if (kind == MobileInputWheel::Kind::Wheel) {
