@@ -135,7 +135,8 @@ TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
     // Nothing fills but Unity Ads' interstitials, and only from their second load on.
     const std::string script = dir + "/fill.txt";
     std::ofstream(script) << "* *: no-fill\nunityad interstitial: no-fill, fill\n";
-    const Report r = runJourney("--fill-script " + script, dir);
+    // Unpaced, so that every moment offers its interstitial.
+    const Report r = runJourney("--doc AD_FullScreenMinGap=0 --fill-script " + script, dir);
     ASSERT_TRUE(r.ran && r.completed);
     int unityShown = 0;
     for (const std::string& record : r.records) {
