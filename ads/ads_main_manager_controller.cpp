@@ -4,6 +4,7 @@
 
 #include "ads/ad_guards.h"
 #include "ads/ad_offer.h"
+#include "ads/ad_pacing.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_manager_main_menu.h"
@@ -26,6 +27,16 @@ constexpr int kPasses = 3;
 constexpr int kGifAdScene = 2;
 constexpr int kFullScreenAdScene = 3;
 constexpr const char* kNoName = "no_namefound";
+
+// A moment the pacing holds back ends here: no network is asked and no counter moves, so it is
+// neither a miss of the rotation nor a turn of the house ad.
+bool paced() {
+    const AdTimeline::Record* moment = AdTimeline::find(AdTimeline::current());
+    const std::string why = AdPacing::hold(moment ? moment->moment : "");
+    if (why.empty()) return false;
+    AdTimeline::nothing("held back: " + why);
+    return true;
+}
 
 }  // namespace
 
@@ -204,6 +215,7 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
 void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
     const AdTimeline::Walk walk("SELECTION interstitial", "SELECTION", AdTimeline::Expect::FullScreen);
     guarded([&] {
+        if (paced()) return;
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
         else orderedInterstitial(static_cast<int>(AdType::SELECTION), true);
     });
@@ -212,6 +224,7 @@ void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
 void AdsMainManagerController::Load_Instertitial_GP_Ad() {
     const AdTimeline::Walk walk("GP interstitial", "GP", AdTimeline::Expect::FullScreen);
     guarded([&] {
+        if (paced()) return;
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
         else orderedInterstitial(static_cast<int>(AdType::GP), true);
     });
@@ -220,6 +233,7 @@ void AdsMainManagerController::Load_Instertitial_GP_Ad() {
 void AdsMainManagerController::Load_Instertitial() {
     const AdTimeline::Walk walk("EXIT interstitial", "EXIT", AdTimeline::Expect::FullScreen);
     guarded([&] {
+        if (paced()) return;
         if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(true);
         else orderedInterstitial(static_cast<int>(AdType::EXIT), true);
     });

@@ -91,6 +91,7 @@ public:
             if (kind_ == XML::Global)
                 for (const char* name : kGlobalSwitches) switchValue(name);
             identifiers();
+            for (const auto& attribute : ZebAdSdk::document_reader::pacingAttributes()) pacing(attribute);
         }
         const std::optional<std::string> backFill = value("BackFillEnabled");
         if (backFill) backFillValue(*backFill);
@@ -173,6 +174,13 @@ private:
         if (tracker && ZebAdSdk::MarqelAds::decryptID(*tracker).empty())
             add("LeadboltAppTrackerID", "LeadboltAppTrackerID " + quoted(*tracker) +
                                             " decrypts to nothing (it needs more than 4 characters)");
+    }
+
+    void pacing(const ZebAdSdk::document_reader::PacingAttribute& attribute) {
+        const std::optional<std::string> text = value(attribute.name);
+        if (text && !ZebAdSdk::document_reader::pacingValue(*text))
+            add(attribute.name, std::string(attribute.name) + " " + quoted(*text) + " is not a whole number of 0 or more: " +
+                                    attribute.meaning + " is read as 0, none");
     }
 
     void address(const char* name, bool needsPackageId) {

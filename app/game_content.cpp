@@ -1,5 +1,6 @@
 #include "app/game_content.h"
 
+#include "ads/ad_pacing.h"
 #include "ads/ad_state_dump.h"
 #include "ads/ad_timeline.h"
 #include "promo/native_ad_panel.h"
@@ -13,6 +14,7 @@ void registerGameContent() {
     ZebAdSdk::registerStoreDump();
     registerAdStateDump();
     AdTimeline::install();
+    AdPacing::install();
     AdTimeline::addSurfaceProbe(&NativeAdTest::addTimelineSurfaces);
     registerGameScenes();
 }

@@ -1,6 +1,7 @@
 #include "promo/popup_view.h"
 
 #include "ads/ad_guards.h"
+#include "ads/ad_pacing.h"
 #include "ads/ad_timeline.h"
 #include "ads/full_screen_gate.h"
 #include "engine/core/application.h"
@@ -82,6 +83,10 @@ void PopupView::onDialogComplete(platform::DialogState state) {
 bool PopupView::FullScreenAd() {
     if (const std::string up = fullScreenSurfaceUp(); !up.empty()) {
         AdTimeline::note("home ad held back: " + up + " is up");
+        return false;
+    }
+    if (const std::string paced = AdPacing::hold("home ad"); !paced.empty()) {
+        AdTimeline::note("home ad held back: " + paced);
         return false;
     }
     ZebAdSdk::AdEvent::log("ADShow fullscreen");

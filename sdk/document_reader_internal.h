@@ -1,5 +1,6 @@
 #pragma once
 // Pieces of the configuration document reader shared by its source files and the checking tool.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,6 +100,18 @@ bool containsAny(const std::string& text, char a, char b);
 // A decimal 32-bit integer as the usual integer parsers read it: surrounding blanks and one
 // leading sign allowed, nothing else.
 std::optional<int> parseInteger(std::string_view text);
+
+// The full-screen pacing attributes of section A, each a whole number of 0 or more; 0, or the
+// attribute absent, paces nothing. A value that is no such number is logged and read as 0, and
+// reading goes on: a mistyped pacing value must not cost the rest of the document.
+struct PacingAttribute {
+    const char* name;  // "AD_FullScreenMinGap"
+    int* field;
+    const char* meaning;  // "the minimum seconds between two full-screen ads"
+};
+const std::array<PacingAttribute, 3>& pacingAttributes();
+// nullopt when `text` is not a whole number of 0 or more.
+std::optional<int> pacingValue(std::string_view text);
 
 // The document without a leading UTF-8 byte order mark, which both parsers would skip.
 std::string_view withoutByteOrderMark(std::string_view text);

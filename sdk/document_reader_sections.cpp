@@ -236,6 +236,17 @@ void readSwitches(const RecordReader& r, SwitchRun run) {
     }
 }
 
+void readPacing(const RecordReader& r) {
+    for (const PacingAttribute& a : pacingAttributes()) {
+        const NString text = r.optional(a.name);
+        const std::optional<int> value = text ? pacingValue(*text) : std::optional<int>(0);
+        if (!value)
+            engine::Log::warning(std::string(a.name) + " \"" + *text + "\" is not a whole number of 0 or more: " +
+                                 a.meaning + " is read as 0, none");
+        *a.field = value.value_or(0);
+    }
+}
+
 // GUR names the address under examination while the filter runs.
 void addIfNotInstalled(const std::string& address, std::vector<std::string>& list) {
     MarqelAds::GUR = address;
@@ -250,6 +261,22 @@ void fillFiltered(const RecordReader& r, const std::array<const char*, 10>& keys
 }
 
 }  // namespace
+
+const std::array<PacingAttribute, 3>& pacingAttributes() {
+    static const std::array<PacingAttribute, 3> attributes{{
+        {"AD_FullScreenMinGap", &MarqelAds::FullScreenMinGap, "the minimum seconds between two full-screen ads"},
+        {"AD_FullScreenCap", &MarqelAds::FullScreenCap, "the cap of full-screen ads per session"},
+        {"AD_LevelStartGapAfterEnd", &MarqelAds::LevelStartGapAfterEnd,
+         "the minimum seconds from a level end to the next level start's ad"},
+    }};
+    return attributes;
+}
+
+std::optional<int> pacingValue(std::string_view text) {
+    const std::optional<int> value = parseInteger(text);
+    if (!value || *value < 0) return std::nullopt;
+    return value;
+}
 
 std::optional<std::size_t> popupEntryIndex(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix)) return std::nullopt;
@@ -269,6 +296,7 @@ void readSectionA(const RecordReader& r, XML kind) {
     for (const OrderKey& order : kOrderKeys)
         MarqelAds::setdata_orderstring(order.placement, r.text(order.attribute, order.whenAbsent));
     readSwitches(r, SwitchRun::AfterOrders);
+    readPacing(r);
     readOverrideFlag(r);
     MarqelAds::AdmobFill = r.requiredFlag("ADMobFill");
 }

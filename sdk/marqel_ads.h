@@ -59,6 +59,12 @@ public:
     static bool BannerAd_RoundRobin;
     static bool VideoAd_RoundRobin;
     static bool AdmobFill;
+    // Full-screen pacing, 0 for none: whole seconds of unscaled time from the last full-screen ad
+    // leaving the screen, full-screen ads per session, whole seconds from a level end to the next
+    // level start's ad.
+    static int FullScreenMinGap;
+    static int FullScreenCap;
+    static int LevelStartGapAfterEnd;
     static bool FBloadingFill, FBpanelFill, FBSplashFill, FBLevelFill, FBPauseFill, FBSucessFill, FBFailFill,
         FBExitFill;
     static bool FBClickFill;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/ad_guards.h"
+#include "ads/ad_pacing.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_fb_interstitial_controller.h"
 #include "ads/ads_main_manager_controller.h"
@@ -206,20 +207,22 @@ void Marqellocal::loadstart_upads() {
         CacheAds();
         admanagercreated = true;
         setShown(GifHandlerObj, true);
-        // The start-up greetings never open over another full-screen surface; the splash goes on.
-        const std::string surfaceUp = fullScreenSurfaceUp();
-        if (NetConnected && !surfaceUp.empty() && (MarqelAds::AD_NativePopupFlag || MarqelAds::AD_FullScreenHomeFlag))
-            AdTimeline::nothing("held back: " + surfaceUp + " is up",
+        // The start-up greetings never open over another full-screen surface or against the pacing;
+        // the splash goes on.
+        const std::string up = fullScreenSurfaceUp();
+        const std::string heldBack = up.empty() ? AdPacing::hold("new-game popup") : up + " is up";
+        if (NetConnected && !heldBack.empty() && (MarqelAds::AD_NativePopupFlag || MarqelAds::AD_FullScreenHomeFlag))
+            AdTimeline::nothing("held back: " + heldBack,
                                 AdTimeline::open(MarqelAds::AD_NativePopupFlag ? "new-game popup" : "home ad",
                                                  MarqelAds::AD_NativePopupFlag ? "popup" : "home ad"));
         if (NetConnected) {
-            if (MarqelAds::AD_NativePopupFlag && surfaceUp.empty()) {
+            if (MarqelAds::AD_NativePopupFlag && heldBack.empty()) {
                 if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
                 const AdTimeline::Walk walk("new-game popup", "popup", AdTimeline::Expect::FullScreen);
                 ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.OnDialogPopUp(); });
                 Log::info(" native true");
                 engine::Time::setTimeScale(0);
-            } else if (MarqelAds::AD_FullScreenHomeFlag && surfaceUp.empty() && FuLLInster_ImageSaver::firstAvailable()) {
+            } else if (MarqelAds::AD_FullScreenHomeFlag && heldBack.empty() && FuLLInster_ImageSaver::firstAvailable()) {
                 Log::info("FULL HOME ADD =============================");
                 engine::Time::setTimeScale(1);
                 setShown(panelhomead, false);
@@ -232,7 +235,7 @@ void Marqellocal::loadstart_upads() {
                 else FullInster_ImageController::isLoadingScene = false;
             } else {
                 Log::info("startApp in else =============================");
-                if (MarqelAds::AD_FullScreenHomeFlag && surfaceUp.empty())
+                if (MarqelAds::AD_FullScreenHomeFlag && heldBack.empty())
                     AdTimeline::nothing("no full-screen picture cached at start-up",
                                         AdTimeline::open("home ad", "home ad", AdTimeline::Expect::FullScreen));
                 setShown(panelhomead, false);

@@ -18,9 +18,11 @@ double ratio(long a, long b) { return b > 0 ? rounded(static_cast<double>(a) / s
 
 long millis(double seconds) { return std::lround(seconds * 1000.0); }
 
+// Record numbers, and the seconds of a paced hold, taken out: one reason, one count.
 std::string withoutRecordNumbers(const std::string& reason) {
     static const std::regex record(R"( \(record [0-9]+\))");
-    return std::regex_replace(reason, record, "");
+    static const std::regex pacedSeconds(R"(paced \([0-9]+ s since)");
+    return std::regex_replace(std::regex_replace(reason, record, ""), pacedSeconds, "paced (N s since");
 }
 
 MomentTotals momentOf(const json& r) {

@@ -264,6 +264,49 @@ TEST_F(CipherCheckTest, SwitchesAreFlaggedWhenTheyReadOtherwiseThanTheyLook) {
     }
 }
 
+// A pacing value that is no whole number of 0 or more is read as 0, none, and reading goes on.
+TEST_F(CipherCheckTest, PacingValuesAreWholeNumbersOrFlagged) {
+    struct Case {
+        const char* attribute;
+        const char* value;
+        const char* stored;  // the store listing's line
+        const char* says;    // "" when nothing is flagged
+    };
+    const Case cases[] = {
+        {"AD_FullScreenMinGap", "60", "MarqelAds.FullScreenMinGap = 60", ""},
+        {"AD_FullScreenMinGap", " 45 ", "MarqelAds.FullScreenMinGap = 45", ""},
+        {"AD_FullScreenCap", "0", "MarqelAds.FullScreenCap = 0", ""},
+        {"AD_FullScreenMinGap", "1.5", "MarqelAds.FullScreenMinGap = 0",
+         "AD_FullScreenMinGap \"1.5\" is not a whole number of 0 or more: the minimum seconds between two full-screen "
+         "ads is read as 0, none"},
+        {"AD_FullScreenCap", "-3", "MarqelAds.FullScreenCap = 0",
+         "AD_FullScreenCap \"-3\" is not a whole number of 0 or more: the cap of full-screen ads per session is read "
+         "as 0, none"},
+        {"AD_LevelStartGapAfterEnd", "20s", "MarqelAds.LevelStartGapAfterEnd = 0",
+         "AD_LevelStartGapAfterEnd \"20s\" is not a whole number of 0 or more"},
+        {"AD_FullScreenCap", "", "MarqelAds.FullScreenCap = 0", "AD_FullScreenCap \"\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        const Attributes attributes = with(requiredAttributes(), c.attribute, c.value);
+        const int status = check(write("global.xml", documentText(attributes)));
+        const std::string where = std::string(c.attribute) + "=\"" + c.value + "\"\n" + out_;
+        EXPECT_NE(out_.find(c.stored), std::string::npos) << where;
+        EXPECT_NE(out_.find("Reading: complete"), std::string::npos) << where;
+        if (*c.says == '\0') {
+            EXPECT_EQ(status, kCheckClean) << where;
+        } else {
+            EXPECT_NE(out_.find("line " + std::to_string(lineOf(attributes, c.attribute)) + ": IDs record 1: " + c.says),
+                      std::string::npos)
+                << where;
+        }
+    }
+    // One letter off in case is named as for every other attribute the game reads.
+    check(write("global.xml", documentText(with(requiredAttributes(), "AD_FullscreenCap", "3"))));
+    EXPECT_NE(out_.find("AD_FullscreenCap is not read: names are case-sensitive, and the game reads AD_FullScreenCap"),
+              std::string::npos)
+        << out_;
+}
+
 TEST_F(CipherCheckTest, JsonGivesOneObjectPerFinding) {
     Attributes doc = without(requiredAttributes(), "FBBannerID");
     doc = with(doc, "GpAdOrder", "admob, fb");

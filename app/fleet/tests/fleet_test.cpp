@@ -202,6 +202,20 @@ TEST(FleetSummary, RevenueAtThePricesOfTheSessionsCountry) {
     EXPECT_EQ(read->toJson(), j);
 }
 
+// Paced holds differ only in their seconds: one reason, counted once per moment.
+TEST(FleetSummary, PacedHoldsAreOneReasonWhateverTheirSeconds) {
+    const char* paced12 = R"J({"id":5,"moment":"pause","ad_type":"SELECTION","sim_time":70,"outcome":"nothing","shown":[],
+        "reason":"held back: paced (12 s since the last)","rewards":[]})J";
+    const char* paced47 = R"J({"id":6,"moment":"pause","ad_type":"SELECTION","sim_time":90,"outcome":"nothing","shown":[],
+        "reason":"held back: paced (47 s since the last)","rewards":[]})J";
+    FleetSummary summary = emptySummary(0);
+    summary.addSession(session(0, {paced12, paced47}), "");
+    const json why = summary.toJson()["moments"]["pause"]["nothing_why"];
+    ASSERT_EQ(why.size(), 1u) << why.dump();
+    EXPECT_EQ(why[0]["reason"], "held back: paced (N s since the last)");
+    EXPECT_EQ(why[0]["moments"], 2);
+}
+
 TEST(FleetSummary, PartsMergeToWhatOneRunGivesAndReadBackUnchanged) {
     const std::vector<SessionResult> sessions = {session(0, {kShown, kNothing}), session(1, {kHouse, kVideo}, {"two full-screen surfaces at once: A and B (at 3.00 s)"}),
                                                  session(2, {kShown, kHouse, kNothing}), session(3, {kVideo}, {"record 12 (pause) showed nothing and gives no reason"})};

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,7 @@ struct FillCase {
     std::vector<KnownFailure> known;
     const char* fillScript = "";  // written to a file and passed with --fill-script when given
     const char* fillScriptFile = "";  // or one kept in tests/fill-scripts (drawn by a fleet run)
+    const char* someRecordSays = "";  // a text one of the timeline's records must hold
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name << " (" << c.args << ")"; }
@@ -91,6 +93,11 @@ TEST_P(JourneyFillMatrix, HoldsTheInvariantsOrShowsOnlyItsKnownFailures) {
         EXPECT_TRUE(seen[i]) << "known failure no longer seen (mended? take it off the list): " << c.known[i].why;
     for (std::size_t i = 0; i < c.known.size(); ++i)
         if (seen[i]) std::cout << "[ known failure ] " << c.known[i].why << "\n";
+    if (*c.someRecordSays) {
+        EXPECT_TRUE(std::any_of(r.records.begin(), r.records.end(),
+                                [&](const std::string& record) { return record.find(c.someRecordSays) != std::string::npos; }))
+            << "no record says " << c.someRecordSays;
+    }
     if (!HasFailure()) stunt::test::removeTree(dir);
 }
 
@@ -107,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"OnlyAdMobRoundRobin", "--set ad_fill=admob --doc AD_RoundRobin=true", {}},
         FillCase{"OnlyUnityAds", "--set ad_fill=unityad", {}},
         FillCase{"OnlyUnityAdsRoundRobin", "--set ad_fill=unityad --doc AD_RoundRobin=true", {}},
+        // Every network fills, but after the level end's ad no other full-screen ad may come for
+        // ten minutes: the pause that follows is held back, neither a miss nor a house ad.
+        FillCase{"EverythingFillsPacedByTheMinimumGap", "--set ad_fill=all --doc AD_FullScreenMinGap=600", {}, "", "",
+                 "held back: paced ("},
         // House ads at every moment with banners filling: closing one used to bring back both
         // gameplay banners, one over the other.
         FillCase{"BannersButNoInterstitials", "", {}, "* *: fill\n* interstitial: no-fill\n"},
@@ -128,7 +139,8 @@ TEST(JourneyFillScript, DecidesWhatEachNetworkAnswers) {
     // Nothing fills but Unity Ads' interstitials, and only from their second load on.
     const std::string script = dir + "/fill.txt";
     std::ofstream(script) << "* *: no-fill\nunityad interstitial: no-fill, fill\n";
-    const Report r = runJourney("--fill-script " + script, dir);
+    // Unpaced, so that every moment offers its interstitial.
+    const Report r = runJourney("--doc AD_FullScreenMinGap=0 --fill-script " + script, dir);
     ASSERT_TRUE(r.ran && r.completed);
     int unityShown = 0;
     for (const std::string& record : r.records) {
