@@ -133,6 +133,7 @@ SessionResult SessionResult::read(const std::string& reportPath) {
                 if (key == "play_ms") s.playMs = value;
                 else if (key == "full_screen_ms") s.fullScreenMs = value;
                 else if (key == "locked_ms") s.lockedMs = value;
+                else if (key == "held_ms") s.heldMs = value;
                 else if (key == "videos_offered") s.videosOffered = value;
                 else if (key == "videos_tapped") s.videosTapped = value;
             }
@@ -167,6 +168,7 @@ void SessionResult::addVisit(const SessionResult& v, std::size_t visit) {
     playMs += v.playMs;
     fullScreenMs += v.fullScreenMs;
     lockedMs += v.lockedMs;
+    heldMs += v.heldMs;
     videosOffered += v.videosOffered;
     videosTapped += v.videosTapped;
     records.insert(records.end(), v.records.begin(), v.records.end());
@@ -180,7 +182,7 @@ bool SessionResult::writeKept(const std::string& dir) const {
         << "ran " << (ran ? "yes" : "no") << "\ncompleted " << (completed ? "yes" : "no") << "\n";
     if (!stoppedAt.empty()) out << "stopped " << stoppedAt << "\n";
     for (const std::string& v : violations) out << "violation " << v << "\n";
-    out << "player play_ms " << playMs << " full_screen_ms " << fullScreenMs << " locked_ms " << lockedMs
+    out << "player play_ms " << playMs << " full_screen_ms " << fullScreenMs << " locked_ms " << lockedMs << " held_ms " << heldMs
         << " videos_offered " << videosOffered << " videos_tapped " << videosTapped << "\n";
     for (const auto& [kind, micros] : revenueMicros) out << "revenue_micros " << micros << " " << kind << "\n";
     return static_cast<bool>(out);
@@ -256,6 +258,7 @@ void FleetSummary::addSession(const SessionResult& s, const std::string& reprodu
     playMs_ += s.playMs;
     fullScreenMs_ += s.fullScreenMs;
     lockedMs_ += s.lockedMs;
+    heldMs_ += s.heldMs;
     videosOffered_ += s.videosOffered;
     videosTapped_ += s.videosTapped;
     for (const auto& [kind, micros] : s.revenueMicros) revenueMicros_[kind] += micros;
@@ -289,6 +292,7 @@ void FleetSummary::add(const FleetSummary& o) {
     playMs_ += o.playMs_;
     fullScreenMs_ += o.fullScreenMs_;
     lockedMs_ += o.lockedMs_;
+    heldMs_ += o.heldMs_;
     videosOffered_ += o.videosOffered_;
     videosTapped_ += o.videosTapped_;
     for (const auto& [kind, micros] : o.revenueMicros_) revenueMicros_[kind] += micros;
@@ -346,6 +350,8 @@ json FleetSummary::toJson() const {
     overall["play_s_per_session"] = ratio(playMs_, sessions * 1000);
     overall["could_not_act_s_per_session"] = {{"full_screen", ratio(fullScreenMs_, sessions * 1000)},
                                               {"locked", ratio(lockedMs_, sessions * 1000)},
+                                              // A tap made on a locked button, waiting to be acted on when the lock ends.
+                                              {"held_tap", ratio(heldMs_, sessions * 1000)},
                                               {"total", ratio(fullScreenMs_ + lockedMs_, sessions * 1000)}};
     // A video that came with no request (a network's own) is nobody's opt-in: counted apart.
     const auto unaskedAt = moments_.find("unasked");
@@ -391,6 +397,7 @@ json FleetSummary::totalsJson() const {
             {"play_ms", playMs_},
             {"full_screen_ms", fullScreenMs_},
             {"locked_ms", lockedMs_},
+            {"held_ms", heldMs_},
             {"videos_offered", videosOffered_},
             {"videos_tapped", videosTapped_},
             {"revenue_micros", counts(revenueMicros_)},
@@ -430,6 +437,7 @@ std::optional<FleetSummary> FleetSummary::fromJson(const json& j, std::string& e
         s.playMs_ = t.at("play_ms").get<long>();
         s.fullScreenMs_ = t.at("full_screen_ms").get<long>();
         s.lockedMs_ = t.at("locked_ms").get<long>();
+        s.heldMs_ = t.value("held_ms", 0L);
         s.videosOffered_ = t.at("videos_offered").get<long>();
         s.videosTapped_ = t.at("videos_tapped").get<long>();
         if (!readCounts(t.value("revenue_micros", json::object()), s.revenueMicros_)) {

@@ -22,7 +22,7 @@ struct SessionResult {
     bool ran = false, completed = false;
     std::vector<std::string> violations;
     std::string stoppedAt;  // the step that was not possible, when not completed
-    long playMs = 0, fullScreenMs = 0, lockedMs = 0, videosOffered = 0, videosTapped = 0;
+    long playMs = 0, fullScreenMs = 0, lockedMs = 0, heldMs = 0, videosOffered = 0, videosTapped = 0;
     std::vector<nlohmann::json> records;  // the ad timeline, in id order
     std::map<std::string, long> revenueMicros;  // "AdMob interstitial" -> millionths of a US dollar
     long visits = 0;                            // starts of the game (a returning player has several)
@@ -84,7 +84,7 @@ private:
         std::string text, reproduce;
     };
     long visits_ = 0;
-    long completed_ = 0, offline_ = 0, playMs_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
+    long completed_ = 0, offline_ = 0, playMs_ = 0, fullScreenMs_ = 0, lockedMs_ = 0, heldMs_ = 0, videosOffered_ = 0, videosTapped_ = 0;
     std::map<std::string, MomentTotals> moments_;
     std::map<std::string, long> revenueMicros_;
     std::vector<Finding> violations_, incomplete_;

@@ -17,6 +17,7 @@
 #include "engine/io/log.h"
 #include "engine/io/player_settings.h"
 #include "engine/render/camera.h"
+#include "engine/ui/lies_over.h"
 #include "engine/ui/ui_builders.h"
 #include "gameplay/controls/autopilot.h"
 #include "gameplay/cameras/cam_changer.h"
@@ -206,6 +207,7 @@ MobileInputWheel* steeringControl(UiParent parent, const std::string& name, Mobi
         for (float bearing : {90.0f, 180.0f, 270.0f})
             for (float along : {0.32f, 0.46f, 0.6f}) {
                 Image* dot = ui_style::iconImage(face, "Spoke", Icon::Dot, Layout::centered(0, 0, 22, 22), face->color);
+                dot->object().addComponent<engine::LiesOver>(std::vector<std::string>{"Spoke"});  // a spoke's dots may touch
                 wheel->spokes.push_back({&dot->object(), bearing, half * along});
             }
     }

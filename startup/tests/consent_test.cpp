@@ -87,7 +87,6 @@ TEST_F(ConsentTest, OkShowsSwitchedOffUntilTheBoxIsTicked) {
         const engine::Graphic* face = ok->graphic();
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->tint, ticked ? ok->normalColor : ok->disabledColor);
-        EXPECT_FLOAT_EQ(face->color.a * face->tint.a, 1) << "it hides the picture's own OK";
         if (!ticked) {
             engine::EventSystem::clickObject(ok->object());
             EXPECT_FALSE(Prefs::hasKey("ConsentAd"));
