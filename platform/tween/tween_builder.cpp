@@ -34,6 +34,15 @@ TweenBuilder& TweenBuilder::ignoreTimeScale(bool ignore) {
     return *this;
 }
 
+TweenBuilder& TweenBuilder::stepsPerSecond(float rate) {
+    if (!(rate >= 0) || !std::isfinite(rate)) {
+        engine::Log::warning("Tween: steps per second must be a finite number >= 0; using 0 (every frame)");
+        rate = 0;
+    }
+    if (TweenRecord* r = record(id_)) r->stepsPerSecond = rate;
+    return *this;
+}
+
 TweenBuilder& TweenBuilder::loopPingPong(int roundTrips) {
     if (roundTrips < -1) {
         engine::Log::warning("Tween: a ping-pong count must be -1 (endless) or >= 0; using -1");

@@ -27,6 +27,10 @@ public:
     // Goes to the target and back `roundTrips` times (−1: without end), ending on the start value.
     // A ping-pong of 0 round trips is a plain one-way tween.
     TweenBuilder& loopPingPong(int roundTrips = -1);
+    // Moves the value only `rate` times a second of the tween's time (0: every frame): a slow,
+    // small motion such as a button's breathing then costs the renderer a redraw per step, not
+    // per frame.
+    TweenBuilder& stepsPerSecond(float rate);
     // Runs once when the tween reaches its end (never for an endless loop, a cancelled tween, or
     // one whose target was destroyed).
     TweenBuilder& onComplete(std::function<void()> callback);

@@ -24,6 +24,7 @@ struct TweenRecord {
     Ease ease = Ease::Linear;
     bool unscaled = false;
     int roundTrips = 0;  // ping-pong round trips; 0 one-way, -1 endless
+    float stepsPerSecond = 0;  // > 0: the value moves only at whole steps of the tween's time
     std::function<void()> call;  // a delayed call's function
     std::function<void()> onComplete;
     double elapsed = 0;  // in the tween's own time, delay included

@@ -117,7 +117,8 @@ bool TweenRunner::advance(TweenRecord& r) {
         r.started = true;
         r.from = currentValue(r);
     }
-    const double local = r.elapsed - r.delay;
+    const double running = r.elapsed - r.delay;
+    const double local = r.stepsPerSecond > 0 ? std::floor(running * r.stepsPerSecond + kEndSlack) / r.stepsPerSecond : running;
     if (r.seconds <= 0) {
         applyValue(r, r.to);
         return true;

@@ -95,6 +95,22 @@ TEST_F(TweenTest, PingPongAlternatesAndEndsOnStartValue) {
     EXPECT_FALSE(Tween::isTweening(id));
 }
 
+// A stepped tween holds its value between steps, so a frame between two steps changes nothing.
+TEST_F(TweenTest, SteppedTweenMovesOnlyAtItsSteps) {
+    object->transform().setLocalScale(Vec3::one());
+    Tween::scale(*object, Vec3{2, 2, 2}, 1.0f).stepsPerSecond(4);
+    int changes = 0;
+    float last = 1;
+    for (int frame = 0; frame < 20; ++frame) {  // 1 s of 0.05 s frames
+        step(1);
+        const float now = object->transform().localScale().x;
+        changes += now != last;
+        last = now;
+    }
+    EXPECT_EQ(changes, 4);
+    EXPECT_NEAR(last, 2, 1e-3f);
+}
+
 TEST_F(TweenTest, EndlessPingPongRunsUntilCancelled) {
     int id = Tween::scale(*object, Vec3{0.5f, 0.5f, 0.5f}, 0.2f).loopPingPong(-1).ignoreTimeScale();
     step(200);
