@@ -337,7 +337,8 @@ void buildDrivingPanel(SceneObject& panel, CanvasControl& hud, MobileInput& inpu
     manager.freeDriveBadge = &freeDrive->object();
 
     auto* readouts = panel.addComponent<HudReadouts>();
-    readouts->speed = counterBadge(panel, "Speed", "km/h", "0", Layout::anchored({0.5f, 0}, {0, 30}, {170, 80}), Icon::None);
+    // Under the coins (and the stunt coins of free drive), clear of the car in the middle of the view.
+    readouts->speed = counterBadge(panel, "Speed", "km/h", "0", Layout::anchored({1, 1}, {-140, kTopRow - 180}, {190, 80}), Icon::None);
     SceneObject* stuntBadge = nullptr;
     readouts->stuntCoins = counterBadge(panel, "StuntCoins", "Stunt coins", "0",
                                         Layout::anchored({1, 1}, {-140, kTopRow - 90}, {190, 80}), Icon::Star, &stuntBadge);
