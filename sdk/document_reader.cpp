@@ -14,6 +14,7 @@
 #include <expat.h>
 
 #include "engine/core/application.h"
+#include "engine/core/utf8.h"
 #include "engine/io/log.h"
 #include "engine/io/prefs.h"
 #include "platform/android/package_manager.h"
@@ -52,32 +53,6 @@ void refuseDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_
     XML_StopParser(check.parser, XML_FALSE);
 }
 
-// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not UTF-8 (overlong
-// forms and surrogates included).
-std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    const unsigned lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
 std::optional<std::size_t> firstNonUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         // Runs of ASCII, nearly all of a document, go by eight bytes at a time.
@@ -93,7 +68,7 @@ std::optional<std::size_t> firstNonUtf8(std::string_view text) {
             ++at;
             continue;
         }
-        const std::size_t length = utf8SequenceAt(text, at);
+        const std::size_t length = engine::utf8SequenceLength(text, at);
         if (length == 0) return at;
         at += length;
     }

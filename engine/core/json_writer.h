@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 class JsonWriter {
@@ -74,30 +76,6 @@ private:
         }
     }
     void appendString(std::string_view s) { appendQuoted(out_, s); }
-    // Length of the well-formed UTF-8 sequence starting at s[i] (no overlong forms, surrogates or
-    // code points past U+10FFFF), or 0.
-    static std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-        const unsigned char lead = byte(i);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return 0;
-        }
-        if (i + length > s.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
-        for (std::size_t k = 2; k < length; ++k)
-            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-        return length;
-    }
     // Strict readers refuse invalid UTF-8, and a dump holds whatever a document held: each byte that
     // is not part of a well-formed sequence is written as U+FFFD.
     static void appendQuoted(std::string& o, std::string_view s) {
@@ -105,7 +83,7 @@ private:
         for (std::size_t i = 0; i < s.size(); ++i) {
             const unsigned char ch = static_cast<unsigned char>(s[i]);
             if (ch >= 0x80) {
-                const std::size_t length = utf8SequenceLength(s, i);
+                const std::size_t length = engine::utf8SequenceLength(s, i);
                 if (length == 0) {
                     o += "\\ufffd";
                 } else {
