@@ -3,7 +3,6 @@
 #include <set>
 
 #include "ads/ad_timeline.h"
-#include "engine/core/engine.h"
 #include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "sdk/marqel_ads.h"
@@ -31,14 +30,12 @@ std::string wholeSeconds(double seconds) { return std::to_string(static_cast<lon
 
 }  // namespace
 
-void AdPacing::install() {
-    engine::Engine::hooks().endFrame.push_back([] { sample(); });
-}
+void AdPacing::install() { AdTimeline::addSampleListener(&AdPacing::sample); }
 
-void AdPacing::sample() {
+void AdPacing::sample(const std::vector<AdTimeline::Surface>& onScreen) {
     PacingState& s = state();
     std::set<std::string> now;
-    for (const AdTimeline::Surface& surface : AdTimeline::surfacesNow())
+    for (const AdTimeline::Surface& surface : onScreen)
         if (counts(surface)) now.insert(surface.key());
     for (const std::string& key : now)
         if (!s.up.count(key)) ++s.shown;

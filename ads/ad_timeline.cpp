@@ -27,6 +27,7 @@ struct TimelineState {
     int nextId = 1;
     std::vector<int> scope;
     std::vector<AdTimeline::SurfaceProbe> probes;
+    std::vector<AdTimeline::SampleListener> listeners;
     std::map<std::string, int> owners;         // surface key -> record id, as of the last sample
     std::map<std::string, std::string> howNext;  // surface kind|network -> how it left
     int lastRewardedOwner = 0;
@@ -325,6 +326,8 @@ void AdTimeline::reward(const std::string& key, int amount) {
 
 void AdTimeline::addSurfaceProbe(SurfaceProbe probe) { state().probes.push_back(std::move(probe)); }
 
+void AdTimeline::addSampleListener(SampleListener listener) { state().listeners.push_back(std::move(listener)); }
+
 std::vector<AdTimeline::Surface> AdTimeline::surfacesNow() {
     std::vector<Surface> out;
     surfaceOf(out);
@@ -405,6 +408,7 @@ void AdTimeline::sample() {
                                                  : "already on screen: " + r.alreadyUp;
         resolveNothing(r, why);
     }
+    for (const auto& listener : s.listeners) listener(now);
     trim();
 }
 

@@ -134,6 +134,10 @@ public:
     static void addSurfaceProbe(SurfaceProbe probe);
     // What is on screen now, sampled afresh.
     static std::vector<Surface> surfacesNow();
+    // Others that follow the screen (pacing) are handed each end-of-frame sample, so the
+    // surfaces are looked at once a frame.
+    using SampleListener = std::function<void(const std::vector<Surface>&)>;
+    static void addSampleListener(SampleListener listener);
     // Runs the end-of-frame sampling (the installed hook calls it).
     static void sample();
 

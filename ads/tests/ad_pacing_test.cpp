@@ -42,6 +42,7 @@ TEST_P(AdPacingTest, HoldsTheNextFullScreenAdWithoutCountingAMiss) {
     MarqelAds::LevelStartGapAfterEnd = c.levelStartGap;
     fill(true, true, false);
     AdsMainManagerController& manager = createManager();
+    AdTimeline::install();
     AdPacing::install();
 
     request(manager, "level end");
