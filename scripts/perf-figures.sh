@@ -30,7 +30,12 @@ section physics "$build/bench/physics_bench"
 section vehicle "$build/bench/vehicle_bench"
 section gif "$build/bench/gif_bench" --benchmark_filter='DecodeTypical|GifDecoders' "${aggregates[@]}"
 section document "$build/bench/document_reader_bench" "${aggregates[@]}"
-section backend python3 "$root/scripts/backend-slow-clients.py" "$build" --seconds 10 --slow 0 --idle 300 --hold
+backend() { section "backend-$1" python3 "$root/scripts/backend-slow-clients.py" "$build" --seconds 10 "${@:2}"; }
+backend idle300-held --slow 0 --idle 300 --hold
+backend idle500-held --slow 0 --idle 500 --hold
+backend idle60-every4 --slow 0 --idle 60 --idle-every 4
+backend idle500 --slow 0 --idle 500
+backend slow40 --slow 40
 section gameplay "$build/bench/gameplay_bench" --benchmark_filter=Busiest
 section idle-cpu "$root/scripts/idle-cpu.sh" "$build/app/stunt-game"
 section drive-memory "$root/scripts/drive-memory.sh" 20 10 "$build/app/stunt-game"
