@@ -31,7 +31,7 @@ const char* kUsage =
     "  --check             check the options and documents, run nothing               --check --doc AD_RoundRobin=true\n"
     "  --assets DIR        the built assets (default: next to this program)         --assets build/assets\n"
     "  --plan PLAN         what the player does (default: the standard journey)     --plan levels=3,pauses=2,end=quit\n"
-    "                      levels=N,pauses=N,end=home|quit,exit=no|yes,video=0|1\n"
+    "                      levels=N,pauses=N,end=home|quit,exit=no|yes,video=0|1,return=0|1,rounds=N\n"
     "  --max-seconds S     simulated seconds after which the journey stops (default 600)   --max-seconds 120\n"
     "  --offline           the network unreachable: no documents, every ad load fails   --offline\n"
     "Exit status: 0 when every step was taken and every invariant holds; 1 when not, or when a file\n"

@@ -45,6 +45,7 @@ section gifs-memory "$build/bench/gif_bench" --benchmark_filter=TenGifs
 section window xvfb "$build/bench/gameplay_window_bench"
 section window-fps "$root/scripts/window-fps.sh" 14 "$build/app/stunt-game"
 section keyboard "$build/gameplay_tests" --gtest_filter='*KeyboardCourseTest*'
+section soak "$root/scripts/soak.sh" "$build" 12
 section fleet "$build/app/stunt-fleet" run --out "$out/fleet" --sessions 1000 --workers "$(nproc)" \
   --keep-timelines failed --fill-model app/fleet/models/fill-model.json --player-model app/fleet/models/player-model.json
 echo "$out"

@@ -80,14 +80,19 @@ bool JourneyPlan::parse(const std::string& text, JourneyPlan& plan, std::string&
         else if (key == "exit" && (value == "no" || value == "yes")) plan.exit = value == "no" ? Exit::No : Exit::Yes;
         else if (key == "video" && (value == "0" || value == "1")) plan.watchVideo = value == "1";
         else if (key == "return" && (value == "0" || value == "1")) plan.returning = value == "1";
+        else if (key == "rounds") ok = count(plan.rounds) && plan.rounds >= 1;
         else ok = false;
         if (!ok) {
-            const std::vector<std::string> keys = {"levels", "pauses", "end", "exit", "video", "return"};
+            const std::vector<std::string> keys = {"levels", "pauses", "end", "exit", "video", "return", "rounds"};
             const bool knownKey = std::find(keys.begin(), keys.end(), key) != keys.end();
             error = (knownKey ? "not a plan item: \"" + item + "\"" : noSuchName(key, "plan key", keys)) +
-                    " (levels=N, pauses=N, end=home|quit, exit=no|yes, video=0|1, return=0|1)";
+                    " (levels=N, pauses=N, end=home|quit, exit=no|yes, video=0|1, return=0|1, rounds=N)";
             return false;
         }
+    }
+    if (plan.rounds > 1 && (plan.end != End::Home || plan.exit != Exit::No)) {
+        error = "rounds=" + std::to_string(plan.rounds) + " needs end=home and exit=no: the app must stay open between rounds";
+        return false;
     }
     return true;
 }
@@ -95,8 +100,37 @@ bool JourneyPlan::parse(const std::string& text, JourneyPlan& plan, std::string&
 std::string JourneyPlan::text() const {
     return "levels=" + std::to_string(levels) + ",pauses=" + std::to_string(pauses) +
            ",end=" + (end == End::Home ? "home" : "quit") + ",exit=" + (exit == Exit::No ? "no" : "yes") +
-           ",video=" + (watchVideo ? "1" : "0") + (returning ? ",return=1" : "");
+           ",video=" + (watchVideo ? "1" : "0") + (returning ? ",return=1" : "") +
+           (rounds > 1 ? ",rounds=" + std::to_string(rounds) : "");
 }
+
+namespace {
+
+// From "Career" to the last planned pause of one round through the levels. `again` marks the
+// steps of a later round.
+void appendCareer(std::vector<JourneyStep>& steps, const JourneyPlan& plan, bool highestOpen, const std::string& again) {
+    using K = JourneyStep::Kind;
+    steps.insert(steps.end(), {
+        {K::ClickCaption, "Career", 30, false, "career" + again},
+        {K::ClickObject, highestOpen ? kHighestOpenLevel : "Levels/Level0", 15, false,
+         (highestOpen ? "the highest open level" : "level 1") + again},
+        {K::ClickCaption, "Continue", 15, false, "on to the cars" + again},
+        {K::ClickCaption, "Select", 15, false, "car 0: select" + again},
+        {K::WaitScene, "MySceneMobile", 30, false, "level started" + again},
+    });
+    for (int level = 1; level <= plan.levels; ++level) {
+        steps.push_back({K::ClickCaption, "NEXT", 300, false, "level " + std::to_string(level) + " finished: next" + again});
+        steps.push_back({K::Wait, "", 10, false, "level " + std::to_string(level + 1) + " started" + again});
+    }
+    for (int pause = 1; pause <= plan.pauses; ++pause) {
+        const std::string nth = (pause == 1 ? "" : " " + std::to_string(pause)) + again;
+        steps.push_back({K::ClickObject, "DrivingPanel/Pause", 20, false, "pause" + nth});
+        steps.push_back({K::ClickCaption, "RESUME", 20, false, "resume" + nth});
+        steps.push_back({K::Wait, "", 3, false, "drive on" + again});
+    }
+}
+
+}  // namespace
 
 std::vector<JourneyStep> JourneyDriver::planJourney(const JourneyPlan& plan) {
     using K = JourneyStep::Kind;
@@ -109,38 +143,28 @@ std::vector<JourneyStep> JourneyDriver::planJourney(const JourneyPlan& plan) {
         {K::ClickCaption, "Later", 5, true, "rating prompt: later"},
         {K::ClickCaption, "Claim", 5, true, "daily reward: claim"},
         {K::ClickObject, "DailyRewardPanel/CloseButton", 5, true, "daily reward: close"},
-        {K::ClickCaption, "Career", 30, false, "career"},
-        {K::ClickObject, plan.returning ? kHighestOpenLevel : "Levels/Level0", 15, false, plan.returning ? "the highest open level" : "level 1"},
-        {K::ClickCaption, "Continue", 15, false, "on to the cars"},
-        {K::ClickCaption, "Select", 15, false, "car 0: select"},
-        {K::WaitScene, "MySceneMobile", 30, false, "level started"},
     });
-    for (int level = 1; level <= plan.levels; ++level) {
-        steps.push_back({K::ClickCaption, "NEXT", 300, false, "level " + std::to_string(level) + " finished: next"});
-        steps.push_back({K::Wait, "", 10, false, "level " + std::to_string(level + 1) + " started"});
+    for (int round = 1; round <= plan.rounds; ++round) {
+        const bool first = round == 1;
+        const std::string again = first ? "" : " (round " + std::to_string(round) + ")";
+        appendCareer(steps, plan, first && plan.returning, again);
+        if (plan.end == JourneyPlan::End::Quit) {
+            steps.push_back({K::Wait, "", 5, false, "the player closes the app"});
+            return steps;
+        }
+        steps.insert(steps.end(), {
+            {K::ClickObject, "DrivingPanel/Pause", 20, false, (plan.pauses > 0 ? "pause again" : "pause") + again},
+            {K::ClickCaption, "HOME", 20, false, "home" + again},
+            // Today's reward was claimed on the way in: the panel does not open by itself again.
+            {K::WaitScene, "MyMainMenu", 30, false, "back in the menu" + again},
+            {K::ClickCaption, "Exit", 30, false, "exit question" + again},
+        });
+        if (plan.exit == JourneyPlan::Exit::Yes) {
+            steps.push_back({K::ClickCaption, "Yes", 20, false, "exit question: yes"});
+            return steps;
+        }
+        steps.push_back({K::ClickCaption, "No", 20, false, "exit question: no" + again});
     }
-    for (int pause = 1; pause <= plan.pauses; ++pause) {
-        const std::string nth = pause == 1 ? "" : " " + std::to_string(pause);
-        steps.push_back({K::ClickObject, "DrivingPanel/Pause", 20, false, "pause" + nth});
-        steps.push_back({K::ClickCaption, "RESUME", 20, false, "resume" + nth});
-        steps.push_back({K::Wait, "", 3, false, "drive on"});
-    }
-    if (plan.end == JourneyPlan::End::Quit) {
-        steps.push_back({K::Wait, "", 5, false, "the player closes the app"});
-        return steps;
-    }
-    steps.insert(steps.end(), {
-        {K::ClickObject, "DrivingPanel/Pause", 20, false, plan.pauses > 0 ? "pause again" : "pause"},
-        {K::ClickCaption, "HOME", 20, false, "home"},
-        // Today's reward was claimed on the way in: the panel does not open by itself again.
-        {K::WaitScene, "MyMainMenu", 30, false, "back in the menu"},
-        {K::ClickCaption, "Exit", 30, false, "exit question"},
-    });
-    if (plan.exit == JourneyPlan::Exit::Yes) {
-        steps.push_back({K::ClickCaption, "Yes", 20, false, "exit question: yes"});
-        return steps;
-    }
-    steps.push_back({K::ClickCaption, "No", 20, false, "exit question: no"});
     steps.push_back({K::Wait, "", 8, false, "settle"});
     return steps;
 }

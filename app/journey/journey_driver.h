@@ -30,8 +30,10 @@ struct JourneyPlan {
     bool watchVideo = false;        // taps "Watch a video: +100" wherever a screen offers it
     bool returning = false;         // a later start of the same install: consent is on record, and
                                     // the career goes on from the highest open level
+    int rounds = 1;                 // the career, from level 1, played again this many times in one
+                                    // session (home and "No" after each): a long session in one process
 
-    // "levels=3,pauses=0,end=home|quit,exit=no|yes,video=0|1,return=0|1"; keys left out keep their defaults.
+    // "levels=3,pauses=0,end=home|quit,exit=no|yes,video=0|1,return=0|1,rounds=N"; keys left out keep their defaults.
     // False (and `error`) on an unknown key or a bad value.
     static bool parse(const std::string& text, JourneyPlan& plan, std::string& error);
     std::string text() const;  // the same form, every key

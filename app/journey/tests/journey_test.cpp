@@ -228,6 +228,8 @@ TEST(JourneyOptions, RefusesWhatDoesNotExistWithTheNearMiss) {
         {"--doc NoSuchAttr=1", 2, "NoSuchAttr: no such attribute\n"},
         {"--set ad_fil=none", 2, "ad_fil: no such player setting; did you mean ad_fill?"},
         {"--plan levls=1", 2, "levls: no such plan key; did you mean levels?"},
+        {"--plan rounds=2,end=quit", 2, "rounds=2 needs end=home and exit=no"},
+        {"--plan rounds=0", 2, "not a plan item: \"rounds=0\""},
         {"--fill-script /nonexistent/fill.txt", 1, "cannot read the fill script /nonexistent/fill.txt"},
         {"--docs /nonexistent", 1, "cannot read /nonexistent/local.xml"},
         {"--check --doc AD_RoundRobin=true --set ad_fill=none", 0, ""},
