@@ -76,14 +76,24 @@ void CanvasControl::GamePauseButton() {
     Time::setTimeScale(1.0f);
     engine::Rigidbody* body = DrivenCar::body();
     if (wasPaused) {
-        if (body) body->setKinematic(false);
+        if (body) {
+            body->setKinematic(false);
+            const engine::Vec3 moved = body->object().transform().position() - held_.position;
+            if (engine::dot(moved, moved) < 1e-4f) {
+                body->setVelocity(held_.velocity);
+                body->setAngularVelocity(held_.angularVelocity);
+            }
+        }
         Log::info("GameResumed");
         ChangtoSpecficChannel(0);
         reportLevelStarted("Resume", selectedLevelText());
         AdCallingHelper::HideBigBanner();
         ifPresent(AdsManagerMainMenu::instance, [](auto& admob) { admob.request_smart_banner(); });
     } else {
-        if (body) body->setKinematic(true);
+        if (body) {
+            held_ = {body->object().transform().position(), body->velocity(), body->angularVelocity()};
+            body->setKinematic(true);
+        }
         Log::info("GamePaused");
         ChangtoSpecficChannel(2);
         reportLevelStarted("Pause", selectedLevelText());

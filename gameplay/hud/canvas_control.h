@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/process_state.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -44,6 +45,13 @@ protected:
     void onStart() override;
 
 private:
+    // The car's motion when it was held for the pause, given back when the game resumes, so a car
+    // paused at speed or in a jump goes on as it was; a car moved meanwhile starts from rest.
+    struct HeldMotion {
+        engine::Vec3 position, velocity, angularVelocity;
+    };
+    HeldMotion held_;
+
     void hideLights();
     // In the free-drive level, leaving pays the stunt earning, whole coins only.
     void payStuntEarning();

@@ -1,5 +1,7 @@
 // The authored gameplay scene: every course is there and wired, and the HUD works by taps.
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "gameplay/vehicle/driven_car.h"
 #include "gameplay/controls/autopilot.h"
 #include "gameplay/controls/mobile_input.h"
 #include "gameplay/tests/gameplay_scene_fixture.h"
@@ -48,6 +50,31 @@ TEST_F(GameplaySceneTest, PauseTwiceByTapsReturnsToTheDrivingHudAndReportsBoth) 
     EXPECT_EQ(hud().m_currentPanel, 0);
     EXPECT_FALSE(hud().pause);
     EXPECT_TRUE(engine::Log::contains("GameResumed"));
+}
+
+// The pause holds the car where it is; resuming gives it back the motion it had (a car paused in a
+// jump goes on with the jump), unless it was put somewhere else meanwhile.
+TEST_F(GameplaySceneTest, ResumingGivesTheCarBackItsMotionUnlessItWasMoved) {
+    setFrameSeconds(0.02);
+    bootGame();
+    startLevel(0);
+    stepSeconds(2.5);
+    engine::Rigidbody* body = DrivenCar::body();
+    for (const bool movedWhilePaused : {false, true}) {
+        SCOPED_TRACE(movedWhilePaused ? "moved while paused" : "left alone");
+        body->setVelocity({0, 6, 15});
+        step(1);
+        const engine::Vec3 before = body->velocity();
+        hud().GamePauseButton();
+        step(50);
+        EXPECT_EQ(body->velocity().z, 0) << "held while paused";
+        if (movedWhilePaused) body->object().transform().setPosition(body->object().transform().position() + engine::Vec3{0, 0, -5});
+        hud().GamePauseButton();
+        step(1);
+        if (movedWhilePaused) EXPECT_LT(body->velocity().z, 1.0f);
+        else EXPECT_NEAR(body->velocity().z, before.z, 0.5f);
+        stepSeconds(2);
+    }
 }
 
 // Only the arrows scheme shows the steering buttons; a stored value that is no scheme means arrows.
