@@ -473,12 +473,14 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
 
     auto* keys = canvas->object().addComponent<HudKeys>();
     keys->hud = &hud;
-    Image* hint = ui_style::card(canvas, "KeysHint", Layout::anchored({0.5f, 1}, {0, -250}, {1000, 96}), Color{0, 0, 0, 0.6f});
+    // A card on the left under the reset and camera buttons, clear of the readouts and the car.
+    Image* hint = ui_style::card(canvas, "KeysHint", Layout::anchored({0, 1}, {30, -205}, {440, 160}), Color{0, 0, 0, 0.6f});
     hint->raycastTarget = false;
-    makeText(hint, "Line1", "Arrows / WASD drive and steer    Space handbrake    Shift nitro",
-             Layout::centered(0, 20, 980, 40), 26, TextAlignment::MiddleCenter, kWhiteText);
-    makeText(hint, "Line2", "C camera    R reset    Esc / P pause    Q / E tilt",
-             Layout::centered(0, -22, 980, 40), 26, TextAlignment::MiddleCenter, kWhiteText);
+    const char* hintLines[] = {"Arrows / WASD   drive and steer", "Space handbrake    Shift nitro", "C camera    R reset",
+                               "Esc / P pause    Q / E tilt"};
+    for (int i = 0; i < 4; ++i)
+        makeText(hint, "Line" + std::to_string(i + 1), hintLines[i], Layout::centered(0, 54 - 36 * i, 420, 34), 24,
+                 TextAlignment::MiddleCenter, kWhiteText);
     hint->object().setActive(false);
     keys->hint = &hint->object();
     // Pause, complete and fail panels by keys; the driving panel has its own keys (HudKeys).
