@@ -16,6 +16,7 @@
 #include "engine/ui/layout_lint.h"
 #include "sdk/marqel_ads.h"
 #include "gameplay/hud/canvas_control.h"
+#include "gameplay/hud/hud_message.h"
 #include "menus/daily_reward_script.h"
 #include "menus/main_menu_script.h"
 #include "platform/dailyrewards/daily_rewards.h"
@@ -183,6 +184,14 @@ std::vector<Stop> tour() {
                      }});
     stops.push_back({"level failed", [] { hud([](CanvasControl& c) { c.ChangtoSpecficChannel(4); }); }});
     stops.push_back({"free drive", [] { drive(MainMenuScript::kFreeDriveLevel, 0); }});
+    // The first seconds of a run with a keyboard: the keys card, and a message line (the camera's name).
+    stops.push_back({"free drive, keys hint and a message",
+                     [] {
+                         drive(MainMenuScript::kFreeDriveLevel, 0);
+                         show("GameplayCanvas/KeysHint");
+                         HudMessage::show("Camera: behind the car");
+                         settle(0.2);
+                     }});
     stops.push_back({"GIF house ad",
                      [] {
                          openMenu();

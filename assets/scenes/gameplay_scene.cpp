@@ -462,7 +462,7 @@ void buildHud(Scene& scene, CanvasControl& hud, LevelManager& manager) {
     hud.Crash = makeText(canvas, "Crash", "CRASHED!", Layout::centered(0, 60, 800, 120), 72,
                          TextAlignment::MiddleCenter, Color{1, 0.3f, 0.2f, 1});
     hud.Crash->object().setActive(false);
-    Image* messageBox = ui_style::card(canvas, "HudMessage", Layout::anchored({0.5f, 1}, {0, -360}, {640, 60}), Color{0, 0, 0, 0.6f});
+    Image* messageBox = ui_style::card(canvas, "HudMessage", Layout::anchored({0.5f, 1}, {0, -390}, {640, 60}), Color{0, 0, 0, 0.6f});
     messageBox->raycastTarget = false;
     auto* message = canvas->object().addComponent<HudMessage>();
     message->line = makeText(messageBox, "Line", "", Layout::fill(6), 30, TextAlignment::MiddleCenter, kWhiteText);
