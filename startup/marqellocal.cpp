@@ -161,7 +161,7 @@ SplashView Marqellocal::view(bool timerDue) const {
 }
 
 void Marqellocal::update() {
-    // Read before this frame's time is added: the timer fires in the frame after it ran out.
+    // Read once, before this frame's time is added: a step that looks again sees the same timer.
     const bool timerDue = time > scenetime;
     SplashTransition t = nextTransition(phase, view(timerDue));
     if (t.step != SplashStep::LeaveOnTimer) time += engine::Time::deltaTime();
