@@ -24,10 +24,10 @@ enum class FetchOutcome : std::uint8_t { Pending, Failed, Arrived };
 FetchOutcome fetchOutcome(int loadCounter);
 
 struct SplashView {
-    bool timerDue = false;                   // more scaled time spent than the timer's limit
+    bool timerDue = false;                          // more scaled time spent than the timer's limit
     ZebAdSdk::XML document = ZebAdSdk::XML::Local;  // the reader's document kind
-    bool accountAddress = false;             // the account document's address is known
-    bool globalAddress = false;              // the global document's address is known
+    bool accountAddress = false;                    // the account document's address is known
+    bool globalAddress = false;                     // the global document's address is known
     FetchOutcome fetch = FetchOutcome::Pending;
 };
 
