@@ -52,7 +52,8 @@ enum class Greeting { NewGamePopup, HomeAd, StartApp, Native };
 
 Greeting chooseGreeting(bool heldBack) {
     if (MarqelAds::AD_NativePopupFlag && !heldBack) return Greeting::NewGamePopup;
-    if (MarqelAds::AD_FullScreenHomeFlag && !heldBack && FuLLInster_ImageSaver::firstAvailable()) return Greeting::HomeAd;
+    if (MarqelAds::AD_FullScreenHomeFlag && !heldBack && FuLLInster_ImageSaver::firstAvailable())
+        return Greeting::HomeAd;
     return MarqelAds::AD_DisableStartApp ? Greeting::Native : Greeting::StartApp;
 }
 
@@ -236,16 +237,16 @@ void Marqellocal::createAdManager() {
 void Marqellocal::greetPlayer() {
     const std::string up = fullScreenSurfaceUp();
     const std::string heldBack = up.empty() ? AdPacing::hold("new-game popup") : up + " is up";
-    const bool newGamePopup = MarqelAds::AD_NativePopupFlag;
-    if (!heldBack.empty() && (newGamePopup || MarqelAds::AD_FullScreenHomeFlag))
+    const bool popup = MarqelAds::AD_NativePopupFlag;
+    if (!heldBack.empty() && (popup || MarqelAds::AD_FullScreenHomeFlag))
         AdTimeline::nothing("held back: " + heldBack,
-                            AdTimeline::open(newGamePopup ? "new-game popup" : "home ad", newGamePopup ? "popup" : "home ad"));
+                            AdTimeline::open(popup ? "new-game popup" : "home ad", popup ? "popup" : "home ad"));
     const Greeting greeting = chooseGreeting(!heldBack.empty());
     switch (greeting) {
     case Greeting::NewGamePopup: {
         if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
         const AdTimeline::Walk walk("new-game popup", "popup", AdTimeline::Expect::FullScreen);
-        ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.OnDialogPopUp(); });
+        ifPresent(PopupView::PopupView_ins, [](PopupView& dialog) { dialog.OnDialogPopUp(); });
         Log::info(" native true");
         engine::Time::setTimeScale(0);
         break;
@@ -258,7 +259,7 @@ void Marqellocal::greetPlayer() {
         FullInster_ImageController::isLoadingScene = true;
         const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
         bool shown = false;
-        ifPresent(PopupView::PopupView_ins, [&](PopupView& popup) { shown = popup.FullScreenAd(); });
+        ifPresent(PopupView::PopupView_ins, [&](PopupView& dialog) { shown = dialog.FullScreenAd(); });
         if (shown) engine::Time::setTimeScale(0);
         else FullInster_ImageController::isLoadingScene = false;
         break;

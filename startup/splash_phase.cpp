@@ -37,7 +37,8 @@ SplashTransition nextTransition(SplashPhase from, const SplashView& v) {
         break;
     case P::AGlobal:
         if (accountRead && v.globalAddress) return {P::Global, S::FetchGlobal};
-        if (localRead && v.accountAddress && v.fetch == FetchOutcome::Failed) return {P::Leaving, S::LeaveWithoutAccount};
+        if (localRead && v.accountAddress && v.fetch == FetchOutcome::Failed)
+            return {P::Leaving, S::LeaveWithoutAccount};
         break;
     case P::Global:
         if (v.fetch == FetchOutcome::Failed) return {P::Waiting, S::StayWithoutGlobal};
