@@ -48,11 +48,18 @@ constexpr double kSplashAdWaitSeconds = 5.0;
 
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
+enum class Greeting { NewGamePopup, HomeAd, StartApp, Native };
+
+Greeting chooseGreeting(bool heldBack) {
+    if (MarqelAds::AD_NativePopupFlag && !heldBack) return Greeting::NewGamePopup;
+    if (MarqelAds::AD_FullScreenHomeFlag && !heldBack && FuLLInster_ImageSaver::firstAvailable())
+        return Greeting::HomeAd;
+    return MarqelAds::AD_DisableStartApp ? Greeting::Native : Greeting::StartApp;
+}
+
 void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
     if (engine::SceneObject* s = o.get()) s->setActive(shown);
 }
-
-
 }  // namespace
 
 Marqellocal::Marqellocal() {
@@ -68,7 +75,7 @@ void Marqellocal::onCreate() {
     try {
         setBarSpeed(0.2f);
         iterateicon = 0;
-        if (onetimecall) {
+        if (onetimecall()) {
             filePath = engine::Files::streamingAssetsPath() + "/" + engine::Prefs::getString(PrefKeys::GameId) + "UserDetails.xml";
             xmltype = XML::Local;
         }
@@ -82,9 +89,10 @@ void Marqellocal::onStart() {
         Marqellocal_ins = this;
         engine::Time::setTimeScale(1);
         time = 0;
-        if (onetimecall) {
+        if (onetimecall()) {
             ZebAdSdk::LocalConfigReader::start(*this, filePath);
-            firstcheck = secondcheck = thirdcheck = onetimecall = fourthcheck = true;
+            phase = SplashPhase::Local;
+            fourthcheck = true;
         }
         const std::string gameId = engine::Prefs::getString(PrefKeys::GameId);
         const std::string streaming = engine::Files::streamingAssetsPath();
@@ -148,52 +156,57 @@ void Marqellocal::startFetch() {
                          MarqelAds::ScreenOrientation_Landscape);
 }
 
+SplashView Marqellocal::view(bool timerDue) const {
+    return {timerDue, xmltype, !MarqelAds::AUR.empty(), !MarqelAds::UR.empty(),
+            fetchOutcome(MarqelAds::isadIDS_loadcounter)};
+}
+
 void Marqellocal::update() {
-    if (time > scenetime && onetimetimer) {
-        onetimetimer = false;
-        onetimecall = false;
+    // Read once, before this frame's time is added: a step that looks again sees the same timer.
+    const bool timerDue = time > scenetime;
+    SplashTransition t = nextTransition(phase, view(timerDue));
+    if (t.step != SplashStep::LeaveOnTimer) time += engine::Time::deltaTime();
+    while (t.step != SplashStep::None) {
+        phase = t.to;
+        follow(t.step);
+        if (!t.looksAgain()) break;
+        t = nextTransition(phase, view(timerDue));
+    }
+}
+
+void Marqellocal::follow(SplashStep step) {
+    switch (step) {
+    case SplashStep::None: break;
+    case SplashStep::FetchAccount:
+        if (auto* privacy = getComponent<PrivacyTextGetter>()) privacy->onloadprivacycontent();
+        if (!MarqelAds::marqelAdsSdk_initialized) startFetch();
+        break;
+    case SplashStep::FetchGlobal:
+        if (!MarqelAds::marqelAdsSdk_initialized) startFetch();
+        break;
+    case SplashStep::LeaveWithoutAccount:
+        Log::info("L");
+        loadstart_upads();
+        setBarSpeed(10);
+        invoke(3.0f, [this] { loadnextscene(); });
+        break;
+    case SplashStep::StayWithoutGlobal:
+        Log::info("L");
+        loadstart_upads();
+        break;
+    case SplashStep::TakeGlobal:
+        Log::info("G");
+        loadAddsicon();
+        loadstart_upads();
+        break;
+    case SplashStep::LeaveOnTimer:
         loadstart_upads();
         Log::info("nextscene");
         setBarSpeed(30);
         // A splash native ad stops with the splash, before the next scene replaces its panel.
         if (NativeAdTest::NativeLoaded) ifPresent(NativeAdTest::native_ins, [](NativeAdTest& panel) { panel.OnDisable(); });
         invoke(1.0f, [this] { loadnextscene(); });
-    } else {
-        time += engine::Time::deltaTime();
-    }
-
-    if (onetimecall && xmltype == XML::Global) {
-        if (!MarqelAds::UR.empty() && thirdcheck) {
-            thirdcheck = false;
-            if (!MarqelAds::marqelAdsSdk_initialized) startFetch();
-        }
-        if (MarqelAds::isadIDS_loadcounter == 1 && secondcheck) {
-            Log::info("L");
-            onetimecall = false;
-            secondcheck = false;
-            loadstart_upads();
-        } else if (MarqelAds::isadIDS_loadcounter == 2 && secondcheck) {
-            Log::info("G");
-            onetimecall = false;
-            secondcheck = false;
-            loadAddsicon();
-            loadstart_upads();
-        }
-    }
-
-    if (onetimecall && xmltype == XML::AGlobal && !MarqelAds::AUR.empty()) {
-        if (firstcheck) {
-            if (auto* privacy = getComponent<PrivacyTextGetter>()) privacy->onloadprivacycontent();
-            firstcheck = false;
-            if (!MarqelAds::marqelAdsSdk_initialized) startFetch();
-        } else if (MarqelAds::isadIDS_loadcounter == 1 && secondcheck) {
-            Log::info("L");
-            onetimecall = false;
-            secondcheck = false;
-            loadstart_upads();
-            setBarSpeed(10);
-            invoke(3.0f, [this] { loadnextscene(); });
-        }
+        break;
     }
 }
 
@@ -201,70 +214,89 @@ void Marqellocal::loadstart_upads() {
     if (!fourthcheck) return;
     fourthcheck = false;
     try {
-        platform::FacebookSdk::setFirstAppId(ZebAdSdk::AdIDs::FBAnalyticID.value_or(""));
-        AGameUtils::initAnalytics();
-        engine::Templates::instantiate(admanagerprefab, transform().position(), engine::Quat::identity());
-        CacheAds();
-        admanagercreated = true;
-        setShown(GifHandlerObj, true);
-        // The start-up greetings never open over another full-screen surface or against the pacing;
-        // the splash goes on.
-        const std::string up = fullScreenSurfaceUp();
-        const std::string heldBack = up.empty() ? AdPacing::hold("new-game popup") : up + " is up";
-        if (NetConnected && !heldBack.empty() && (MarqelAds::AD_NativePopupFlag || MarqelAds::AD_FullScreenHomeFlag))
-            AdTimeline::nothing("held back: " + heldBack,
-                                AdTimeline::open(MarqelAds::AD_NativePopupFlag ? "new-game popup" : "home ad",
-                                                 MarqelAds::AD_NativePopupFlag ? "popup" : "home ad"));
-        if (NetConnected) {
-            if (MarqelAds::AD_NativePopupFlag && heldBack.empty()) {
-                if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
-                const AdTimeline::Walk walk("new-game popup", "popup", AdTimeline::Expect::FullScreen);
-                ifPresent(PopupView::PopupView_ins, [](PopupView& popup) { popup.OnDialogPopUp(); });
-                Log::info(" native true");
-                engine::Time::setTimeScale(0);
-            } else if (MarqelAds::AD_FullScreenHomeFlag && heldBack.empty() && FuLLInster_ImageSaver::firstAvailable()) {
-                Log::info("FULL HOME ADD =============================");
-                engine::Time::setTimeScale(1);
-                setShown(panelhomead, false);
-                admanagercreated = false;
-                FullInster_ImageController::isLoadingScene = true;
-                const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
-                bool shown = false;
-                ifPresent(PopupView::PopupView_ins, [&](PopupView& popup) { shown = popup.FullScreenAd(); });
-                if (shown) engine::Time::setTimeScale(0);
-                else FullInster_ImageController::isLoadingScene = false;
-            } else {
-                Log::info("startApp in else =============================");
-                if (MarqelAds::AD_FullScreenHomeFlag && heldBack.empty())
-                    AdTimeline::nothing("no full-screen picture cached at start-up",
-                                        AdTimeline::open("home ad", "home ad", AdTimeline::Expect::FullScreen));
-                setShown(panelhomead, false);
-                engine::Time::setTimeScale(1);
-                if (MarqelAds::AD_DisableStartApp) {
-                    Log::info("fbnative =============================");
-                    if (!fbNativeCalled) {
-                        fbNativeCalled = true;
-                        laodfbantivead();
-                    }
-                } else {
-                    Log::info("startApp =============================");
-                    ShowStartApp();
-                }
-            }
-        }
-        if (platform::FacebookSdk::isInitialized()) {
-            platform::FacebookSdk::activateApp();
-        } else {
-            platform::FacebookSdk::init([] {
-                platform::FacebookSdk::activateApp();
-                platform::FacebookSdk::logAppEvent("fb_mobile_level_achieved", 1);
-            });
-        }
-        if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent("Consent Check", 1);
-        platform::Flurry::logEvent("Consent Check");
+        createAdManager();
+        if (NetConnected) greetPlayer();
+        activateAnalytics();
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }
+}
+
+void Marqellocal::createAdManager() {
+    platform::FacebookSdk::setFirstAppId(ZebAdSdk::AdIDs::FBAnalyticID.value_or(""));
+    AGameUtils::initAnalytics();
+    engine::Templates::instantiate(admanagerprefab, transform().position(), engine::Quat::identity());
+    CacheAds();
+    admanagercreated = true;
+    setShown(GifHandlerObj, true);
+}
+
+// The new-game popup, else the full-screen home ad, else the splash interstitial or the native
+// panel. The first two never open over another full-screen surface or against the pacing; the
+// splash goes on without them.
+void Marqellocal::greetPlayer() {
+    const std::string up = fullScreenSurfaceUp();
+    const std::string heldBack = up.empty() ? AdPacing::hold("new-game popup") : up + " is up";
+    const bool popup = MarqelAds::AD_NativePopupFlag;
+    if (!heldBack.empty() && (popup || MarqelAds::AD_FullScreenHomeFlag))
+        AdTimeline::nothing("held back: " + heldBack,
+                            AdTimeline::open(popup ? "new-game popup" : "home ad", popup ? "popup" : "home ad"));
+    const Greeting greeting = chooseGreeting(!heldBack.empty());
+    switch (greeting) {
+    case Greeting::NewGamePopup: {
+        if (Marqellocal* ins = Marqellocal_ins.get()) setShown(ins->NativePopup, true);
+        const AdTimeline::Walk walk("new-game popup", "popup", AdTimeline::Expect::FullScreen);
+        ifPresent(PopupView::PopupView_ins, [](PopupView& dialog) { dialog.OnDialogPopUp(); });
+        Log::info(" native true");
+        engine::Time::setTimeScale(0);
+        break;
+    }
+    case Greeting::HomeAd: {
+        Log::info("FULL HOME ADD =============================");
+        engine::Time::setTimeScale(1);
+        setShown(panelhomead, false);
+        admanagercreated = false;
+        FullInster_ImageController::isLoadingScene = true;
+        const AdTimeline::Walk walk("home ad", "home ad", AdTimeline::Expect::FullScreen);
+        bool shown = false;
+        ifPresent(PopupView::PopupView_ins, [&](PopupView& dialog) { shown = dialog.FullScreenAd(); });
+        if (shown) engine::Time::setTimeScale(0);
+        else FullInster_ImageController::isLoadingScene = false;
+        break;
+    }
+    case Greeting::StartApp:
+    case Greeting::Native:
+        Log::info("startApp in else =============================");
+        if (MarqelAds::AD_FullScreenHomeFlag && heldBack.empty())
+            AdTimeline::nothing("no full-screen picture cached at start-up",
+                                AdTimeline::open("home ad", "home ad", AdTimeline::Expect::FullScreen));
+        setShown(panelhomead, false);
+        engine::Time::setTimeScale(1);
+        if (greeting == Greeting::Native) {
+            Log::info("fbnative =============================");
+            if (!fbNativeCalled) {
+                fbNativeCalled = true;
+                laodfbantivead();
+            }
+        } else {
+            Log::info("startApp =============================");
+            ShowStartApp();
+        }
+        break;
+    }
+}
+
+void Marqellocal::activateAnalytics() {
+    if (platform::FacebookSdk::isInitialized()) {
+        platform::FacebookSdk::activateApp();
+    } else {
+        platform::FacebookSdk::init([] {
+            platform::FacebookSdk::activateApp();
+            platform::FacebookSdk::logAppEvent("fb_mobile_level_achieved", 1);
+        });
+    }
+    if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent("Consent Check", 1);
+    platform::Flurry::logEvent("Consent Check");
 }
 
 // The first interstitials load while the splash is still up.

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "sdk/splash_screen.h"
 #include "sdk/xml_kind.h"
+#include "startup/splash_phase.h"
 
 namespace ZebAdSdk {
 class NetworkHandler;
@@ -23,9 +24,15 @@ class Marqellocal : public ZebAdSdk::SplashScreen {
 public:
     static inline ZebAdSdk::XML& xmltype = ZebAdSdk::xmltype;  // document being read or awaited
     static inline engine::Ref<Marqellocal> Marqellocal_ins;
-    static inline bool onetimecall = true;
-    static inline bool onetimetimer = true;
-    static inline const engine::KeepsInitialValues initialValues_{Marqellocal_ins, onetimecall, onetimetimer};
+    // Process-wide: the document walk and the safety timer run on the first visit only.
+    static inline SplashPhase phase = SplashPhase::Local;
+    static inline const engine::KeepsInitialValues initialValues_{Marqellocal_ins, phase};
+    // The document steps are still to run.
+    static bool onetimecall() {
+        return phase == SplashPhase::Local || phase == SplashPhase::AGlobal || phase == SplashPhase::Global;
+    }
+    // The safety timer has not fired yet.
+    static bool onetimetimer() { return phase != SplashPhase::TimedOut; }
 
     Marqellocal();
 
@@ -42,7 +49,6 @@ public:
     // State.
     float time = 0;
     float scenetime = 25;
-    bool firstcheck = false, secondcheck = false, thirdcheck = false;
     bool NetConnected = false;
     std::string filePath;
     std::optional<std::string> loadtextPath, imagePath;
@@ -71,8 +77,14 @@ protected:
 
 private:
     void setBarSpeed(float speed);
+    SplashView view(bool timerDue) const;
+    void follow(SplashStep step);
     void startFetch();
+    // The steps of loadstart_upads.
+    void createAdManager();
     void CacheAds();
+    void greetPlayer();
+    void activateAnalytics();
     engine::Routine loadWords(std::string address);
     // The splash interstitial once a network of the splash list is ready (or after a short wait),
     // while the splash is up: it dies with the splash, so it never shows after the splash left.

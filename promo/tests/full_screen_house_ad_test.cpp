@@ -426,8 +426,7 @@ TEST_F(FullScreenHouseAdTest, LeavingTheHouseAdHandsOnToTheSplashsNextAd) {
     createManager();
     settle();
     // A splash that only takes hand-offs: its document steps and safety timer have run already.
-    Marqellocal::onetimecall = false;
-    Marqellocal::onetimetimer = false;
+    Marqellocal::phase = SplashPhase::TimedOut;
     SceneObject* splash = SceneObject::create("Splash");
     splash->addComponent<Marqellocal>();
     step(2);

@@ -15,7 +15,10 @@
 #include "platform/adnetworks/ad_networks.h"
 #include "sdk/marqel_ads.h"
 #include "startup/privacy_text_getter.h"
+#include "startup/splash_phase.h"
 #include "startup/tests/startup_fixture.h"
+
+void PrintTo(SplashPhase phase, std::ostream* out) { *out << phaseName(phase); }
 
 namespace stunt::test {
 namespace {
@@ -100,6 +103,59 @@ TEST_P(SplashOnlineTest, ReadsLocalAccountGlobalInOrderThenWaitsForTheSafetyTime
 INSTANTIATE_TEST_SUITE_P(SafetyTimer, SplashOnlineTest,
                          ::testing::Values(TimerCase{"Plain", 0, 25}, TimerCase{"ExtendedByFive", 5, 30}),
                          [](const ::testing::TestParamInfo<TimerCase>& tested) { return std::string(tested.param.name); });
+
+enum class Backend { Answers, Offline, OfflineAfterTheAccount, AccountNotFound, GlobalFails, NoLocalDocument };
+
+struct WalkCase {
+    const char* name;
+    Backend backend;
+    std::vector<SplashPhase> walk;  // as seen at the end of each frame, repeats dropped
+    const char* verdict;            // "G", "L" or nothing, logged once as the documents end
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+
+class SplashWalkTest : public SplashTest, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(SplashWalkTest, WalksThePhasesOfItsStartUpCase) {
+    const WalkCase& c = GetParam();
+    const bool fetches = c.backend != Backend::Offline && c.backend != Backend::NoLocalDocument;
+    if (fetches && !machineLooksOnline()) GTEST_SKIP() << kSkipOffline;
+    bootGame();
+    if (c.backend != Backend::NoLocalDocument) shipStreamingAssets();
+    serveBackend();
+    if (c.backend == Backend::Offline) engine::Reachability::forceOffline(true);
+    if (c.backend == Backend::AccountNotFound) server.serveStatus("/config/account.txt", 404);
+    if (c.backend == Backend::GlobalFails) server.serveStatus("/config/global.txt", 500);
+    enterSplash();
+
+    std::vector<SplashPhase> walk{Marqellocal::phase};
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (Marqellocal::phase != walk.back()) walk.push_back(Marqellocal::phase);
+            if (c.backend == Backend::OfflineAfterTheAccount && Marqellocal::xmltype == XML::Global)
+                engine::Reachability::forceOffline(true);
+            return activeIndex() == 4;
+        },
+        4000));
+    EXPECT_EQ(walk, c.walk);
+    for (const char* verdict : {"G", "L"})
+        EXPECT_EQ(Log::count(verdict), c.verdict && std::string_view(c.verdict) == verdict ? 1 : 0) << verdict;
+    EXPECT_EQ(Marqellocal::onetimetimer(), walk.back() != SplashPhase::TimedOut);
+    EXPECT_FALSE(Marqellocal::onetimecall());
+}
+
+using enum SplashPhase;
+INSTANTIATE_TEST_SUITE_P(
+    StartUps, SplashWalkTest,
+    ::testing::Values(WalkCase{"BothDocumentsAnswer", Backend::Answers, {Local, AGlobal, Global, Waiting, TimedOut}, "G"},
+                      WalkCase{"Offline", Backend::Offline, {Local, AGlobal, Leaving}, "L"},
+                      WalkCase{"OfflineAfterTheAccount", Backend::OfflineAfterTheAccount,
+                               {Local, AGlobal, Waiting, TimedOut}, "L"},
+                      WalkCase{"AccountNotFound", Backend::AccountNotFound, {Local, AGlobal, Leaving}, "L"},
+                      WalkCase{"GlobalFails", Backend::GlobalFails, {Local, AGlobal, Global, Waiting, TimedOut}, "L"},
+                      WalkCase{"NoLocalDocument", Backend::NoLocalDocument, {Local, TimedOut}, nullptr}),
+    [](const ::testing::TestParamInfo<WalkCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SplashTest, OfflineFromTheStartLeavesThreeSecondsAfterTheLocalDocumentWithoutAHomeAd) {
     bootGame();
