@@ -1,6 +1,5 @@
 // Reading one IDs record: the walk over the attribute table, with the rules its rows name.
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <iterator>
 #include <optional>
