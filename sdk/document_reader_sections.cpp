@@ -59,6 +59,17 @@ std::vector<PopupEntry> popupEntries(const RecordReader& record, int count) {
     return entries;
 }
 
+// "NativeGameNamePopupList[3] = value", built in one allocation: a long list logs a line an entry.
+std::string entryLine(const PopupEntry& entry) {
+    using namespace std::string_view_literals;
+    const std::string_view list = entry.link ? "NativeGameLinkPopupList["sv : "NativeGameNamePopupList["sv;
+    const std::string index = std::to_string(entry.index);
+    std::string line;
+    line.reserve(list.size() + index.size() + 4 + entry.value.size());
+    line.append(list).append(index).append("] = "sv).append(entry.value);
+    return line;
+}
+
 void readPopupList(const RecordReader& record, const PopupTargets& targets) {
     const int n = record.count("NativePopupCount");
     engine::Log::info(targets.countLogPrefix + std::to_string(n));
@@ -81,14 +92,8 @@ void readPopupList(const RecordReader& record, const PopupTargets& targets) {
             targets.names->resize(entry.index + 1);
             targets.links->resize(entry.index + 1);
         }
-        const std::string index = std::to_string(entry.index);
-        if (entry.link) {
-            (*targets.links)[entry.index] = entry.value;
-            engine::Log::info("NativeGameLinkPopupList[" + index + "] = " + entry.value);
-        } else {
-            (*targets.names)[entry.index] = entry.value;
-            engine::Log::info("NativeGameNamePopupList[" + index + "] = " + entry.value);
-        }
+        (*(entry.link ? targets.links : targets.names))[entry.index] = entry.value;
+        engine::Log::info(entryLine(entry));
     }
     if (n > 0) {
         // Past the last entry the lists hold nothing, as an absent entry would.
@@ -104,6 +109,24 @@ void readPopupList(const RecordReader& record, const PopupTargets& targets) {
 void store(const StoreRef& target, std::string value) {
     if (std::string* const* text = std::get_if<std::string*>(&target)) **text = std::move(value);
     else *std::get<NString*>(target) = std::move(value);
+}
+
+std::string textOf(const StoreRef& field) {
+    if (const std::string* const* text = std::get_if<std::string*>(&field)) return **text;
+    return std::get<NString*>(field)->value_or("");
+}
+
+// The attribute, else the attribute `whenAbsent` (then required). Where an earlier required row of
+// the record has read that one, its field holds the value already: a second look-up would cost
+// another pass over the record's attributes.
+std::string orAttribute(const RecordReader& record, const std::vector<DocumentAttribute>& rows, std::size_t at) {
+    const DocumentAttribute& row = rows[at];
+    if (NString value = record.optional(row.name)) return std::move(*value);
+    for (std::size_t i = at; i-- > 0;)
+        if (rows[i].read == Read::Required && rows[i].section == row.section &&
+            std::string_view(rows[i].name) == row.whenAbsent)
+            return textOf(rows[i].target);
+    return record.required(row.whenAbsent);
 }
 
 void readOverrideFlag(const RecordReader& record, const char* name, bool& flag) {
@@ -207,7 +230,7 @@ void readAttributes(const RecordReader& r, XML kind) {
             case Read::Address: store(row.target, r.required(row.name)); break;
             case Read::RequiredId: store(row.target, MarqelAds::decryptID(r.required(row.name))); break;
             case Read::IfPresent: r.assignIfPresent(row.name, *std::get<NString*>(row.target)); break;
-            case Read::OrAttribute: store(row.target, r.orRequired(row.name, row.whenAbsent)); break;
+            case Read::OrAttribute: store(row.target, orAttribute(r, rows, i)); break;
             case Read::Flag:
                 *std::get<bool*>(row.target) = r.flag(row.name, std::string_view(row.whenAbsent) == "true");
                 break;
