@@ -57,9 +57,10 @@ public:
                const ZebAdSdk::document_reader::Survey& survey, std::vector<Finding>& findings)
         : record_(record), position_(position), kind_(kind), text_(text), survey_(survey), findings_(findings) {}
 
-    // The checks go by kind of value, each over the table's rows that the record reads.
+    // The checks go by kind of value, each over the table's rows that the record reads; findings on
+    // one line keep this order (the global documents' own switches after the others).
     void run() {
-        for (const DocumentAttribute& row : rowsReading(Read::Order)) orders(row);
+        for (const DocumentAttribute& row : rowsReading(Read::Order)) orderValue(row);
         for (const Read read : {Read::Flag, Read::RequiredFlag, Read::OverrideRule})
             for (const DocumentAttribute& row : rowsReading(read))
                 if (!row.globalOnly) switchValue(row);
@@ -113,7 +114,7 @@ private:
             add(name, std::string(name) + " " + quoted(text) + " is neither true nor false: it " + reads(reading) + consequence);
     }
 
-    void orders(const DocumentAttribute& order) {
+    void orderValue(const DocumentAttribute& order) {
         const std::optional<std::string> list = value(order.name);
         if (!list) return;
         std::size_t start = 0;

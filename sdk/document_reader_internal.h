@@ -101,9 +101,8 @@ bool containsAny(const std::string& text, char a, char b);
 std::optional<int> parseInteger(std::string_view text);
 
 // A full-screen pacing value (Read::Pacing): 0, or the attribute absent, paces nothing. A value
-// that is no whole number of 0 or more is logged and read as 0, and reading goes on: a mistyped
-// pacing value must not cost the rest of the document.
-// nullopt when `text` is not a whole number of 0 or more.
+// that is no whole number of 0 or more (nullopt here) is logged and read as 0, and reading goes
+// on: a mistyped pacing value must not cost the rest of the document.
 std::optional<int> pacingValue(std::string_view text);
 
 // The document without a leading UTF-8 byte order mark, which both parsers would skip.
