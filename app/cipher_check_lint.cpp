@@ -4,9 +4,11 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "app/cipher_check_store.h"
+#include "sdk/document_attributes.h"
 #include "sdk/marqel_ads.h"
 
 namespace cipher_check {
@@ -14,42 +16,14 @@ namespace cipher_check {
 namespace {
 
 using ZebAdSdk::XML;
+using ZebAdSdk::document_reader::DocumentAttribute;
 using ZebAdSdk::document_reader::DocumentText;
+using ZebAdSdk::document_reader::Read;
 using ZebAdSdk::document_reader::containsAny;
 
 // Names the order strings may hold: the ones the managers act on and the ones they pass over.
 constexpr std::array<std::string_view, 8> kNetworkNames{"fb",         "admob",      "unityad",  "unity",
                                                         "chartboost", "ironsource", "applovin", "startapp"};
-
-constexpr std::array<OrderAttribute, 9> kOrders{{
-    {"SelectionAdOrder", "the main-menu and pause interstitials"},
-    {"GpAdOrder", "the level-start and level-end interstitials"},
-    {"ExitAdOrder", "the exit-button interstitial"},
-    {"BannerAdOrder", "the gameplay banners"},
-    {"RewardVideoAdOrder", "the rewarded videos"},
-    {"NativeAdOrderLoading", "the native panels of loading screens"},
-    {"NativeAdOrder", "the splash's native panel"},
-    {"NativeAdOrderPanal", "the native panels of the menu panels"},
-    {"SplashAdOrder", "the splash interstitial"},
-}};
-
-// Switches of the identifiers section; OverrideFlag has its own rule. The global-only ones follow.
-constexpr std::array<const char*, 29> kSwitches{
-    "FBLoadingFill",      "FBPanelFill",        "FBSplashFill",      "AD_RoundRobin",     "AD_BigBanner",
-    "AD_BigBannerSplash", "AD_BigBannerLoading", "AD_BigBannerPanel", "AD_BannerRoundRobin", "AD_DailyReward",
-    "AD_FullScreenHome",  "AD_WelComeReward",   "DisableStartApp",   "AD_VideoRoundRobin", "RatePanelMainD",
-    "FBLevelFill",        "FBPauseFill",        "FBSucessFill",      "FBFailFill",        "FBExitFill",
-    "FBClickFill",        "FBClickLoadingFill", "FBClickPanelFill",  "FBDelayFill",       "FBDelayLoadingFill",
-    "FBDelayPanelFill",   "FB_BtnInterActableFill", "ADMobFill",     "OverrideFlag"};
-constexpr std::array<const char*, 2> kGlobalSwitches{"LocalNativePopup", "AD_NativePopup"};
-
-constexpr std::array<const char*, 5> kSectionBAddresses{"PackageA", "PackageB", "PackageC", "PackageD", "PackageE"};
-constexpr std::array<const char*, 25> kSectionCAddresses{
-    "PackageF",       "PackageG",       "PackageH",       "PackageI",       "PackageJ",
-    "GICONUR",        "GICONUR_A",      "GICONUR_B",      "GICONUR_C",      "GICONUR_D",
-    "GICONUR_E",      "GICONUR_F",      "GICONUR_G",      "GICONUR_H",      "GICONUR_I",
-    "FullInsterUR_A", "FullInsterUR_B", "FullInsterUR_C", "FullInsterUR_D", "FullInsterUR_E",
-    "FullInsterUR_F", "FullInsterUR_G", "FullInsterUR_H", "FullInsterUR_I", "FullInsterUR_J"};
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -83,29 +57,39 @@ public:
                const ZebAdSdk::document_reader::Survey& survey, std::vector<Finding>& findings)
         : record_(record), position_(position), kind_(kind), text_(text), survey_(survey), findings_(findings) {}
 
+    // The checks go by kind of value, each over the table's rows that the record reads; findings on
+    // one line keep this order (the global documents' own switches after the others).
     void run() {
-        const bool sectionsAD = kind_ == XML::Local || kind_ == XML::Global;
-        if (sectionsAD) {
-            orders();
-            for (const char* name : kSwitches) switchValue(name);
-            if (kind_ == XML::Global)
-                for (const char* name : kGlobalSwitches) switchValue(name);
-            identifiers();
-            for (const auto& attribute : ZebAdSdk::document_reader::pacingAttributes()) pacing(attribute);
+        for (const DocumentAttribute& row : rowsReading(Read::Order)) orderValue(row);
+        for (const Read read : {Read::Flag, Read::RequiredFlag, Read::OverrideRule})
+            for (const DocumentAttribute& row : rowsReading(read))
+                if (!row.globalOnly) switchValue(row);
+        for (const DocumentAttribute& row : rowsReading(Read::Flag))
+            if (row.globalOnly) switchValue(row);
+        for (const DocumentAttribute& row : rowsReading(Read::RequiredId)) identifier(row);
+        for (const DocumentAttribute& row : rowsReading(Read::Pacing)) pacing(row);
+        std::optional<std::string> backFill;
+        for (const DocumentAttribute& row : rowsReading(Read::BackFillRule)) {
+            backFill = value(row.name);
+            if (backFill) backFillValue(row.name, *backFill);
         }
-        const std::optional<std::string> backFill = value("BackFillEnabled");
-        if (backFill) backFillValue(*backFill);
-        for (const char* name : kSectionBAddresses) address(name, false);
-        const bool sectionC = (kind_ == XML::Global || kind_ == XML::AGlobal) && backFill && containsAny(*backFill, 't', 'T');
-        if (sectionC)
-            for (const char* name : kSectionCAddresses) address(name, true);
-        if (sectionsAD)
-            for (const char* name : {"UR", "AUR"}) address(name, false);
+        for (const DocumentAttribute& row : rowsReading(Read::Joined)) address(row.name, false);
+        if (backFill && containsAny(*backFill, 't', 'T'))
+            for (const Read read : {Read::PromotedApp, Read::Filtered})
+                for (const DocumentAttribute& row : rowsReading(read)) address(row.name, true);
+        for (const DocumentAttribute& row : rowsReading(Read::Address)) address(row.name, false);
         popupCount();
         nearMisses();
     }
 
 private:
+    std::vector<DocumentAttribute> rowsReading(Read read) const {
+        std::vector<DocumentAttribute> rows;
+        for (const DocumentAttribute& row : ZebAdSdk::document_reader::documentAttributes())
+            if (row.read == read && ZebAdSdk::document_reader::readsRow(row, kind_)) rows.push_back(row);
+        return rows;
+    }
+
     std::optional<std::string> value(const char* name) const {
         const pugi::xml_attribute attribute = record_.attribute(name);
         if (!attribute) return std::nullopt;
@@ -130,62 +114,59 @@ private:
             add(name, std::string(name) + " " + quoted(text) + " is neither true nor false: it " + reads(reading) + consequence);
     }
 
-    void orders() {
-        for (const OrderAttribute& order : kOrders) {
-            const std::optional<std::string> list = value(order.name);
-            if (!list) continue;
-            std::size_t start = 0;
-            for (int piece = 1;; ++piece) {
-                const std::size_t comma = list->find(',', start);
-                const std::string name = list->substr(start, comma - start);
-                if (std::find(kNetworkNames.begin(), kNetworkNames.end(), name) == kNetworkNames.end())
-                    add(order.name, std::string(order.name) + " " + quoted(*list) + ": piece " + std::to_string(piece) +
-                                        " " + quoted(name) + " is no network name; " + order.moments +
-                                        " pass over it");
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
+    void orderValue(const DocumentAttribute& order) {
+        const std::optional<std::string> list = value(order.name);
+        if (!list) return;
+        std::size_t start = 0;
+        for (int piece = 1;; ++piece) {
+            const std::size_t comma = list->find(',', start);
+            const std::string name = list->substr(start, comma - start);
+            if (std::find(kNetworkNames.begin(), kNetworkNames.end(), name) == kNetworkNames.end())
+                add(order.name, std::string(order.name) + " " + quoted(*list) + ": piece " + std::to_string(piece) + " " +
+                                    quoted(name) + " is no network name; " + order.about + " pass over it");
+            if (comma == std::string::npos) break;
+            start = comma + 1;
         }
     }
 
-    void switchValue(const char* name) {
-        const std::optional<std::string> text = value(name);
+    void switchValue(const DocumentAttribute& row) {
+        const std::optional<std::string> text = value(row.name);
         if (!text) return;
         std::optional<bool> reading = containsAny(*text, 't', 'T');
-        if (std::string_view(name) == "OverrideFlag")
+        if (row.read == Read::OverrideRule)
             reading = text->empty() ? std::optional(false)
                       : containsAny(*text, 't', 'T') ? std::optional(true)
                       : containsAny(*text, 'f', 'F') ? std::optional(false)
                                                      : std::nullopt;
-        judge(name, *text, reading);
+        judge(row.name, *text, reading);
     }
 
-    void backFillValue(const std::string& text) {
+    void backFillValue(const char* name, const std::string& text) {
         const std::optional<bool> reading = containsAny(text, 't', 'T')   ? std::optional(true)
                                             : containsAny(text, 'n', 'N') ? std::optional(false)
                                             : kind_ == XML::Global        ? std::nullopt
                                                                           : std::optional(false);
         const bool listsRead = kind_ == XML::Local || containsAny(text, 't', 'T');
-        judge("BackFillEnabled", text, reading, listsRead ? "" : ", and the cross-promotion lists are not read");
+        judge(name, text, reading, listsRead ? "" : ", and the cross-promotion lists are not read");
     }
 
-    void identifiers() {
-        const std::optional<std::string> tracker = value("LeadboltAppTrackerID");
-        if (tracker && ZebAdSdk::MarqelAds::decryptID(*tracker).empty())
-            add("LeadboltAppTrackerID", "LeadboltAppTrackerID " + quoted(*tracker) +
-                                            " decrypts to nothing (it needs more than 4 characters)");
+    void identifier(const DocumentAttribute& row) {
+        const std::optional<std::string> id = value(row.name);
+        if (id && ZebAdSdk::MarqelAds::decryptID(*id).empty())
+            add(row.name, std::string(row.name) + " " + quoted(*id) + " decrypts to nothing (it needs more than 4 characters)");
     }
 
-    void pacing(const ZebAdSdk::document_reader::PacingAttribute& attribute) {
-        const std::optional<std::string> text = value(attribute.name);
+    void pacing(const DocumentAttribute& row) {
+        const std::optional<std::string> text = value(row.name);
         if (text && !ZebAdSdk::document_reader::pacingValue(*text))
-            add(attribute.name, std::string(attribute.name) + " " + quoted(*text) + " is not a whole number of 0 or more: " +
-                                    attribute.meaning + " is read as 0, none");
+            add(row.name, std::string(row.name) + " " + quoted(*text) + " is not a whole number of 0 or more: " + row.about +
+                              " is read as 0, none");
     }
 
+    // An attribute read as an address in two sections is judged where it is read first.
     void address(const char* name, bool needsPackageId) {
         const std::optional<std::string> text = value(name);
-        if (!text) return;
+        if (!text || !addressesJudged_.insert(name).second) return;
         if (!text->starts_with("http://") && !text->starts_with("https://"))
             add(name, std::string(name) + " " + quoted(*text) + " is not an http or https address");
         else if (needsPackageId && !ZebAdSdk::MarqelAds::GetProductName(*text))
@@ -262,14 +243,13 @@ private:
     const DocumentText& text_;
     const ZebAdSdk::document_reader::Survey& survey_;
     std::vector<Finding>& findings_;
+    std::set<std::string_view> addressesJudged_;
 };
 
 // The kind the next record is read under; the tool lets an account document advance.
 XML nextKind(XML kind) { return kind == XML::Local ? XML::AGlobal : XML::Global; }
 
 }  // namespace
-
-const std::array<OrderAttribute, 9>& orderAttributes() { return kOrders; }
 
 const char* severityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
 

@@ -3,7 +3,6 @@
 // knows, switches that read otherwise than they look, addresses that are not http(s),
 // identifiers that decrypt to nothing, popup counts that disagree with their entries, names
 // that miss a read attribute only by case, documents without a record.
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,13 +26,6 @@ struct Finding {
 };
 
 const char* severityName(Severity severity);
-
-// The order attributes, by placement id, with the moments that walk each.
-struct OrderAttribute {
-    const char* name;
-    const char* moments;
-};
-const std::array<OrderAttribute, 9>& orderAttributes();
 
 // `kind` is the kind the first IDs record is read under; each record moves it on as the game does.
 // `survey` is what the reader found in the same document: the names it looks up tell a near

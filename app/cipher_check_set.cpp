@@ -9,6 +9,7 @@
 
 #include "app/cipher_check_store.h"
 #include "sdk/ad_ids.h"
+#include "sdk/document_attributes.h"
 #include "sdk/document_error.h"
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
@@ -89,8 +90,9 @@ std::optional<std::string> attributeOf(const SetMember& member, const char* attr
 
 // Each network an order list names that cannot be asked as the set leaves the store.
 void checkOrders(const SetMember& source, std::vector<Finding>& findings) {
-    for (int placement = 0; placement < static_cast<int>(orderAttributes().size()); ++placement) {
-        const OrderAttribute& order = orderAttributes()[static_cast<std::size_t>(placement)];
+    for (const reader::DocumentAttribute& order : reader::documentAttributes()) {
+        if (order.read != reader::Read::Order) continue;
+        const int placement = order.placement;
         const std::string where = attributeOf(source, order.name) ? "" : " (its default order)";
         std::set<std::string> seen;
         for (const auto& row : MarqelAds::ni.idnetowrk.adnetwork) {
@@ -104,11 +106,11 @@ void checkOrders(const SetMember& source, std::vector<Finding>& findings) {
                 if (need.allowed && !*need.allowed)
                     findings.push_back(at(source, order.name,
                                           names + need.switchKey + " is off once the set is read, so it is never asked for " +
-                                              order.moments));
+                                              order.about));
                 else if (need.id && need.id->value_or("").empty())
                     findings.push_back(at(source, order.name,
                                           names + need.idKey + " is empty once the set is read, so it is asked with no "
-                                              "identifier for " + order.moments));
+                                              "identifier for " + order.about));
             }
         }
     }

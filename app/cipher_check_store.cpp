@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "sdk/config_store.h"
+#include "sdk/document_attributes.h"
 #include "engine/core/random.h"
 #include "engine/io/prefs.h"
 #include "sdk/marqel_ads.h"
@@ -78,7 +79,8 @@ std::vector<StoreField> makeFields() {
         if (entry.documents == ZebAdSdk::kNoDocument) continue;
         std::visit([&](auto* value) { add(field(std::string(entry.owner) + "." + entry.name, *value)); }, entry.field);
     }
-    for (int placement = 0; placement <= 8; ++placement) add(orderField(placement));
+    for (const auto& row : ZebAdSdk::document_reader::documentAttributes())
+        if (row.read == ZebAdSdk::document_reader::Read::Order) add(orderField(row.placement));
     return f;
 }
 

@@ -13,11 +13,9 @@
 namespace ZebAdSdk {
 
 #define FIELD(owner, type, name, initial, ...) type owner::name = initial;
-#define SWITCH FIELD
 #define SECRET FIELD
 #include "sdk/config_store_fields.inc"
 #undef SECRET
-#undef SWITCH
 #undef FIELD
 
 // Not in the table: none of them is a value a document gives.
@@ -26,16 +24,11 @@ NativeInsterAdOrder MarqelAds::ni;
 IuserInIcentivizedCallback* MarqelAds::callbackObj = nullptr;
 
 const std::vector<StoreField>& ConfigStore::fields() {
-    constexpr unsigned kSectionA = kLocalDocument | kGlobalDocument;
     static const std::vector<StoreField> table{
-#define FIELD(owner, type, name, initial, key, documents) {#owner, #name, &owner::name, type(initial), key, documents},
-#define SWITCH(owner, type, name, initial, key, run, whenAbsent) \
-    {#owner, #name, &owner::name, type(initial), key, kSectionA, SwitchRun::run, whenAbsent},
-#define SECRET(owner, type, name, initial) \
-    {#owner, #name, &owner::name, type(initial), "", kNoDocument, SwitchRun::None, false, true},
+#define FIELD(owner, type, name, initial, documents) {#owner, #name, &owner::name, type(initial), documents},
+#define SECRET(owner, type, name, initial) {#owner, #name, &owner::name, type(initial), kNoDocument, true},
 #include "sdk/config_store_fields.inc"
 #undef SECRET
-#undef SWITCH
 #undef FIELD
     };
     return table;

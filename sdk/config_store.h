@@ -1,8 +1,9 @@
 #pragma once
 // The configuration store's fields in one table (listed in config_store_fields.inc): each static the
-// configuration documents or the fetch fill, with its default, the document attribute it comes from
-// and the kinds of document that carry it. The reader's switches, the state dump, the reset and the
-// checking tool all walk this table, so a field added there is defined, read, shown and reset at once.
+// configuration documents or the fetch fill, with its default and the kinds of document that carry
+// it. The state dump, the reset and the checking tool walk this table, so a field added there is
+// defined, shown and reset at once; the reader's own table (document_attributes.h) says which
+// attribute writes it.
 #include <array>
 #include <string>
 #include <variant>
@@ -20,11 +21,6 @@ enum DocumentKinds : unsigned {
     kGlobalDocument = 1u << 2,
 };
 
-// Where the reader takes a switch: a plain t/T flag or text attribute read by the table, in one of
-// the three runs of section A (a read that throws between runs leaves the later runs unread). Other
-// fields are read by their own section code.
-enum class SwitchRun { None, BeforePopups, AfterPopups, AfterOrders };
-
 using PackageSlots = std::array<NString, 10>;
 using StoreRef = std::variant<bool*, int*, std::string*, NString*, std::vector<std::string>*, PackageSlots*, NStringList*>;
 using StoreValue = std::variant<bool, int, std::string, NString, std::vector<std::string>, PackageSlots, NStringList>;
@@ -33,12 +29,9 @@ struct StoreField {
     const char* owner;  // "MarqelAds", "AdIDs" or "AGameUtils"
     const char* name;   // the static's name in its class
     StoreRef field;
-    StoreValue initial;           // before any document, and after resetToDefaults()
-    const char* key = "";         // the attribute(s) in the documents; "" when no document writes it
+    StoreValue initial;  // before any document, and after resetToDefaults()
     unsigned documents = kNoDocument;
-    SwitchRun run = SwitchRun::None;
-    StoreValue whenAbsent = false;  // what a table-read switch takes when its attribute is absent
-    bool secret = false;            // shown only as set or not
+    bool secret = false;  // shown only as set or not
 
     bool atDefault() const;
 };

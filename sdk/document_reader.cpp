@@ -100,13 +100,7 @@ bool isIdsRecord(const pugi::xml_node& node) {
 
 void readRecord(const pugi::xml_node& node, int position, const DocumentText& text, Survey* survey) {
     const RecordReader record(node, position, text, survey);
-    if (xmltype == XML::Local || xmltype == XML::Global)
-        readSectionA(record, xmltype);
-    const std::string backFill = readSectionB(record, xmltype);
-    if ((xmltype == XML::Global || xmltype == XML::AGlobal) &&
-        containsAny(backFill, 't', 'T'))
-        readSectionC(record);
-    if (xmltype == XML::Local || xmltype == XML::Global) readSectionD(record);
+    readAttributes(record, xmltype);
     completeRecord(xmltype);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 // Pieces of the configuration document reader shared by its source files and the checking tool.
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,16 +100,9 @@ bool containsAny(const std::string& text, char a, char b);
 // leading sign allowed, nothing else.
 std::optional<int> parseInteger(std::string_view text);
 
-// The full-screen pacing attributes of section A, each a whole number of 0 or more; 0, or the
-// attribute absent, paces nothing. A value that is no such number is logged and read as 0, and
-// reading goes on: a mistyped pacing value must not cost the rest of the document.
-struct PacingAttribute {
-    const char* name;  // "AD_FullScreenMinGap"
-    int* field;
-    const char* meaning;  // "the minimum seconds between two full-screen ads"
-};
-const std::array<PacingAttribute, 3>& pacingAttributes();
-// nullopt when `text` is not a whole number of 0 or more.
+// A full-screen pacing value (Read::Pacing): 0, or the attribute absent, paces nothing. A value
+// that is no whole number of 0 or more (nullopt here) is logged and read as 0, and reading goes
+// on: a mistyped pacing value must not cost the rest of the document.
 std::optional<int> pacingValue(std::string_view text);
 
 // The document without a leading UTF-8 byte order mark, which both parsers would skip.
@@ -128,11 +120,8 @@ std::shared_ptr<pugi::xml_document> parseDocument(std::string_view text);
 // Reads every IDs child of the root, in order, under the kind current at each record.
 void readRecords(const pugi::xml_document& document, const DocumentText& text, Survey* survey);
 
-void readSectionA(const RecordReader& record, XML kind);
-// Returns the raw BackFillEnabled value, which decides whether section C is read.
-std::string readSectionB(const RecordReader& record, XML kind);
-void readSectionC(const RecordReader& record);
-void readSectionD(const RecordReader& record);
+// The record's attributes into the store, row by row of documentAttributes().
+void readAttributes(const RecordReader& record, XML kind);
 void completeRecord(XML kind);
 
 // Every problem that would stop reading `plainDocument` under the current kind, in document order;

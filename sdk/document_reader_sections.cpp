@@ -1,12 +1,13 @@
-// The sections of one IDs record: identifiers and switches (A), cross-promotion switch (B),
-// cross-promotion lists (C) and addresses (D).
+// Reading one IDs record: the attribute table (expanded from document_attributes.inc) and the walk
+// over it, with the rules its rows name.
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -16,6 +17,7 @@
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/config_store.h"
+#include "sdk/document_attributes.h"
 #include "sdk/document_reader_internal.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/utils_zeb_sdk.h"
@@ -59,6 +61,17 @@ std::vector<PopupEntry> popupEntries(const RecordReader& record, int count) {
     return entries;
 }
 
+// "NativeGameNamePopupList[3] = value", built in one allocation: a long list logs a line an entry.
+std::string entryLine(const PopupEntry& entry) {
+    using namespace std::string_view_literals;
+    const std::string_view list = entry.link ? "NativeGameLinkPopupList["sv : "NativeGameNamePopupList["sv;
+    const std::string index = std::to_string(entry.index);
+    std::string line;
+    line.reserve(list.size() + index.size() + 4 + entry.value.size());
+    line.append(list).append(index).append("] = "sv).append(entry.value);
+    return line;
+}
+
 void readPopupList(const RecordReader& record, const PopupTargets& targets) {
     const int n = record.count("NativePopupCount");
     engine::Log::info(targets.countLogPrefix + std::to_string(n));
@@ -81,14 +94,8 @@ void readPopupList(const RecordReader& record, const PopupTargets& targets) {
             targets.names->resize(entry.index + 1);
             targets.links->resize(entry.index + 1);
         }
-        const std::string index = std::to_string(entry.index);
-        if (entry.link) {
-            (*targets.links)[entry.index] = entry.value;
-            engine::Log::info("NativeGameLinkPopupList[" + index + "] = " + entry.value);
-        } else {
-            (*targets.names)[entry.index] = entry.value;
-            engine::Log::info("NativeGameNamePopupList[" + index + "] = " + entry.value);
-        }
+        (*(entry.link ? targets.links : targets.names))[entry.index] = entry.value;
+        engine::Log::info(entryLine(entry));
     }
     if (n > 0) {
         // Past the last entry the lists hold nothing, as an absent entry would.
@@ -100,151 +107,61 @@ void readPopupList(const RecordReader& record, const PopupTargets& targets) {
     }
 }
 
-struct OrderKey {
-    int placement;
-    const char* attribute;
-    const char* whenAbsent;
-};
+// A text attribute into a string field, or an NString one.
+void store(const StoreRef& target, std::string value) {
+    if (std::string* const* text = std::get_if<std::string*>(&target)) **text = std::move(value);
+    else *std::get<NString*>(target) = std::move(value);
+}
 
-constexpr std::array<OrderKey, 9> kOrderKeys{{
-    {0, "SelectionAdOrder", "fb,admob,unityad,chartboost,ironsource,applovin"},
-    {1, "GpAdOrder", "fb,admob,unityad,chartboost,ironsource,applovin"},
-    {2, "ExitAdOrder", "fb,unityad,chartboost,ironsource,applovin"},
-    {3, "BannerAdOrder", "admob,fb,applovin,unity"},
-    {4, "RewardVideoAdOrder", "admob,fb,unityad,chartboost,ironsource,applovin"},
-    {5, "NativeAdOrderLoading", "fb,admob"},
-    {6, "NativeAdOrder", "fb,admob"},
-    {7, "NativeAdOrderPanal", "fb,admob"},
-    {8, "SplashAdOrder", "startapp,fb,admob,unityad,chartboost,ironsource,applovin"},
-}};
+std::string textOf(const StoreRef& field) {
+    if (const std::string* const* text = std::get_if<std::string*>(&field)) return **text;
+    return std::get<NString*>(field)->value_or("");
+}
 
-void readOverrideFlag(const RecordReader& record) {
-    const NString value = record.optional("OverrideFlag");
+// The attribute, else the attribute `whenAbsent` (then required). Where an earlier required row of
+// the record has read that one, its field holds the value already: a second look-up would cost
+// another pass over the record's attributes.
+std::string orAttribute(const RecordReader& record, const std::vector<DocumentAttribute>& rows, std::size_t at) {
+    const DocumentAttribute& row = rows[at];
+    if (NString value = record.optional(row.name)) return std::move(*value);
+    for (std::size_t i = at; i-- > 0;)
+        if (rows[i].read == Read::Required && rows[i].section == row.section &&
+            std::string_view(rows[i].name) == row.whenAbsent)
+            return textOf(rows[i].target);
+    return record.required(row.whenAbsent);
+}
+
+void readOverrideFlag(const RecordReader& record, const char* name, bool& flag) {
+    const NString value = record.optional(name);
     if (!value) {
-        MarqelAds::OverrideFlag = false;
-        engine::Log::warning("OverrideFlag attribute not found");
+        flag = false;
+        engine::Log::warning(std::string(name) + " attribute not found");
     } else if (value->empty()) {
-        MarqelAds::OverrideFlag = false;
-        engine::Log::warning("OverrideFlag attribute have no value");
+        flag = false;
+        engine::Log::warning(std::string(name) + " attribute have no value");
     } else if (containsAny(*value, 't', 'T')) {
-        MarqelAds::OverrideFlag = true;
+        flag = true;
     } else if (containsAny(*value, 'f', 'F')) {
-        MarqelAds::OverrideFlag = false;
+        flag = false;
     }
 }
 
-// Identifiers of the native placements; absent ones keep what an earlier document gave.
-void readNativeIds(const RecordReader& r, const std::string& fbNative) {
-    r.assignIfPresent("FBNativeLoadingID", AdIDs::FBNativeLoadingID);
-    r.assignIfPresent("FBNativeExitID", AdIDs::FBNativeExitID);
-    r.assignIfPresent("FBNativeFailID", AdIDs::FBNativeFailID);
-    r.assignIfPresent("FBNativePauseID", AdIDs::FBNativePauseID);
-    r.assignIfPresent("FBNativeSuccessID", AdIDs::FBNativeSucessID);
-    r.assignIfPresent("FBNativeFullScreenID", AdIDs::FBNativeFullScreenID);
-
-    AdIDs::FBNativeID_All = r.text("FBNative_AllID", fbNative);
-    AdIDs::FBNativeID_Custom = r.text("FBNative_CustomID", fbNative);
-    AdIDs::FBNativeLoadingID_All = r.orRequired("FBNative_Loading_AllID", "FBNativeLoadingID");
-    AdIDs::FBNativeLoadingID_Custom = r.orRequired("FBNative_Loading_CustomID", "FBNativeLoadingID");
-    AdIDs::FBNativeExitID_All = r.orRequired("FBNative_Exit_AllID", "FBNativeExitID");
-    AdIDs::FBNativeExitID_Custom = r.orRequired("FBNative_Exit_CustomID", "FBNativeExitID");
-    AdIDs::FBNativeFailID_All = r.orRequired("FBNative_Fail_AllID", "FBNativeFailID");
-    AdIDs::FBNativeFailID_Custom = r.orRequired("FBNative_Fail_CustomID", "FBNativeFailID");
-    AdIDs::FBNativePauseID_All = r.orRequired("FBNative_Pause_AllID", "FBNativePauseID");
-    AdIDs::FBNativePauseID_Custom = r.orRequired("FBNative_Pause_CustomID", "FBNativePauseID");
-    AdIDs::FBNativeSucessID_All = r.orRequired("FBNative_Success_AllID", "FBNativeSuccessID");
-    AdIDs::FBNativeSucessID_Custom = r.orRequired("FBNative_Success_CustomID", "FBNativeSuccessID");
+// Returns the raw value, which decides whether section C is read.
+std::string readBackFill(const RecordReader& record, const char* name, bool& enabled, XML kind) {
+    std::string value = record.required(name);
+    if (containsAny(value, 't', 'T')) enabled = true;
+    else if (containsAny(value, 'n', 'N')) enabled = false;
+    else if (kind != XML::Global) enabled = false;
+    return value;
 }
 
-void readInterstitialIds(const RecordReader& r, const std::string& fbInter, const std::string& admobInter) {
-    AdIDs::FBInter_CustomID = r.text("FBInterestial_CustomID", fbInter);
-    AdIDs::FBInter_AllID = r.text("FBInterestial_AllID", fbInter);
-    AdIDs::FBInterExitID = r.text("FBInterestial_ExitID", fbInter);
-    AdIDs::FBInterExit_AllID = r.text("FBInterestial_Exit_AllID", fbInter);
-    AdIDs::FBInterExit_CustomID = r.text("FBInterestial_Exit_CustomID", fbInter);
-    AdIDs::FBInterPanelID = r.text("FBInterestial_PanelID", fbInter);
-    AdIDs::FBInterPanel_AllID = r.text("FBInterestial_Panel_AllID", fbInter);
-    AdIDs::FBInterPanel_CustomID = r.text("FBInterestial_Panel_CustomID", fbInter);
-    AdIDs::AdmobInter_CustomID = r.text("AdmobInter_Custom", admobInter);
-    AdIDs::AdmobInter_HighID = r.text("AdmobInter_High", admobInter);
-}
-
-void readIdentifiers(const RecordReader& r) {
-    if (NString ironSource = r.optional("IronSource")) {
-        AdIDs::IronSourceId = ironSource;
-    } else {
-        AdIDs::IronSourceId = "";
-        engine::Log::info("!!!!!!!!  Here We Go !!!!!!!");
-    }
-    AdIDs::AppLovinId = r.text("AppLovin", "");
-    AdIDs::AdmobBannerID = r.required("AdmobBanner");
-    AdIDs::AdmobBigBannerID = r.text("AdmobBigBanner", "");
-    AdIDs::AdmobPanalBigBannerID = r.text("AdmobPanalBigBanner", "");
-    AdIDs::AdmobLoadingBigBannerID = r.text("AdmobLoadingBigBanner", "");
-    AdIDs::AdmobNormalBannerID = r.text("AdmobNormalBanner", "");
-    const std::string admobInter = r.required("AdmobInter");
-    AdIDs::AdmobInterID = admobInter;
-    AdIDs::LeadboltAppTrackerID = MarqelAds::decryptID(r.required("LeadboltAppTrackerID"));
-    AdIDs::HeyZapPublisherKey = r.required("HeyZapPublisherKey");
-    AdIDs::FlurryID = r.required("FlurryID");
-    AdIDs::GoogleAnalyticsID = r.required("GoogleAnalyticsID");
-    AdIDs::UnityAdID = r.required("UnityAdID");
-    AdIDs::StartAppID = r.required("StartApp");
-    AdIDs::FBAnalyticID = r.required("FBAnalyticID");
-    const std::string fbNative = r.required("FBNativeID");
-    AdIDs::FBNativeID = fbNative;
-    const std::string fbInter = r.required("FBInterestialID");
-    AdIDs::FBInterID = fbInter;
-    AdIDs::FBBannerID = r.required("FBBannerID");
-    AdIDs::AdmobNative = r.required("ADmobnative");
-    r.assignIfPresent("AdmobVideo", AdIDs::AdmobVideoID);
-    AdIDs::ChartAppID = r.text("CBAppID", "");
-    AdIDs::ChartSignID = r.text("CBSignatureID", "");
-    r.assignIfPresent("FBVideoID", AdIDs::FBVideoID);
-    r.assignIfPresent("FBVideoID_AllID", AdIDs::FBVideoID_All);
-    r.assignIfPresent("FBVideoID_CustomID", AdIDs::FBVideoID_Custom);
-    readNativeIds(r, fbNative);
-    readInterstitialIds(r, fbInter, admobInter);
-}
-
-void readPopupSwitches(const RecordReader& r, XML kind) {
-    if (kind == XML::Global) MarqelAds::NativeLocalFlag = r.flag("LocalNativePopup", true);
-    engine::Log::info(std::string(" - - - - - -  -NativeLocalFlag    - - - -- - - - - -    ") +
-                      (MarqelAds::NativeLocalFlag ? "True" : "False"));
-    if (MarqelAds::NativeLocalFlag) {
-        readPopupList(r, {MarqelAds::LocalNativeGameNamePopupList, MarqelAds::LocalNativeGameLinkPopupList,
-                          AdIDs::LocalNativePopupCount, AdIDs::LocalNativeGameName, AdIDs::LocalNativeURL,
-                          "AdIDs.LocalNativePopupCount = ", true});
-    }
-    AdIDs::NativeTitle = r.text("NativeTitle", "New Game Available");
-    AdIDs::NativeBodyText = r.text("NativeBodyText", "Do you want to download a new version ?");
-    if (kind == XML::Global) {
-        MarqelAds::AD_NativePopupFlag = r.flag("AD_NativePopup", false);
-        AdIDs::AdDelayValue = r.text("adDelay", "1");
-    }
-}
-
-// The switches the store's table reads as plain flags or texts, for one run of section A. These
-// reads neither log nor throw, so their order within a run does not matter.
-void readSwitches(const RecordReader& r, SwitchRun run) {
-    for (const StoreField& f : ConfigStore::fields()) {
-        if (f.run != run) continue;
-        if (bool* const* flag = std::get_if<bool*>(&f.field))
-            **flag = r.flag(f.key, std::get<bool>(f.whenAbsent));
-        else
-            *std::get<std::string*>(f.field) = r.text(f.key, std::get<std::string>(f.whenAbsent));
-    }
-}
-
-void readPacing(const RecordReader& r) {
-    for (const PacingAttribute& a : pacingAttributes()) {
-        const NString text = r.optional(a.name);
-        const std::optional<int> value = text ? pacingValue(*text) : std::optional<int>(0);
-        if (!value)
-            engine::Log::warning(std::string(a.name) + " \"" + *text + "\" is not a whole number of 0 or more: " +
-                                 a.meaning + " is read as 0, none");
-        *a.field = value.value_or(0);
-    }
+void readPacing(const RecordReader& record, const DocumentAttribute& row) {
+    const NString text = record.optional(row.name);
+    const std::optional<int> value = text ? pacingValue(*text) : std::optional<int>(0);
+    if (!value)
+        engine::Log::warning(std::string(row.name) + " \"" + *text + "\" is not a whole number of 0 or more: " + row.about +
+                             " is read as 0, none");
+    *std::get<int*>(row.target) = value.value_or(0);
 }
 
 // GUR names the address under examination while the filter runs.
@@ -254,23 +171,27 @@ void addIfNotInstalled(const std::string& address, std::vector<std::string>& lis
     if (product && !MarqelAds::isapppresent(*product)) list.push_back(MarqelAds::GUR);
 }
 
-void fillFiltered(const RecordReader& r, const std::array<const char*, 10>& keys, std::vector<std::string>& list) {
-    list.clear();
-    for (const char* key : keys)
-        if (NString address = r.optional(key)) addIfNotInstalled(*address, list);
+void readFiltered(const RecordReader& record, const char* name, std::vector<std::string>& list, bool runStarts) {
+    if (runStarts) list.clear();
+    if (NString address = record.optional(name)) addIfNotInstalled(*address, list);
+}
+
+const PopupTargets& popupTargetsOf(const NStringList* names) {
+    static const PopupTargets local{MarqelAds::LocalNativeGameNamePopupList, MarqelAds::LocalNativeGameLinkPopupList,
+                                    AdIDs::LocalNativePopupCount, AdIDs::LocalNativeGameName, AdIDs::LocalNativeURL,
+                                    "AdIDs.LocalNativePopupCount = ", true};
+    static const PopupTargets account{MarqelAds::NativeGameNamePopupList, MarqelAds::NativeGameLinkPopupList,
+                                      AdIDs::NativePopupCount, AdIDs::NativeGameName, AdIDs::NativeURL,
+                                      "AdIDs.NativePopupCount = ", false};
+    return names == &local.names ? local : account;
+}
+
+// Rows of one rule writing one field; the promoted apps all go to arlist.
+bool sameRun(const DocumentAttribute& a, const DocumentAttribute& b) {
+    return a.read == b.read && (a.read == Read::PromotedApp || a.target == b.target);
 }
 
 }  // namespace
-
-const std::array<PacingAttribute, 3>& pacingAttributes() {
-    static const std::array<PacingAttribute, 3> attributes{{
-        {"AD_FullScreenMinGap", &MarqelAds::FullScreenMinGap, "the minimum seconds between two full-screen ads"},
-        {"AD_FullScreenCap", &MarqelAds::FullScreenCap, "the cap of full-screen ads per session"},
-        {"AD_LevelStartGapAfterEnd", &MarqelAds::LevelStartGapAfterEnd,
-         "the minimum seconds from a level end to the next level start's ad"},
-    }};
-    return attributes;
-}
 
 std::optional<int> pacingValue(std::string_view text) {
     const std::optional<int> value = parseInteger(text);
@@ -288,63 +209,132 @@ std::optional<std::size_t> popupEntryIndex(std::string_view name, std::string_vi
     return index;
 }
 
-void readSectionA(const RecordReader& r, XML kind) {
-    readIdentifiers(r);
-    readSwitches(r, SwitchRun::BeforePopups);
-    readPopupSwitches(r, kind);
-    readSwitches(r, SwitchRun::AfterPopups);
-    for (const OrderKey& order : kOrderKeys)
-        MarqelAds::setdata_orderstring(order.placement, r.text(order.attribute, order.whenAbsent));
-    readSwitches(r, SwitchRun::AfterOrders);
-    readPacing(r);
-    readOverrideFlag(r);
-    MarqelAds::AdmobFill = r.requiredFlag("ADMobFill");
+const std::vector<DocumentAttribute>& documentAttributes() {
+    static const std::vector<DocumentAttribute> table{
+#define ROW(section, read, name, target, ...) {Section::section, Read::read, name, target, __VA_ARGS__},
+#define TEXT(s, name, field, absent) ROW(s, Text, name, &field, absent)
+#define TEXT_OR_NOTE(s, name, field, note) ROW(s, TextOrNote, name, &field, "", note)
+#define REQUIRED(s, name, field) ROW(s, Required, name, &field)
+#define REQUIRED_ID(s, name, field) ROW(s, RequiredId, name, &field)
+#define ADDRESS(s, name, field) ROW(s, Address, name, &field)
+#define IF_PRESENT(s, name, field) ROW(s, IfPresent, name, &field)
+#define OR_ATTRIBUTE(s, name, field, other) ROW(s, OrAttribute, name, &field, other)
+#define FLAG(s, name, field, absent) ROW(s, Flag, name, &field, absent)
+#define GLOBAL_FLAG(s, name, field, absent) ROW(s, Flag, name, &field, absent, "", -1, true)
+#define GLOBAL_TEXT(s, name, field, absent) ROW(s, Text, name, &field, absent, "", -1, true)
+#define REQUIRED_FLAG(s, name, field) ROW(s, RequiredFlag, name, &field)
+#define OVERRIDE_RULE(s, name, field) ROW(s, OverrideRule, name, &field)
+#define BACKFILL_RULE(s, name, field) ROW(s, BackFillRule, name, &field)
+#define ORDER(s, name, placement, absent, moments) ROW(s, Order, name, static_cast<bool*>(nullptr), absent, moments, placement)
+#define PACING(s, name, field, meaning) ROW(s, Pacing, name, &field, "", meaning)
+#define JOINED(s, name, field) ROW(s, Joined, name, &field)
+#define FILTERED(s, name, list) ROW(s, Filtered, name, &list)
+#define PROMOTED_APP(s, name, field, slot) ROW(s, PromotedApp, name, &field, "", "", slot)
+#define FLAG_NOTE(s, flag, note) ROW(s, FlagNote, "", &flag, "", note)
+#define NOTE(s, note) ROW(s, Note, "", static_cast<bool*>(nullptr), "", note)
+#define POPUP_LIST(s, names) ROW(s, PopupList, "", &names)
+#include "sdk/document_attributes.inc"
+#undef POPUP_LIST
+#undef NOTE
+#undef FLAG_NOTE
+#undef PROMOTED_APP
+#undef FILTERED
+#undef JOINED
+#undef PACING
+#undef ORDER
+#undef BACKFILL_RULE
+#undef OVERRIDE_RULE
+#undef REQUIRED_FLAG
+#undef GLOBAL_TEXT
+#undef GLOBAL_FLAG
+#undef FLAG
+#undef OR_ATTRIBUTE
+#undef IF_PRESENT
+#undef ADDRESS
+#undef REQUIRED_ID
+#undef REQUIRED
+#undef TEXT_OR_NOTE
+#undef TEXT
+#undef ROW
+    };
+    return table;
 }
 
-std::string readSectionB(const RecordReader& r, XML kind) {
-    const std::string backFill = r.required("BackFillEnabled");
-    if (containsAny(backFill, 't', 'T')) MarqelAds::isBackFilledEnabled = true;
-    else if (containsAny(backFill, 'n', 'N')) MarqelAds::isBackFilledEnabled = false;
-    else if (kind != XML::Global) MarqelAds::isBackFilledEnabled = false;
-
-    std::string joined = r.required("PackageA");
-    for (const char* key : {"PackageB", "PackageC", "PackageD", "PackageE"}) joined += "*" + r.required(key);
-    MarqelAds::CrossPromoPackages = joined;
-    return backFill;
-}
-
-void readSectionC(const RecordReader& r) {
-    engine::Log::info("NativeGameLinkPopupList    - - - - -XML AGlobal - - - - - - ");
-    readPopupList(r, {MarqelAds::NativeGameNamePopupList, MarqelAds::NativeGameLinkPopupList, AdIDs::NativePopupCount,
-                      AdIDs::NativeGameName, AdIDs::NativeURL, "AdIDs.NativePopupCount = ", false});
-
-    constexpr std::array<const char*, 10> kPackageKeys{"PackageA", "PackageB", "PackageC", "PackageD", "PackageE",
-                                                       "PackageF", "PackageG", "PackageH", "PackageI", "PackageJ"};
-    const std::array<std::string*, 10> packageFields{
-        &MarqelAds::PackageA, &MarqelAds::PackageB, &MarqelAds::PackageC, &MarqelAds::PackageD, &MarqelAds::PackageE,
-        &MarqelAds::PackageF, &MarqelAds::PackageG, &MarqelAds::PackageH, &MarqelAds::PackageI, &MarqelAds::PackageJ};
-    for (std::size_t i = 0; i < kPackageKeys.size(); ++i) *packageFields[i] = r.required(kPackageKeys[i]);
-
-    fillFiltered(r,
-                 {"GICONUR", "GICONUR_A", "GICONUR_B", "GICONUR_C", "GICONUR_D", "GICONUR_E", "GICONUR_F", "GICONUR_G",
-                  "GICONUR_H", "GICONUR_I"},
-                 MarqelAds::arlistgif);
-    fillFiltered(r,
-                 {"FullInsterUR_A", "FullInsterUR_B", "FullInsterUR_C", "FullInsterUR_D", "FullInsterUR_E",
-                  "FullInsterUR_F", "FullInsterUR_G", "FullInsterUR_H", "FullInsterUR_I", "FullInsterUR_J"},
-                 MarqelAds::arlistfullinster);
-    if (engine::Application::isAndroid()) {
-        fillFiltered(r, kPackageKeys, MarqelAds::arlist);
-    } else {
-        for (std::size_t i = 0; i < packageFields.size(); ++i) MarqelAds::arrpackages[i] = *packageFields[i];
+bool readsSection(Section section, XML kind) {
+    switch (section) {
+        case Section::A:
+        case Section::D: return kind == XML::Local || kind == XML::Global;
+        case Section::B: return true;
+        case Section::C: return kind == XML::Global || kind == XML::AGlobal;
     }
+    return false;
 }
 
-void readSectionD(const RecordReader& r) {
-    AGameUtils::MORE_APPS_DN = r.required("DN");
-    AGameUtils::FLURRY_ID = r.required("FlurryID");
-    MarqelAds::UR = r.required("UR");
-    MarqelAds::AUR = r.required("AUR");
+unsigned documentsReading(const DocumentAttribute& row) {
+    unsigned kinds = kNoDocument;
+    for (const auto& [kind, bit] : {std::pair{XML::Local, kLocalDocument}, std::pair{XML::AGlobal, kAccountDocument},
+                                   std::pair{XML::Global, kGlobalDocument}})
+        if (readsRow(row, kind)) kinds |= bit;
+    return kinds;
+}
+
+void readAttributes(const RecordReader& r, XML kind) {
+    const std::vector<DocumentAttribute>& rows = documentAttributes();
+    std::string backFill;  // the raw BackFillEnabled value
+    std::string joined;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DocumentAttribute& row = rows[i];
+        if (!readsRow(row, kind) || (row.section == Section::C && !containsAny(backFill, 't', 'T'))) continue;
+        const bool runStarts = i == 0 || !sameRun(rows[i - 1], row);
+        const bool runEnds = i + 1 == rows.size() || !sameRun(rows[i + 1], row);
+        switch (row.read) {
+            case Read::Text: store(row.target, r.text(row.name, row.whenAbsent)); break;
+            case Read::TextOrNote:
+                if (NString value = r.optional(row.name)) {
+                    store(row.target, std::move(*value));
+                } else {
+                    store(row.target, "");
+                    engine::Log::info(row.about);
+                }
+                break;
+            case Read::Required:
+            case Read::Address: store(row.target, r.required(row.name)); break;
+            case Read::RequiredId: store(row.target, MarqelAds::decryptID(r.required(row.name))); break;
+            case Read::IfPresent: r.assignIfPresent(row.name, *std::get<NString*>(row.target)); break;
+            case Read::OrAttribute: store(row.target, orAttribute(r, rows, i)); break;
+            case Read::Flag:
+                *std::get<bool*>(row.target) = r.flag(row.name, std::string_view(row.whenAbsent) == "true");
+                break;
+            case Read::RequiredFlag: *std::get<bool*>(row.target) = r.requiredFlag(row.name); break;
+            case Read::OverrideRule: readOverrideFlag(r, row.name, *std::get<bool*>(row.target)); break;
+            case Read::BackFillRule: backFill = readBackFill(r, row.name, *std::get<bool*>(row.target), kind); break;
+            case Read::Order: MarqelAds::setdata_orderstring(row.placement, r.text(row.name, row.whenAbsent)); break;
+            case Read::Pacing: readPacing(r, row); break;
+            case Read::Joined:
+                joined = runStarts ? r.required(row.name) : joined + "*" + r.required(row.name);
+                // Stored whole, so that a read stopped half-way keeps the earlier value.
+                if (runEnds) store(row.target, joined);
+                break;
+            case Read::Filtered:
+                readFiltered(r, row.name, *std::get<std::vector<std::string>*>(row.target), runStarts);
+                break;
+            case Read::PromotedApp:
+                if (engine::Application::isAndroid())
+                    readFiltered(r, row.name, MarqelAds::arlist, runStarts);
+                else
+                    MarqelAds::arrpackages[static_cast<std::size_t>(row.placement)] = *std::get<std::string*>(row.target);
+                break;
+            case Read::FlagNote:
+                engine::Log::info(std::string(row.about) + (*std::get<bool*>(row.target) ? "True" : "False"));
+                break;
+            case Read::Note: engine::Log::info(row.about); break;
+            case Read::PopupList: {
+                const PopupTargets& targets = popupTargetsOf(std::get<NStringList*>(row.target));
+                if (!targets.local || MarqelAds::NativeLocalFlag) readPopupList(r, targets);
+                break;
+            }
+        }
+    }
 }
 
 void completeRecord(XML kind) {

@@ -3,13 +3,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cipher_check.h"
+#include "app/cipher_check_store.h"
 #include "engine/io/player_settings.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/config_store.h"
+#include "sdk/document_attributes.h"
+#include "sdk/marqel_ads.h"
 #include "sdk/string_cipher.h"
 #include "sdk/tests/document_fixture.h"
 #include "tests/support/engine_fixture.h"
@@ -374,6 +379,74 @@ TEST_F(CipherCheckTest, FolderIsCheckedAsASet) {
     EXPECT_EQ(check(dir_), kCheckUnusable);
     EXPECT_NE(err_.find("two global documents in " + dir_ + ": global.xml and global2.xml; keep one"), std::string::npos)
         << err_;
+}
+
+// Every attribute row of the reader's table, given a value that tells: the store listing shows the
+// field the reader took it into, and the report judges it by the row's rule. A row added to the
+// table is covered here with no new case.
+TEST_F(CipherCheckTest, EveryTableRowIsReadAndJudged) {
+    namespace reader = ZebAdSdk::document_reader;
+    using reader::Read;
+    const auto fieldOf = [](const reader::DocumentAttribute& row) {
+        if (row.read == Read::Order) return "network order of placement " + std::to_string(row.placement);
+        if (row.read == Read::PromotedApp) return std::string("MarqelAds.arlist");  // on android
+        for (const auto& f : ZebAdSdk::ConfigStore::fields())
+            if (f.field == row.target) return std::string(f.owner) + "." + f.name;
+        return std::string("no store field");
+    };
+    const auto isAddress = [](Read read) {
+        return read == Read::Joined || read == Read::Filtered || read == Read::PromotedApp || read == Read::Address;
+    };
+    // One value per attribute, chosen by the first row that reads it, or by one that reads it as an address.
+    std::map<std::string, std::string> values;
+    for (const auto& row : reader::documentAttributes()) {
+        const std::string name = row.name;
+        if (name.empty() || row.read == Read::BackFillRule || (values.contains(name) && !isAddress(row.read))) continue;
+        if (row.read == Read::Flag || row.read == Read::RequiredFlag || row.read == Read::OverrideRule)
+            values[name] = std::string_view(row.whenAbsent) == "true" ? "sure" : "sometimes";  // unlike an absent one
+        else if (row.read == Read::Order) values[name] = "fb,nonet";
+        else if (row.read == Read::Pacing) values[name] = "17";
+        else if (row.read == Read::RequiredId) values[name] = "abcdefgh";
+        else if (isAddress(row.read)) values[name] = "ftp://x/" + name + "/com." + name + ".png";
+        else values[name] = "v-" + name;
+    }
+    Attributes doc = requiredAttributes();
+    for (const auto& [name, value] : values) doc = with(doc, name, value);
+    EXPECT_EQ(check(write("global.xml", documentText(doc))), kCheckProblems);
+    ASSERT_NE(out_.find("Reading: complete"), std::string::npos) << out_;
+
+    const auto storeLine = [&](const std::string& field) {
+        const std::size_t at = out_.find("\n  " + field + " = ");
+        return at == std::string::npos ? std::string() : out_.substr(at + 1, out_.find('\n', at + 1) - at - 1);
+    };
+    for (const auto& row : reader::documentAttributes()) {
+        const std::string name = row.name;
+        if (!values.contains(name)) continue;
+        SCOPED_TRACE(name);
+        const std::string& value = values[name];
+        const std::string line = storeLine(fieldOf(row));
+        std::string shown = cipher_check::quoted(value), says;
+        bool within = false;  // the value is part of the field's text or list
+        if (row.read == Read::Flag || row.read == Read::RequiredFlag || row.read == Read::OverrideRule) {
+            shown = value == "sure" ? "false" : "true";
+            says = name + " " + cipher_check::quoted(value) + " is neither true nor false: it reads as " + shown;
+        } else if (row.read == Read::Order) {
+            shown = "[\"0:fb\", \"1:nonet\"]";
+            says = name + " \"fb,nonet\": piece 2 \"nonet\" is no network name";
+        } else if (row.read == Read::Pacing) {
+            shown = value;
+        } else if (row.read == Read::RequiredId) {
+            shown = cipher_check::quoted(ZebAdSdk::MarqelAds::decryptID(value));
+        } else if (isAddress(row.read)) {
+            within = row.read != Read::Address;
+            if (within) shown = value;
+            says = name + " " + cipher_check::quoted(value) + " is not an http or https address";
+        }
+        EXPECT_TRUE(within ? line.find(shown) != std::string::npos : line.ends_with(" = " + shown)) << line;
+        if (!says.empty()) {
+            EXPECT_NE(out_.find(": IDs record 1: " + says), std::string::npos) << says;
+        }
+    }
 }
 
 // The documents as the build encrypts them for the app and the demo backend.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -13,6 +14,7 @@
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
 #include "sdk/config_store.h"
+#include "sdk/document_attributes.h"
 #include "sdk/marqel_ads.h"
 #include "sdk/utils_zeb_sdk.h"
 #include "tests/support/engine_fixture.h"
@@ -74,17 +76,57 @@ TEST(ConfigStoreDefaults, EveryTableFieldStartsAtItsDefaultAndTheResetBringsItBa
     EXPECT_TRUE(MarqelAds::ni.idnetowrk.adnetwork.empty());
 }
 
-// A switch the reader takes from the table needs an absent value of its own type (or the read
-// throws bad_variant_access); a field has an attribute exactly when some document writes it.
-TEST(ConfigStoreTable, KeysKindsAndSwitchReadsAgree) {
-    for (const auto& f : ConfigStore::fields()) {
-        const std::string name = std::string(f.owner) + "." + f.name;
-        EXPECT_EQ(std::string_view(f.key).empty(), f.documents == ZebAdSdk::kNoDocument) << name;
-        if (f.run == ZebAdSdk::SwitchRun::None) continue;
-        const bool isFlag = std::holds_alternative<bool*>(f.field);
-        EXPECT_TRUE(isFlag || std::holds_alternative<std::string*>(f.field)) << name;
-        EXPECT_EQ(std::holds_alternative<bool>(f.whenAbsent), isFlag) << name;
+// Each row of the reader's table has a target of the type its rule writes (or the read throws
+// bad_variant_access), writes a store field carried by every kind of document that reads the row,
+// and the orders cover the placements once each.
+TEST(DocumentAttributeTable, RowsAgreeWithTheirRulesAndTheStore) {
+    using ZebAdSdk::document_reader::Read;
+    const auto storeField = [](const ZebAdSdk::StoreRef& target) -> const ZebAdSdk::StoreField* {
+        for (const auto& f : ConfigStore::fields())
+            if (f.field == target) return &f;
+        return nullptr;
+    };
+    std::vector<int> placements;
+    for (const auto& row : ZebAdSdk::document_reader::documentAttributes()) {
+        SCOPED_TRACE(row.name[0] ? row.name : row.about);
+        const bool hasName = row.name[0] != '\0';
+        EXPECT_EQ(hasName, row.read != Read::Note && row.read != Read::FlagNote && row.read != Read::PopupList);
+        const auto& t = row.target;
+        switch (row.read) {
+            case Read::Text:
+            case Read::TextOrNote:
+            case Read::Required:
+            case Read::RequiredId:
+            case Read::Address:
+            case Read::OrAttribute:
+            case Read::Joined:
+                EXPECT_TRUE(std::holds_alternative<std::string*>(t) || std::holds_alternative<ZebAdSdk::NString*>(t));
+                break;
+            case Read::IfPresent: EXPECT_TRUE(std::holds_alternative<ZebAdSdk::NString*>(t)); break;
+            case Read::Flag:
+                EXPECT_TRUE(std::string_view(row.whenAbsent) == "true" || std::string_view(row.whenAbsent) == "false");
+                [[fallthrough]];
+            case Read::RequiredFlag:
+            case Read::OverrideRule:
+            case Read::BackFillRule: EXPECT_TRUE(std::holds_alternative<bool*>(t)); break;
+            case Read::FlagNote: EXPECT_TRUE(std::holds_alternative<bool*>(t)); continue;  // logs it, writes nothing
+            case Read::Pacing: EXPECT_TRUE(std::holds_alternative<int*>(t)); break;
+            case Read::Filtered: EXPECT_TRUE(std::holds_alternative<std::vector<std::string>*>(t)); break;
+            case Read::PromotedApp:
+                EXPECT_TRUE(std::holds_alternative<std::string*>(t));
+                EXPECT_LT(row.placement, static_cast<int>(MarqelAds::arrpackages.size()));
+                break;
+            case Read::PopupList: EXPECT_TRUE(std::holds_alternative<ZebAdSdk::NStringList*>(t)); break;
+            case Read::Order: placements.push_back(row.placement); [[fallthrough]];
+            case Read::Note: EXPECT_EQ(std::get<bool*>(t), nullptr); continue;
+        }
+        const ZebAdSdk::StoreField* field = storeField(t);
+        ASSERT_NE(field, nullptr) << "the row writes no field of the store";
+        const unsigned reading = ZebAdSdk::document_reader::documentsReading(row);
+        EXPECT_NE(reading, 0u);
+        EXPECT_EQ(field->documents & reading, reading) << field->name;
     }
+    EXPECT_EQ(placements, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(OrderTable, RebuildingOnePlacementKeepsTheOthersInPlace) {
