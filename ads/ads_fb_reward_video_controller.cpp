@@ -5,6 +5,7 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/placement_waterfall.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -71,7 +72,7 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
         rewardedVideoAd->onClicked = [] { Log::info("RewardedVideo ad clicked."); };
         rewardedVideoAd->onComplete = [] {
             guarded([] {
-                liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").give_Reward();
+                AdPeers::manager()->give_Reward();
                 Log::info("RewardedVideo ad complete");
             });
         };

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/ads_main_manager_controller.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -98,7 +99,7 @@ void AdsUnityAdsController::HandleRewardResult(UnityShowResult result) {
             case UnityShowResult::Skipped: Log::info("The unity reward ad was skipped before reaching the end."); break;
             case UnityShowResult::Finished:
                 Log::info("The unity reward ad was successfully shown.");
-                liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").give_Reward();
+                AdPeers::manager()->give_Reward();
                 break;
         }
     });

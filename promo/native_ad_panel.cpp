@@ -7,6 +7,7 @@
 
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
@@ -107,7 +108,7 @@ std::optional<BigBanner> bigBannerOf(NativeAdtype type) {
 }
 
 void requestBigBanner(const BigBanner& banner) {
-    liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").request_Big_banner(banner.id->value_or(""));
+    AdPeers::admob()->request_Big_banner(banner.id->value_or(""));
 }
 
 // A decimal integer with optional sign and surrounding blanks; anything else (an empty text
@@ -217,7 +218,7 @@ void NativeAdTest::Start() {
             panels.emplace_back(this);
         const AdTimeline::Walk walk("native panel", object().tag().c_str(), AdTimeline::Expect::NativePanel);
         IsPanelShowing = true;
-        AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+        AdsMainManagerController& manager = *AdPeers::manager();
         const std::string first = manager.Get_Native_Priority(object().tag());
         AdTimeline::ask(first.empty() ? "(none)" : first, false,
                         first == "admob" || first == "fb" ? "asked first (native priority)" : "passed over: no native ad for this name");
@@ -420,7 +421,7 @@ void NativeAdTest::event_sucessnativeAD() {
         if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashLeft) {
             extendSplashTimer(8);
         } else {
-            AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+            AdsMainManagerController& manager = *AdPeers::manager();
             manager.is_nativebanercheck = true;
             manager.hide_Banner();
             manager.hide_Banner();
@@ -539,7 +540,7 @@ void NativeAdTest::onDestroy() {
 // ---- authored UI events ----
 
 void NativeAdTest::on_smartbanner() {
-    guarded([] { liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").request_smart_banner(); });
+    guarded([] { AdPeers::admob()->request_smart_banner(); });
 }
 
 void NativeAdTest::NextScene() { engine::Scenes::load("RewardedVideoAdScene"); }
