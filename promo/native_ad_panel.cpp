@@ -220,28 +220,31 @@ void NativeAdTest::Start() {
         IsPanelShowing = true;
         AdsMainManagerController& manager = *AdPeers::manager();
         const std::string first = manager.Get_Native_Priority(object().tag());
+        NativeAdSource* source = manager.sources.native(first);
         AdTimeline::ask(first.empty() ? "(none)" : first, false,
-                        first == "admob" || first == "fb" ? "asked first (native priority)" : "passed over: no native ad for this name");
-        if (first == "admob") {
-            if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
-            hideAdElements();
-            if (!MarqelAds::AdmobBigBanner) {
-                startRoutine(ReadyToNative());
-                return;
-            }
-            const std::optional<BigBanner> banner = bigBannerOf(nativetype);
-            if (!banner) return;
-            if (*banner->on) {
-                if (banner->line) Log::info(banner->line);
-                requestBigBanner(*banner);
-            } else {
-                startRoutine(ReadyToNative());
-            }
-        } else if (first == "fb") {
-            startRoutine(ReadyToNative());
-        }
+                        source ? "asked first (native priority)" : "passed over: no native ad for this name");
+        if (source) source->fill(*this);
     });
 }
+
+void NativeAdTest::fillWithBigBanner() {
+    if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
+    hideAdElements();
+    if (!MarqelAds::AdmobBigBanner) {
+        startRoutine(ReadyToNative());
+        return;
+    }
+    const std::optional<BigBanner> banner = bigBannerOf(nativetype);
+    if (!banner) return;
+    if (*banner->on) {
+        if (banner->line) Log::info(banner->line);
+        requestBigBanner(*banner);
+    } else {
+        startRoutine(ReadyToNative());
+    }
+}
+
+void NativeAdTest::fillWithNativeAd() { startRoutine(ReadyToNative()); }
 
 engine::Routine NativeAdTest::ReadyToNative() { return readyToNative(engine::Ref<NativeAdTest>(this)); }
 
