@@ -266,60 +266,73 @@ engine::Routine NativeAdTest::readyToNative(engine::Ref<NativeAdTest> panel) {
 void NativeAdTest::showfbNative() {
     guarded([this] {
         AdsManagerMainMenu::IsBigBannerShowing = false;
-        const std::string& tag = object().tag();
-        if (tag == "Loading") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustLoading);
-        else if (tag == "Splash") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustSplash);
-        else if (tag == "Panal") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustPanal);
-        Log::info(" +++++++++++++++++++  temp_clickrate " + std::to_string(temp_clickrate));
-        // r in 0..10: a rate of p % makes the call to action clickable with chance (p / 10 + 1) / 11.
-        const int r = engine::Random::range(0, 11);
-        if (temp_clickrate > 0) MarqelAds::FBClickFill = temp_clickrate >= r * 10;
-        if (isPanelPlacement()) {
-            is_curr_panel = true;
-            AdCallingHelper::PanelActivate = true;
-        }
-        if (MarqelAds::FBBtnInteractableFill && is_curr_panel) {
-            lockButtons();
-            startRoutine(CallOnBtnInteracableRoutine(kLockSeconds));
-        }
+        drawCallToActionClickable();
+        holdPanelButtons();
         hideAdElements();
+        requestForType();
+    });
+}
 
-        switch (nativetype) {
-            case NativeAdtype::Simple:
-            case NativeAdtype::FullScreen:
-                check1 = check2 = true;
-                LoadAd();
+// The tag's click rate decides, by a draw, whether the next native ad's call to action takes taps.
+void NativeAdTest::drawCallToActionClickable() {
+    const std::string& tag = object().tag();
+    if (tag == "Loading") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustLoading);
+    else if (tag == "Splash") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustSplash);
+    else if (tag == "Panal") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustPanal);
+    Log::info(" +++++++++++++++++++  temp_clickrate " + std::to_string(temp_clickrate));
+    // r in 0..10: a rate of p % makes the call to action clickable with chance (p / 10 + 1) / 11.
+    const int r = engine::Random::range(0, 11);
+    if (temp_clickrate > 0) MarqelAds::FBClickFill = temp_clickrate >= r * 10;
+}
+
+// A panel placement locks its buttons while its ad comes.
+void NativeAdTest::holdPanelButtons() {
+    if (isPanelPlacement()) {
+        is_curr_panel = true;
+        AdCallingHelper::PanelActivate = true;
+    }
+    if (MarqelAds::FBBtnInteractableFill && is_curr_panel) {
+        lockButtons();
+        startRoutine(CallOnBtnInteracableRoutine(kLockSeconds));
+    }
+}
+
+void NativeAdTest::requestForType() {
+    switch (nativetype) {
+        case NativeAdtype::Simple:
+        case NativeAdtype::FullScreen:
+            check1 = check2 = true;
+            LoadAd();
+            break;
+        case NativeAdtype::Splashloading:
+            if (!MarqelAds::FBloadingFill) {
+                finalFailure();
                 break;
-            case NativeAdtype::Splashloading:
-                if (!MarqelAds::FBloadingFill) {
-                    finalFailure();
-                    break;
-                }
-                if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashRight) extendSplashTimer(5);
-                if (SceneObject* gif = object().findChild(kHouseContent)) {
-                    hideAdElements();
-                    gif->setActive(true);
-                }
+            }
+            if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashRight) extendSplashTimer(5);
+            if (SceneObject* gif = object().findChild(kHouseContent)) {
+                hideAdElements();
+                gif->setActive(true);
+            }
+            break;
+        case NativeAdtype::Panel:
+            if (!MarqelAds::FBpanelFill) {
+                hideAdElements();
+                if (SceneObject* gif = object().findChild(kHouseContent)) gif->setActive(true);
                 break;
-            case NativeAdtype::Panel:
-                if (!MarqelAds::FBpanelFill) {
-                    hideAdElements();
-                    if (SceneObject* gif = object().findChild(kHouseContent)) gif->setActive(true);
-                    break;
-                }
+            }
+            check1 = check2 = false;
+            LoadAd();
+            break;
+        default:
+            if (const bool* allowed = requestSwitch(nativetype); allowed && *allowed) {
                 check1 = check2 = false;
                 LoadAd();
-                break;
-            default:
-                if (const bool* allowed = requestSwitch(nativetype); allowed && *allowed) {
-                    check1 = check2 = false;
-                    LoadAd();
-                } else {
-                    finalFailure();
-                }
-                break;
-        }
-    });
+            } else {
+                finalFailure();
+            }
+            break;
+    }
 }
 
 void NativeAdTest::LoadAd() {

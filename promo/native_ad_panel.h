@@ -127,6 +127,10 @@ private:
     // What the first network of the panel's native list fills the panel with.
     void fillWithBigBanner() override;
     void fillWithNativeAd() override;
+    // The steps of a request.
+    void drawCallToActionClickable();
+    void holdPanelButtons();
+    void requestForType();
     void onNativeLoaded();
     void finalFailure();
     // The big banner of this panel's type after a failure, or the house content.
