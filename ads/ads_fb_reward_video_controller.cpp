@@ -7,6 +7,7 @@
 #include "ads/ad_guards.h"
 #include "ads/ad_peers.h"
 #include "ads/placement_waterfall.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/audience_network.h"
@@ -15,11 +16,7 @@
 using engine::Log;
 using ZebAdSdk::AdIDs;
 
-void AdsFB_RewardVideoController::onCreate() {
-    instance = this;
-    engine::SceneObject::dontDestroyOnLoad(&object());
-    setTicks(0);
-}
+const engine::KeepsInitialValues kInitialValues{AdsFB_RewardVideoController::instance};
 
 void AdsFB_RewardVideoController::onStart() {
     guarded([&] {
