@@ -1,8 +1,15 @@
 #include "ads/ad_source_registry.h"
 
 #include <algorithm>
+#include <cassert>
 
 void AdSourceRegistry::add(std::unique_ptr<AdSource> source) {
+    // A programmer's error, dropped in a release build: nothing to add, or a native row that cannot
+    // say what it fills a panel with.
+    const bool usable =
+        source && (source->format() != AdSource::Format::Native || dynamic_cast<NativeAdSource*>(source.get()));
+    assert(usable);
+    if (!usable) return;
     const auto same = [&](const std::unique_ptr<AdSource>& row) {
         return row->network() == source->network() && row->format() == source->format();
     };
@@ -17,7 +24,7 @@ AdSource* AdSourceRegistry::find(const std::string& network, AdSource::Format fo
 }
 
 NativeAdSource* AdSourceRegistry::native(const std::string& network) const {
-    return dynamic_cast<NativeAdSource*>(find(network, AdSource::Format::Native));
+    return static_cast<NativeAdSource*>(find(network, AdSource::Format::Native));  // checked by add
 }
 
 std::vector<AdSource*> AdSourceRegistry::ofFormat(AdSource::Format format) const {

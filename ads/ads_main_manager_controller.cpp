@@ -1,5 +1,6 @@
 #include "ads/ads_main_manager_controller.h"
 
+#include <cassert>
 #include <exception>
 #include <stdexcept>
 
@@ -94,6 +95,7 @@ AdsMainManagerController::Offered AdsMainManagerController::offer(const std::str
 
 AdSource& AdsMainManagerController::source(const std::string& name, AdSource::Format format) const {
     AdSource* row = sources.find(name, format);
+    assert(row && "a shipped network lost its row");
     if (!row) throw std::runtime_error("no ad source " + name);
     return *row;
 }
