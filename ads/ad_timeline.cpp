@@ -116,7 +116,6 @@ void observe(const platform::AdNetworkEvent& e) {
     const std::string network = platform::adNetworkName(e.network);
     const std::string format = platform::adFormatName(e.format);
     if (e.kind == Kind::ShowRefused) {
-        AdTimeline::note(network + " " + format + " not shown: " + e.refusedBecause);
         if (AdTimeline::Record* r = inScope()) {
             for (auto it = r->asked.rbegin(); it != r->asked.rend(); ++it)
                 if (it->answer == "show asked") {

@@ -81,7 +81,7 @@ AdsMainManagerController::Offered AdsMainManagerController::offer(const std::str
         case Offer::Show: {
             const AdSource::Shown shown = row->show();
             if (!shown.reached) {
-                AdTimeline::note(name + " refused the show: " + shown.refusedBecause);
+                AdTimeline::note(name + " did not show: " + shown.refusedBecause);
                 return Offered::NotShown;
             }
             if (*row->shownEvent()) AdEvent::log(row->shownEvent());
