@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_manager_main_menu.h"
 #include "engine/io/log.h"
@@ -45,7 +46,7 @@ engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType
               "  **************");
     const AdTimeline::Scope scope(moment);
     try {
-        AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+        AdsMainManagerController& manager = *AdPeers::manager();
         switch (order) {
             case AdsMainManagerController::AdType::EXIT: manager.Load_Instertitial(); break;
             case AdsMainManagerController::AdType::SELECTION: manager.Load_Instertitial_Selection_Ad(); break;
@@ -60,7 +61,7 @@ engine::Routine AdCallingHelper::delayedRequest(AdsMainManagerController::AdType
 void AdCallingHelper::HideBigBanner() {
     guarded([&] {
         if (AdsManagerMainMenu::big_bannerView)
-            liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").hide_Big_banner();
+            AdPeers::admob()->hide_Big_banner();
         PanelActivate = false;
     });
 }

@@ -1,12 +1,10 @@
 #pragma once
 // How the ad code meets failures. Every ad operation runs guarded: a failure is logged as "Ads Not
-// Initialized" where it happens and never reaches the screens or the ad library. The ad code
-// reaches its peers through their static instances. A peer that is missing (not yet
-// created, or destroyed with its scene) throws, so the caller's catch-all logs it like any other
-// ad failure instead of dereferencing nothing.
+// Initialized" where it happens and never reaches the screens or the ad library.
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/ref.h"
 #include "engine/io/log.h"
@@ -20,10 +18,28 @@ void guarded(F&& body) {
     }
 }
 
+// A checked handle on a peer: a weak reference that tests the peer is alive on every use. Using
+// it once the peer is gone (never created, or destroyed with its scene) throws, and the caller's
+// catch-all logs the step as an ad failure instead of dereferencing nothing.
 template <class T>
-T& liveInstance(const engine::Ref<T>& instance, const char* what) {
-    if (T* live = instance.get()) return *live;
-    throw std::runtime_error(std::string(what) + " is not present");
+class Checked {
+public:
+    explicit Checked(engine::Ref<T> peer) : peer_(std::move(peer)) {}
+    bool alive() const { return peer_.get() != nullptr; }
+    T& operator*() const { return get(); }
+    T* operator->() const { return &get(); }
+    T& get() const {
+        if (T* live = peer_.get()) return *live;
+        throw std::runtime_error("an ad peer is not present");
+    }
+
+private:
+    engine::Ref<T> peer_;
+};
+
+template <class T>
+Checked<T> checked(const engine::Ref<T>& peer) {
+    return Checked<T>(peer);
 }
 
 // For screens, which call the ad side at fixed moments but must not depend on it: runs `call`

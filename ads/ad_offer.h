@@ -1,7 +1,8 @@
 #pragma once
 // One offer of a moment to a network during a manager's walk, as the ad timeline records it.
 // A full-screen offer to a ready network is held back while another full-screen surface is up:
-// the ad stays loaded for a later moment and the walk goes on as for a network that is not ready.
+// the ad stays loaded for a later moment; an ordered walk goes on as for a network that is not
+// ready, and the rotation ends its turn without counting a miss.
 #include <string>
 
 #include "ads/ad_timeline.h"

@@ -1,37 +1,46 @@
 #include "ads/ad_state_dump.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ads/ad_timeline.h"
-#include "ads/ads_fb_banner_controller.h"
-#include "ads/ads_fb_interstitial_controller.h"
-#include "ads/ads_fb_reward_video_controller.h"
 #include "ads/ads_main_manager_controller.h"
-#include "ads/ads_manager_main_menu.h"
-#include "ads/ads_unity_ads_controller.h"
 #include "engine/core/json_writer.h"
 #include "engine/core/state_dump.h"
 
 namespace {
 
+const char* formatName(AdSource::Format format) {
+    switch (format) {
+        case AdSource::Format::Interstitial: return "interstitial";
+        case AdSource::Format::Banner: return "banner";
+        case AdSource::Format::Rewarded: return "rewarded video";
+        case AdSource::Format::Native: return "native";
+    }
+    return "";
+}
+
+// Each network's rows, in the registry's order; a native row is left out, as each panel keeps its
+// own native ad.
+void writeLoaded(engine::JsonWriter& j, const AdsMainManagerController& manager) {
+    std::vector<std::string> networks;
+    for (auto format : {AdSource::Format::Interstitial, AdSource::Format::Banner, AdSource::Format::Rewarded})
+        for (const AdSource* row : manager.sources.ofFormat(format))
+            if (std::find(networks.begin(), networks.end(), row->network()) == networks.end()) networks.push_back(row->network());
+    for (const std::string& network : networks) {
+        j.key(network).beginObject();
+        for (auto format : {AdSource::Format::Interstitial, AdSource::Format::Banner, AdSource::Format::Rewarded})
+            if (AdSource* row = manager.sources.find(network, format); row && row->present())
+                j.key(formatName(format)).value(row->ready());
+        j.endObject();
+    }
+}
+
 void writeAds(engine::JsonWriter& j) {
     j.beginObject();
     j.key("loaded").beginObject();
-    j.key("admob").beginObject();
-    if (const AdsManagerMainMenu* m = AdsManagerMainMenu::instance.get()) {
-        j.key("interstitial").value(m->check_interestitialAdmob).key("rewarded video").value(m->check_VideoAdmob);
-        j.key("smart banner").value(m->checksmartbanner).key("normal banner").value(m->checknormalbanner);
-        j.key("big banner").value(m->checkbigbanner);
-    }
-    j.endObject();
-    j.key("fb").beginObject();
-    if (const auto* fb = AdsFBInterstitialController::instance.get()) j.key("interstitial").value(fb->isLoaded);
-    if (const auto* fb = AdsFB_RewardVideoController::instance.get()) j.key("rewarded video").value(fb->isLoaded);
-    if (const auto* m = AdsMainManagerController::instance.get()) j.key("banner").value(m->is_facebookbaner);
-    j.endObject();
-    j.key("unityad").beginObject();
-    if (auto* u = AdsUnityAdsController::instance.get()) {
-        j.key("interstitial").value(u->is_unityadready()).key("rewarded video").value(u->is_unityrewardvideo_Available());
-    }
-    j.endObject();
+    if (const AdsMainManagerController* m = AdsMainManagerController::instance.get()) writeLoaded(j, *m);
     j.endObject();
     j.key("counters").beginObject();
     if (const AdsMainManagerController* m = AdsMainManagerController::instance.get()) {

@@ -116,11 +116,10 @@ void observe(const platform::AdNetworkEvent& e) {
     const std::string network = platform::adNetworkName(e.network);
     const std::string format = platform::adFormatName(e.format);
     if (e.kind == Kind::ShowRefused) {
-        AdTimeline::note(network + " " + format + " not shown: another full-screen ad is up");
         if (AdTimeline::Record* r = inScope()) {
             for (auto it = r->asked.rbegin(); it != r->asked.rend(); ++it)
                 if (it->answer == "show asked") {
-                    it->answer = "show refused: another full-screen ad is up";
+                    it->answer = "show refused: " + e.refusedBecause;
                     break;
                 }
         }

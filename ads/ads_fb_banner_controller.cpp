@@ -7,6 +7,7 @@
 #include "ads/ads_manager_main_menu.h"
 #include "ads/ads_utils.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -17,7 +18,7 @@ using engine::Log;
 
 namespace {
 
-AdsMainManagerController& manager() { return liveInstance(AdsMainManagerController::instance, "AdsMainManagerController"); }
+AdsMainManagerController& manager() { return *AdPeers::manager(); }
 
 }  // namespace
 
@@ -69,7 +70,7 @@ void AdsFB_BannerController::LoadBanner() {
         adView->onClicked = [] {
             guarded([] {
                 Log::info("Ad view clicked.");
-                liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").hidebanner();
+                AdPeers::admob()->hidebanner();
             });
         };
         adView->loadAd();
@@ -83,7 +84,7 @@ void AdsFB_BannerController::showBanner() {
         Log::info("Showing facebook banner ad");
         is_fb_bannershow = true;
         float y = 0;  // TOP: the screen's top-left corner
-        if (liveInstance(AdsUtils::instance, "AdsUtils").GameBannerPositionObj == AdsUtils::BannerPosition::BOTTOM)
+        if (AdPeers::bannerPositions()->GameBannerPositionObj == AdsUtils::BannerPosition::BOTTOM)
             y = platform::AudienceNetworkAdUtility::convertPixelsToUnits(static_cast<float>(engine::Application::screenHeight())) -
                 platform::AudienceNetworkAdView::kBannerHeight50;
         adView->show(0, y);

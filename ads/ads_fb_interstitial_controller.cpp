@@ -5,6 +5,7 @@
 
 #include "ads/ad_guards.h"
 #include "ads/placement_waterfall.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/audience_network.h"
@@ -12,6 +13,8 @@
 
 using engine::Log;
 using ZebAdSdk::AdIDs;
+
+const engine::KeepsInitialValues kInitialValues{AdsFBInterstitialController::instance};
 
 namespace {
 
@@ -30,12 +33,6 @@ Family familyOf(int selector) {
 }
 
 }  // namespace
-
-void AdsFBInterstitialController::onCreate() {
-    instance = this;
-    engine::SceneObject::dontDestroyOnLoad(&object());
-    setTicks(0);
-}
 
 void AdsFBInterstitialController::onStart() {
     guarded([&] {

@@ -5,21 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/process_state.h"
-#include "engine/core/ref.h"
+#include "ads/ads_fb_full_screen_controller.h"
 
 namespace platform {
 class AudienceNetworkInterstitial;
 }
 
-class AdsFBInterstitialController : public engine::Component {
+class AdsFBInterstitialController : public AdsFBFullScreenController<AdsFBInterstitialController> {
 public:
-    static inline engine::Ref<AdsFBInterstitialController> instance;
-    static inline const engine::KeepsInitialValues initialValues_{instance};
-
     std::shared_ptr<platform::AudienceNetworkInterstitial> interstitialAd;
-    bool isLoaded = false;
     int fb_idSelector = 0;  // 0 normal, 1 exit, 2 panel; any other value: normal
 
     void LoadInterstitial();   // a fresh waterfall from the custom id
@@ -27,16 +21,7 @@ public:
     // True when the ad reached the screen; a refused show keeps the loaded ad.
     bool ShowInterstitial();
 
-    // The id of the current load, for tests.
-    const std::string& currentPlacement() const { return interID; }
-
 protected:
-    void onCreate() override;
     void onStart() override;
     void onDestroy() override;
-
-private:
-
-    bool check1 = false, check2 = false;
-    std::string interID;
 };

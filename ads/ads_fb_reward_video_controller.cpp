@@ -5,7 +5,9 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/placement_waterfall.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/audience_network.h"
@@ -14,11 +16,7 @@
 using engine::Log;
 using ZebAdSdk::AdIDs;
 
-void AdsFB_RewardVideoController::onCreate() {
-    instance = this;
-    engine::SceneObject::dontDestroyOnLoad(&object());
-    setTicks(0);
-}
+const engine::KeepsInitialValues kInitialValues{AdsFB_RewardVideoController::instance};
 
 void AdsFB_RewardVideoController::onStart() {
     guarded([&] {
@@ -71,7 +69,7 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
         rewardedVideoAd->onClicked = [] { Log::info("RewardedVideo ad clicked."); };
         rewardedVideoAd->onComplete = [] {
             guarded([] {
-                liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").give_Reward();
+                AdPeers::manager()->give_Reward();
                 Log::info("RewardedVideo ad complete");
             });
         };

@@ -5,36 +5,24 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/process_state.h"
-#include "engine/core/ref.h"
+#include "ads/ads_fb_full_screen_controller.h"
 
 namespace platform {
 class AudienceNetworkRewardedVideo;
 }
 
-class AdsFB_RewardVideoController : public engine::Component {
+class AdsFB_RewardVideoController : public AdsFBFullScreenController<AdsFB_RewardVideoController> {
 public:
-    static inline engine::Ref<AdsFB_RewardVideoController> instance;
-    static inline const engine::KeepsInitialValues initialValues_{instance};
-
     std::shared_ptr<platform::AudienceNetworkRewardedVideo> rewardedVideoAd;
-    bool isLoaded = false;
 
     void LoadRewardedVideo();  // a fresh waterfall from the custom id
     // True when the video reached the screen; a refused show keeps the loaded video.
     bool ShowRewardedVideo();
 
-    const std::string& currentPlacement() const { return interID; }
-
 protected:
-    void onCreate() override;
     void onStart() override;
     void onDestroy() override;
 
 private:
     void loadrewardedvideo();
-
-    bool check1 = false, check2 = false;
-    std::string interID;
 };

@@ -2,14 +2,10 @@
 #include <exception>
 
 #include "ads/ad_guards.h"
-#include "ads/ad_offer.h"
+#include "ads/ad_peers.h"
 #include "ads/ad_timeline.h"
-#include "ads/ads_fb_banner_controller.h"
-#include "ads/ads_fb_reward_video_controller.h"
 #include "ads/ads_main_manager_controller.h"
-#include "ads/ads_manager_main_menu.h"
 #include "platform/adnetworks/admob.h"
-#include "ads/ads_unity_ads_controller.h"
 #include "engine/io/log.h"
 #include "sdk/ad_event.h"
 #include "sdk/marqel_ads.h"
@@ -22,43 +18,16 @@ namespace {
 
 constexpr int kBannerList = 3;
 constexpr int kVideoList = 4;
-
-AdsManagerMainMenu& admob() { return liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu"); }
-AdsFB_BannerController& fbBanner() { return liveInstance(AdsFB_BannerController::instance, "AdsFB_BannerController"); }
-AdsFB_RewardVideoController& fbVideo() {
-    return liveInstance(AdsFB_RewardVideoController::instance, "AdsFB_RewardVideoController");
-}
-AdsUnityAdsController& unityAds() { return liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController"); }
+constexpr auto kBanner = AdSource::Format::Banner;
+constexpr auto kVideo = AdSource::Format::Rewarded;
 
 const char* truth(bool value) { return value ? "True" : "False"; }
-
-// Banners sit beside the screen's own content, so no full-screen surface holds them back.
-bool bannerOffered(const char* network, bool ready) { return offerTo(network, ready, false) == Offer::Show; }
 
 }  // namespace
 
 bool AdsMainManagerController::show_BannerNetwork(const std::string& name) {
     try {
-        if (name == "admob") {
-            Log::info("show admob network");
-            Log::info("admob banner called");
-            if (bannerOffered("admob", is_admobbaner)) {
-                AdEvent::log("ADShow Banner Admob");
-                admob().show_normal_banner();
-                return true;
-            }
-            admob().request_normal_banner();
-        } else if (name == "fb") {
-            Log::info("fb banner called");
-            if (bannerOffered("fb", is_facebookbaner)) {
-                AdEvent::log("ADShow Banner Facebook");
-                fbBanner().showBanner();
-                return true;
-            }
-            fbBanner().loadbanner();
-        } else {
-            AdTimeline::ask(name, false, "passed over: no banner for this name");
-        }
+        return offer(name, kBanner, true, "passed over: no banner for this name") == Offered::Shown;
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }
@@ -73,7 +42,7 @@ void AdsMainManagerController::Load_Banner_Ad() {
         const bool fbOnScreen = AdsFB_BannerController::instance && AdsFB_BannerController::instance->is_fb_bannershow;
         // One banner at a time: the smart banner of the gameplay scene counts too.
         const bool smartOnScreen = AdsManagerMainMenu::bannerView && AdsManagerMainMenu::bannerView->onScreen();
-        if (admob().is_admobban_show || fbOnScreen || smartOnScreen) {
+        if (AdPeers::admob()->is_admobban_show || fbOnScreen || smartOnScreen) {
             AdTimeline::nothing("a banner is up already");
             return;
         }
@@ -85,23 +54,8 @@ void AdsMainManagerController::Load_Banner_Ad() {
             return;
         }
         AdTimeline::selection("round robin", -1, {"admob", "fb"}, counters());
-        if (ban_attempt == 0) {
-            if (bannerOffered("admob", is_admobbaner)) {
-                AdEvent::log("ADShow Banner Admob");
-                admob().show_normal_banner();
-            } else {
-                admob().request_normal_banner();
-                ban_attempt = 1;
-            }
-        } else {
-            if (bannerOffered("fb", is_facebookbaner)) {
-                AdEvent::log("ADShow Banner Facebook");
-                fbBanner().showBanner();
-            } else {
-                fbBanner().loadbanner();
-                ban_attempt = 0;
-            }
-        }
+        const bool admobTurn = ban_attempt == 0;
+        if (offer(admobTurn ? "admob" : "fb", kBanner, false, "") != Offered::Shown) ban_attempt = admobTurn ? 1 : 0;
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }
@@ -109,47 +63,19 @@ void AdsMainManagerController::Load_Banner_Ad() {
 
 void AdsMainManagerController::hide_Banner() {
     guarded([&] {
-        admob().hide_normal_banner();
-        admob().hidebanner();
-        if (is_facebookbaner && fbBanner().is_fb_bannershow) {
-            fbBanner().DestroyBanner();
-            fbBanner().loadbanner();
+        AdsManagerMainMenu& admob = *AdPeers::admob();
+        admob.hide_normal_banner();
+        admob.hidebanner();
+        if (is_facebookbaner && AdPeers::fbBanner()->is_fb_bannershow) {
+            AdPeers::fbBanner()->DestroyBanner();
+            AdPeers::fbBanner()->loadbanner();
         }
     });
 }
 
 bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
     try {
-        if (name == "admob") {
-            switch (offerTo("admob", admob().check_VideoAdmob)) {
-                case Offer::Show:
-                    AdEvent::log("RewardVideo Admob");
-                    admob().showrewardvideo();
-                    return true;
-                case Offer::Load: admob().request_rewardvideo(); break;
-                case Offer::Hold: break;
-            }
-        } else if (name == "fb") {
-            switch (offerTo("fb", fbVideo().isLoaded)) {
-                case Offer::Show:
-                    // Only a show that reached the screen counts; a refused one keeps its video.
-                    if (fbVideo().ShowRewardedVideo()) {
-                        AdEvent::log("RewardVideo Facebook");
-                        return true;
-                    }
-                    break;
-                case Offer::Load: fbVideo().LoadRewardedVideo(); break;
-                case Offer::Hold: break;
-            }
-        } else if (name == "unityad") {
-            if (offerTo("unityad", unityAds().is_unityrewardvideo_Available(), true, "not ready") == Offer::Show) {
-                AdEvent::log("RewardVideo Unity");
-                unityAds().ShowRewardedAd();
-                return true;
-            }
-        } else {
-            AdTimeline::ask(name, false, "passed over: no video for this name");
-        }
+        return offer(name, kVideo, false, "passed over: no video for this name") == Offered::Shown;
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }
@@ -159,10 +85,8 @@ bool AdsMainManagerController::show_VideoNetwork(const std::string& name) {
 bool AdsMainManagerController::rewardedVideoReady() {
     bool ready = false;
     guarded([&] {
-        const AdsManagerMainMenu* am = AdsManagerMainMenu::instance.get();
-        const AdsFB_RewardVideoController* fb = AdsFB_RewardVideoController::instance.get();
-        AdsUnityAdsController* unity = AdsUnityAdsController::instance.get();
-        ready = (am && am->check_VideoAdmob) || (fb && fb->isLoaded) || (unity && unity->is_unityrewardvideo_Available());
+        for (AdSource* row : sources.ofFormat(kVideo))
+            if (row->present() && row->ready()) ready = true;
     });
     return ready;
 }
@@ -176,26 +100,11 @@ void AdsMainManagerController::loadReward_VideoAd() {
             if (!MarqelAds::AD_DisableStartApp) AdEvent::log("RewardVideo StartApp");
             return;
         }
-        AdTimeline::selection("round robin", -1, {"fb", "unityad", "admob"}, counters());
-        const Offer fb = offerTo("fb", fbVideo().isLoaded);
-        if (fb == Offer::Show && fbVideo().ShowRewardedVideo()) {
-            AdEvent::log("RewardVideo Facebook");
-            return;
-        }
-        if (fb == Offer::Load) fbVideo().LoadRewardedVideo();
-        if (offerTo("unityad", unityAds().is_unityrewardvideo_Available(), true, "not ready") == Offer::Show) {
-            AdEvent::log("RewardVideo Unity");
-            unityAds().ShowRewardedAd();
-            return;
-        }
-        switch (offerTo("admob", admob().check_VideoAdmob)) {
-            case Offer::Show:
-                AdEvent::log("RewardVideo Admob");
-                admob().showrewardvideo();
-                break;
-            case Offer::Load: admob().request_rewardvideo(); break;
-            case Offer::Hold: break;
-        }
+        // The fixed rotation asks each network in turn within the one request.
+        const std::vector<std::string> rotation{"fb", "unityad", "admob"};
+        AdTimeline::selection("round robin", -1, rotation, counters());
+        for (const std::string& name : rotation)
+            if (offer(name, kVideo, false, "") == Offered::Shown) return;
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }
@@ -211,13 +120,15 @@ void AdsMainManagerController::give_Reward() {
 }
 
 void AdsMainManagerController::Request_RewardedVideoAd() {
-    const bool fbReady = fbVideo().isLoaded;
-    const bool unityReady = unityAds().is_unityrewardvideo_Available();
-    const bool admobReady = admob().check_VideoAdmob;
+    AdSource& fb = source("fb", kVideo);
+    AdSource& admob = source("admob", kVideo);
+    const bool fbReady = fb.ready();
+    const bool unityReady = source("unityad", kVideo).ready();
+    const bool admobReady = admob.ready();
     Log::info(std::string("fb-") + truth(fbReady) + "Un-" + truth(unityReady) + "Ad-" + truth(admobReady));
     if (fbReady) return;
-    fbVideo().LoadRewardedVideo();
-    if (!unityReady && !admobReady) admob().request_rewardvideo();
+    fb.load();
+    if (!unityReady && !admobReady) admob.load();
 }
 
 void AdsMainManagerController::removeall_rewardevent() { videocomplete.clear(); }

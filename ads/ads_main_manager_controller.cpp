@@ -1,14 +1,13 @@
 #include "ads/ads_main_manager_controller.h"
 
+#include <cassert>
 #include <exception>
+#include <stdexcept>
 
 #include "ads/ad_guards.h"
 #include "ads/ad_offer.h"
 #include "ads/ad_pacing.h"
 #include "ads/ad_timeline.h"
-#include "ads/ads_fb_interstitial_controller.h"
-#include "ads/ads_manager_main_menu.h"
-#include "ads/ads_unity_ads_controller.h"
 #include "ads/house_ads.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -69,51 +68,48 @@ std::string AdsMainManagerController::get_adnetworkname(int mp_id, int order) {
     return kNoName;
 }
 
+AdsMainManagerController::Offered AdsMainManagerController::offer(const std::string& name, AdSource::Format format,
+                                                                  bool announce, const char* noRow) {
+    AdSource* row = sources.find(name, format);
+    if (!row) {
+        AdTimeline::ask(name, false, noRow);
+        return Offered::NotShown;
+    }
+    if (announce) row->announce();
+    // Banners sit beside the screen's own content, so no full-screen surface holds them back.
+    switch (offerTo(name, row->ready(), format != AdSource::Format::Banner, row->notReadyAnswer())) {
+        case Offer::Show: {
+            const AdSource::Shown shown = row->show();
+            if (!shown.reached) {
+                AdTimeline::note(name + " did not show: " + shown.refusedBecause);
+                return Offered::NotShown;
+            }
+            if (*row->shownEvent()) AdEvent::log(row->shownEvent());
+            return Offered::Shown;
+        }
+        case Offer::Load: row->load(); return Offered::NotShown;
+        case Offer::Hold: return Offered::HeldBack;
+    }
+    return Offered::NotShown;
+}
+
+AdSource& AdsMainManagerController::source(const std::string& name, AdSource::Format format) const {
+    AdSource* row = sources.find(name, format);
+    assert(row && "a shipped network lost its row");
+    if (!row) throw std::runtime_error("no ad source " + name);
+    return *row;
+}
+
 bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
     try {
-        if (name == "admob") {
-            Log::info("Admob Func Called . . . . .");
-            AdsManagerMainMenu& admob = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
-            switch (offerTo("admob", admob.check_interestitialAdmob)) {
-                case Offer::Show:
-                    AdEvent::log("ADShow Admob");
-                    admob.show_interestitial();
-                    return true;
-                case Offer::Load: admob.request_interestitial(); break;
-                case Offer::Hold: break;
-            }
-        } else if (name == "fb") {
-            Log::info("facebook Func Called . . . . .");
-            AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
-            switch (offerTo("fb", fb.isLoaded)) {
-                case Offer::Show:
-                    // Only a show that reached the screen counts; a refused one keeps its ad.
-                    if (fb.ShowInterstitial()) {
-                        AdEvent::log("ADShow Facebook");
-                        return true;
-                    }
-                    break;
-                case Offer::Load: fb.LoadInterstitial(); break;
-                case Offer::Hold: break;
-            }
-        } else if (name == "unityad") {
-            Log::info("unity Func Called . . . . .");
-            AdsUnityAdsController& unity = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
-            if (offerTo("unityad", unity.is_unityadready(), true, "not ready") == Offer::Show) {
-                AdEvent::log("ADShow UnityAD");
-                unity.show_interestAd();
-                return true;
-            }
-        } else {
-            AdTimeline::ask(name, false, "passed over: no manager for this name");
-        }
+        return offer(name, AdSource::Format::Interstitial, true, "passed over: no manager for this name") == Offered::Shown;
     } catch (const std::exception&) {
         Log::error("Ads Not Initialized");
     }
     return false;
 }
 
-bool AdsMainManagerController::walkList(int mp_id, bool (AdsMainManagerController::*offer)(const std::string& name)) {
+bool AdsMainManagerController::walkList(int mp_id, bool (AdsMainManagerController::*dispatch)(const std::string& name)) {
     std::vector<std::string> order;
     for (int position = 0;; ++position) {
         std::string name = get_adnetworkname(mp_id, position);
@@ -124,7 +120,7 @@ bool AdsMainManagerController::walkList(int mp_id, bool (AdsMainManagerControlle
     for (int position = 0;; ++position) {
         const std::string name = get_adnetworkname(mp_id, position);
         if (name == kNoName) return false;
-        if ((this->*offer)(name)) return true;
+        if ((this->*dispatch)(name)) return true;
     }
 }
 
@@ -147,67 +143,46 @@ std::vector<std::pair<std::string, int>> AdsMainManagerController::counters() co
 // house ad. Slots past the three move on to the next without counting: only real misses count,
 // and as every round of slots holds three of those, every series still ends.
 void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
+    // A network's turn; a show by Unity Ads leaves the misses counted so far where they are.
+    struct Turn {
+        const char* network;  // null: a slot that names no network
+        bool showClearsMisses;
+    };
+    static constexpr Turn kRotation[] = {{"fb", true}, {"unityad", false}, {"admob", true}};
+    static constexpr Turn kExitRotation[] = {{"fb", true}, {nullptr, false}, {"unityad", false}};
+    const Turn* rotation = exitRotation ? kExitRotation : kRotation;
     auto miss = [this] {
         if (++max_attempt < total_attempt) return false;
         max_attempt = 0;
         Load_BuitinInstertitial_real();
         return true;
     };
-    auto facebook = [&] {
-        AdsFBInterstitialController& fb = liveInstance(AdsFBInterstitialController::instance, "AdsFBInterstitialController");
-        const Offer offer = offerTo("fb", fb.isLoaded);
-        if (offer == Offer::Show && fb.ShowInterstitial()) {
-            AdEvent::log("ADShow Facebook");
-            max_attempt = 0;
-            return true;
-        }
-        if (offer == Offer::Load) fb.LoadInterstitial();
-        return miss();
-    };
-    auto unity = [&] {
-        AdsUnityAdsController& ua = liveInstance(AdsUnityAdsController::instance, "AdsUnityAdsController");
-        if (offerTo("unityad", ua.is_unityadready(), true, "not ready") == Offer::Show) {
-            AdEvent::log("ADShow UnityAD");
-            ua.show_interestAd();
-            return true;
-        }
-        return miss();
-    };
-    auto admob = [&] {
-        AdsManagerMainMenu& am = liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu");
-        const Offer offer = offerTo("admob", am.check_interestitialAdmob);
-        if (offer == Offer::Show) {
-            max_attempt = 0;
-            AdEvent::log("ADShow Admob");
-            am.show_interestitial();
-            return true;
-        }
-        if (offer == Offer::Load) am.request_interestitial();
-        return miss();
-    };
-    auto empty = [&](int slot) {
-        AdTimeline::ask("slot " + std::to_string(slot), false, "empty slot: a miss");
-        return miss();
-    };
-    auto pass = [&](int slot) {
-        AdTimeline::ask("slot " + std::to_string(slot), false, "no slot: passed");
-        return false;
-    };
-    AdTimeline::selection(exitRotation ? "round robin (exit)" : "round robin", -1,
-                          exitRotation ? std::vector<std::string>{"fb", "-", "unityad"}
-                                       : std::vector<std::string>{"fb", "unityad", "admob"},
-                          counters());
-    for (;;) {
+    std::vector<std::string> names;
+    for (int slot = 0; slot < 3; ++slot) names.push_back(rotation[slot].network ? rotation[slot].network : "-");
+    AdTimeline::selection(exitRotation ? "round robin (exit)" : "round robin", -1, names, counters());
+    for (bool done = false; !done;) {
         const int slot = total_AdNetwork > 0 ? count_Network % total_AdNetwork : 0;
         ++count_Network;
-        bool done = false;
-        switch (slot) {
-            case 0: done = facebook(); break;
-            case 1: done = exitRotation ? empty(slot) : unity(); break;
-            case 2: done = exitRotation ? unity() : admob(); break;
-            default: done = pass(slot); break;
+        if (slot >= 3) {
+            AdTimeline::ask("slot " + std::to_string(slot), false, "no slot: passed");
+            continue;
         }
-        if (done) break;
+        const Turn& turn = rotation[slot];
+        if (!turn.network) {
+            AdTimeline::ask("slot " + std::to_string(slot), false, "empty slot: a miss");
+            done = miss();
+            continue;
+        }
+        switch (offer(turn.network, AdSource::Format::Interstitial, false, "")) {
+            case Offered::Shown:
+                if (turn.showClearsMisses) max_attempt = 0;
+                done = true;
+                break;
+            // Nothing can come up over the ad on screen: the series waits for a later moment, and a
+            // ready ad kept back is no failed attempt.
+            case Offered::HeldBack: done = true; break;
+            case Offered::NotShown: done = miss(); break;
+        }
     }
     AdTimeline::countersAfter(counters());
 }
@@ -245,11 +220,8 @@ bool AdsMainManagerController::splashNetworkReady() {
         for (int position = 0;; ++position) {
             const std::string name = get_adnetworkname(kSplashList, position);
             if (name == kNoName) return;
-            const auto* admob = AdsManagerMainMenu::instance.get();
-            const auto* fb = AdsFBInterstitialController::instance.get();
-            auto* unity = AdsUnityAdsController::instance.get();
-            ready = (name == "admob" && admob && admob->check_interestitialAdmob) || (name == "fb" && fb && fb->isLoaded) ||
-                    (name == "unityad" && unity && unity->is_unityadready());
+            AdSource* row = sources.find(name, AdSource::Format::Interstitial);
+            ready = row && row->present() && row->ready();
             if (ready) return;
         }
     });

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/ad_source_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/process_state.h"
@@ -37,6 +38,9 @@ public:
     bool is_facebookbaner = false;
     bool is_unitybanner = false;
     bool is_nativebanercheck = false;
+
+    // The ad sources every walk, readiness check and choice of network goes through.
+    AdSourceRegistry sources = AdSourceRegistry::standard();
 
     void Load_Instertitial_Selection_Ad();
     void Load_Instertitial_GP_Ad();
@@ -71,9 +75,15 @@ private:
     std::string get_adnetworkname(int mp_id, int order);
     // The counters the ad timeline records around a walk.
     std::vector<std::pair<std::string, int>> counters() const;
+    enum class Offered { Shown, NotShown, HeldBack };
+    // Offers the moment to the row of `name` in `format`: shows it when ready (counting only a show
+    // that reached the screen), asks it to load when not. `announce`: log the row's progress lines
+    // first, as the list walks do. A name without a row is passed over with `noRow` as the answer.
+    Offered offer(const std::string& name, AdSource::Format format, bool announce, const char* noRow);
+    AdSource& source(const std::string& name, AdSource::Format format) const;
     bool show_ADnetworks(const std::string& name);
     // Offers the ad to each network of list `mp_id` in order; true at the first that shows.
-    bool walkList(int mp_id, bool (AdsMainManagerController::*offer)(const std::string& name));
+    bool walkList(int mp_id, bool (AdsMainManagerController::*dispatch)(const std::string& name));
     void orderedInterstitial(int mp_id, bool houseAdAtEnd);
     void roundRobinInterstitial(bool exitRotation);
     bool show_BannerNetwork(const std::string& name);

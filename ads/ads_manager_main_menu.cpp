@@ -6,6 +6,7 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/placement_waterfall.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
@@ -123,7 +124,7 @@ void AdsManagerMainMenu::request_rewardvideo() {
             rewardBasedVideo->onAdRewarded = [](const std::string&, double) {
                 Log::info("onvideo give reward");
                 try {
-                    liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").give_Reward();
+                    AdPeers::manager()->give_Reward();
                 } catch (const std::exception&) {
                     Log::error("Ads Not Initialized");
                 }

@@ -4,9 +4,12 @@
 #include <exception>
 
 #include "ads/ad_guards.h"
+#include "ads/ad_sources.h"
+#include "ads/ad_peers.h"
 #include "ads/ads_main_manager_controller.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/log.h"
+#include "platform/adnetworks/ad_networks.h"
 #include "platform/adnetworks/unity_ads.h"
 #include "sdk/ad_ids.h"
 
@@ -66,6 +69,7 @@ engine::Routine AdsUnityAdsController::showWhenReady(const char* placement, floa
     }
     if (!UnityAds::isShowable(placement)) {
         Log::warning(std::string("Unity Ads ") + placement + " not shown: another full-screen ad is up");
+        fullScreenSurfaceWithdrawn();
         co_return;
     }
     engine::Ref<AdsUnityAdsController> self(this);
@@ -77,6 +81,7 @@ engine::Routine AdsUnityAdsController::showWhenReady(const char* placement, floa
         else
             c->HandleInterstitialResult(result);
     });
+    if (!fullScreenAdUp(platform::AdNetwork::UnityAds)) fullScreenSurfaceWithdrawn();  // refused
 }
 
 void AdsUnityAdsController::HandleInterstitialResult(UnityShowResult result) {
@@ -98,7 +103,7 @@ void AdsUnityAdsController::HandleRewardResult(UnityShowResult result) {
             case UnityShowResult::Skipped: Log::info("The unity reward ad was skipped before reaching the end."); break;
             case UnityShowResult::Finished:
                 Log::info("The unity reward ad was successfully shown.");
-                liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").give_Reward();
+                AdPeers::manager()->give_Reward();
                 break;
         }
     });

@@ -36,3 +36,5 @@ std::string fullScreenSurfaceUp() {
 }
 
 void fullScreenSurfaceOpening(const std::string& name) { opening() = {name, engine::Time::frameCount()}; }
+
+void fullScreenSurfaceWithdrawn() { opening() = {}; }

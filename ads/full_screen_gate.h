@@ -9,3 +9,5 @@
 std::string fullScreenSurfaceUp();
 // A surface that opens on a later frame (a scene loading, a show routine) holds the gate from now.
 void fullScreenSurfaceOpening(const std::string& name);
+// The announced surface will not come after all (its show was refused): the gate is free again.
+void fullScreenSurfaceWithdrawn();

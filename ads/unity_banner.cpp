@@ -4,6 +4,7 @@
 
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "engine/io/log.h"
 #include "platform/adnetworks/unity_ads.h"
 #include "sdk/ad_ids.h"
@@ -14,7 +15,7 @@ using platform::UnityAdsBanner;
 
 namespace {
 
-AdsMainManagerController& manager() { return liveInstance(AdsMainManagerController::instance, "AdsMainManagerController"); }
+AdsMainManagerController& manager() { return *AdPeers::manager(); }
 
 }  // namespace
 

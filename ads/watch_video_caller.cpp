@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "engine/io/prefs.h"
@@ -10,7 +11,7 @@
 
 void WatchVideoCaller::showvideo() {
     guarded([&] {
-        AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+        AdsMainManagerController& manager = *AdPeers::manager();
         manager.removeall_rewardevent();
         engine::Ref<WatchVideoCaller> self(this);
         AdsMainManagerController::videocomplete.add([self](const void*, const void*) {

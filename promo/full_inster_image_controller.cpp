@@ -2,6 +2,7 @@
 
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
@@ -35,10 +36,10 @@ void startAppHandOff() {
         if (MarqelAds::AD_DisableStartApp || SplashScreen::StartAppCalled) {
             if (SplashScreen::fbNativeCalled) return;
             SplashScreen::fbNativeCalled = true;
-            liveInstance(SplashScreen::instance(), "Marqellocal").laodfbantivead();
+            checked(SplashScreen::instance())->laodfbantivead();
         } else {
             SplashScreen::StartAppCalled = true;
-            liveInstance(SplashScreen::instance(), "Marqellocal").ShowStartFun();
+            checked(SplashScreen::instance())->ShowStartFun();
         }
     });
 }
@@ -58,7 +59,7 @@ void resumeHeldBackNative() {
 void showBigBannerAgain() {
     guarded([] {
         if (AdsManagerMainMenu::IsBigBannerShowing && AdCallingHelper::PanelActivate)
-            liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").show_Big_banner();
+            AdPeers::admob()->show_Big_banner();
     });
 }
 
@@ -76,15 +77,15 @@ void FullInster_ImageController::onStart() {
         });
     guarded([] {
         if (AdsManagerMainMenu::IsBigBannerShowing)
-            liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").hide_Big_banner();
-        liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").hide_Banner();
+            AdPeers::admob()->hide_Big_banner();
+        AdPeers::manager()->hide_Banner();
     });
     const float scale = isLoadingScene ? 0.8f : 1.0f;
     isLoadingScene = false;
     transform().setLocalScale(engine::Vec3{scale, scale, scale});
 
     guarded([this] {
-        const FuLLInster_ImageSaver& saver = liveInstance(FuLLInster_ImageSaver::instance, "FuLLInster_ImageSaver");
+        const FuLLInster_ImageSaver& saver = *checked(FuLLInster_ImageSaver::instance);
         const auto& list = MarqelAds::arlistfullinster;
         const int index = saver.is_firstAvailable ? saver.entryToShow() : -1;
         if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
@@ -127,7 +128,7 @@ void FullInster_ImageController::on_CloseButton() {
     startAppHandOff();
     resumeHeldBackNative();
     guarded([] {
-        liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").raise_fullinster_crossbtn_Event();
+        AdPeers::manager()->raise_fullinster_crossbtn_Event();
     });
     showBigBannerAgain();
     unloadOverlay();

@@ -1,6 +1,7 @@
 #include "promo/muni_gif.h"
 
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "engine/core/scene.h"
@@ -21,9 +22,9 @@ void MUni_Gif::onEnable() {
         });
     guarded([this] {
         if (MarqelAds::isBackFilledEnabled && !MarqelAds::arlistgif.empty()) {
-            GifImageView& gifView = liveInstance(view, "GifImageView");
+            GifImageView& gifView = *checked(view);
             // An empty store leaves the view waiting: the loader fills it in at its next step.
-            if (auto gif = liveInstance(MyGifHandler::instance, "MyGifHandler").GetRandomGif(gifView))
+            if (auto gif = checked(MyGifHandler::instance)->GetRandomGif(gifView))
                 gifView.DisplayMyGif(gif);
             return;
         }
@@ -33,12 +34,12 @@ void MUni_Gif::onEnable() {
 }
 
 void MUni_Gif::OnGifaddicon() {
-    guarded([this] { liveInstance(view, "GifImageView").OnClick(); });
+    guarded([this] { checked(view)->OnClick(); });
 }
 
 void MUni_Gif::OnSceneExitbtn() {
     guarded([] {
-        liveInstance(AdsMainManagerController::instance, "AdsMainManagerController").raise_fullinster_crossbtn_Event();
+        AdPeers::manager()->raise_fullinster_crossbtn_Event();
     });
     // Closes even without the ad manager, so the overlay never stays up.
     engine::Scenes::unloadAsync(kGifAdBuildIndex);

@@ -7,6 +7,7 @@
 
 #include "ads/ad_calling_helper.h"
 #include "ads/ad_guards.h"
+#include "ads/ad_peers.h"
 #include "ads/ad_timeline.h"
 #include "ads/ads_main_manager_controller.h"
 #include "ads/ads_manager_main_menu.h"
@@ -107,7 +108,7 @@ std::optional<BigBanner> bigBannerOf(NativeAdtype type) {
 }
 
 void requestBigBanner(const BigBanner& banner) {
-    liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").request_Big_banner(banner.id->value_or(""));
+    AdPeers::admob()->request_Big_banner(banner.id->value_or(""));
 }
 
 // A decimal integer with optional sign and surrounding blanks; anything else (an empty text
@@ -217,30 +218,33 @@ void NativeAdTest::Start() {
             panels.emplace_back(this);
         const AdTimeline::Walk walk("native panel", object().tag().c_str(), AdTimeline::Expect::NativePanel);
         IsPanelShowing = true;
-        AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+        AdsMainManagerController& manager = *AdPeers::manager();
         const std::string first = manager.Get_Native_Priority(object().tag());
+        NativeAdSource* source = manager.sources.native(first);
         AdTimeline::ask(first.empty() ? "(none)" : first, false,
-                        first == "admob" || first == "fb" ? "asked first (native priority)" : "passed over: no native ad for this name");
-        if (first == "admob") {
-            if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
-            hideAdElements();
-            if (!MarqelAds::AdmobBigBanner) {
-                startRoutine(ReadyToNative());
-                return;
-            }
-            const std::optional<BigBanner> banner = bigBannerOf(nativetype);
-            if (!banner) return;
-            if (*banner->on) {
-                if (banner->line) Log::info(banner->line);
-                requestBigBanner(*banner);
-            } else {
-                startRoutine(ReadyToNative());
-            }
-        } else if (first == "fb") {
-            startRoutine(ReadyToNative());
-        }
+                        source ? "asked first (native priority)" : "passed over: no native ad for this name");
+        if (source) source->fill(*this);
     });
 }
+
+void NativeAdTest::fillWithBigBanner() {
+    if (MarqelAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
+    hideAdElements();
+    if (!MarqelAds::AdmobBigBanner) {
+        startRoutine(ReadyToNative());
+        return;
+    }
+    const std::optional<BigBanner> banner = bigBannerOf(nativetype);
+    if (!banner) return;
+    if (*banner->on) {
+        if (banner->line) Log::info(banner->line);
+        requestBigBanner(*banner);
+    } else {
+        startRoutine(ReadyToNative());
+    }
+}
+
+void NativeAdTest::fillWithNativeAd() { startRoutine(ReadyToNative()); }
 
 engine::Routine NativeAdTest::ReadyToNative() { return readyToNative(engine::Ref<NativeAdTest>(this)); }
 
@@ -262,60 +266,73 @@ engine::Routine NativeAdTest::readyToNative(engine::Ref<NativeAdTest> panel) {
 void NativeAdTest::showfbNative() {
     guarded([this] {
         AdsManagerMainMenu::IsBigBannerShowing = false;
-        const std::string& tag = object().tag();
-        if (tag == "Loading") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustLoading);
-        else if (tag == "Splash") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustSplash);
-        else if (tag == "Panal") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustPanal);
-        Log::info(" +++++++++++++++++++  temp_clickrate " + std::to_string(temp_clickrate));
-        // r in 0..10: a rate of p % makes the call to action clickable with chance (p / 10 + 1) / 11.
-        const int r = engine::Random::range(0, 11);
-        if (temp_clickrate > 0) MarqelAds::FBClickFill = temp_clickrate >= r * 10;
-        if (isPanelPlacement()) {
-            is_curr_panel = true;
-            AdCallingHelper::PanelActivate = true;
-        }
-        if (MarqelAds::FBBtnInteractableFill && is_curr_panel) {
-            lockButtons();
-            startRoutine(CallOnBtnInteracableRoutine(kLockSeconds));
-        }
+        drawCallToActionClickable();
+        holdPanelButtons();
         hideAdElements();
+        requestForType();
+    });
+}
 
-        switch (nativetype) {
-            case NativeAdtype::Simple:
-            case NativeAdtype::FullScreen:
-                check1 = check2 = true;
-                LoadAd();
+// The tag's click rate decides, by a draw, whether the next native ad's call to action takes taps.
+void NativeAdTest::drawCallToActionClickable() {
+    const std::string& tag = object().tag();
+    if (tag == "Loading") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustLoading);
+    else if (tag == "Splash") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustSplash);
+    else if (tag == "Panal") temp_clickrate = parseDecimal(MarqelAds::FBClickFillAdjustPanal);
+    Log::info(" +++++++++++++++++++  temp_clickrate " + std::to_string(temp_clickrate));
+    // r in 0..10: a rate of p % makes the call to action clickable with chance (p / 10 + 1) / 11.
+    const int r = engine::Random::range(0, 11);
+    if (temp_clickrate > 0) MarqelAds::FBClickFill = temp_clickrate >= r * 10;
+}
+
+// A panel placement locks its buttons while its ad comes.
+void NativeAdTest::holdPanelButtons() {
+    if (isPanelPlacement()) {
+        is_curr_panel = true;
+        AdCallingHelper::PanelActivate = true;
+    }
+    if (MarqelAds::FBBtnInteractableFill && is_curr_panel) {
+        lockButtons();
+        startRoutine(CallOnBtnInteracableRoutine(kLockSeconds));
+    }
+}
+
+void NativeAdTest::requestForType() {
+    switch (nativetype) {
+        case NativeAdtype::Simple:
+        case NativeAdtype::FullScreen:
+            check1 = check2 = true;
+            LoadAd();
+            break;
+        case NativeAdtype::Splashloading:
+            if (!MarqelAds::FBloadingFill) {
+                finalFailure();
                 break;
-            case NativeAdtype::Splashloading:
-                if (!MarqelAds::FBloadingFill) {
-                    finalFailure();
-                    break;
-                }
-                if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashRight) extendSplashTimer(5);
-                if (SceneObject* gif = object().findChild(kHouseContent)) {
-                    hideAdElements();
-                    gif->setActive(true);
-                }
+            }
+            if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashRight) extendSplashTimer(5);
+            if (SceneObject* gif = object().findChild(kHouseContent)) {
+                hideAdElements();
+                gif->setActive(true);
+            }
+            break;
+        case NativeAdtype::Panel:
+            if (!MarqelAds::FBpanelFill) {
+                hideAdElements();
+                if (SceneObject* gif = object().findChild(kHouseContent)) gif->setActive(true);
                 break;
-            case NativeAdtype::Panel:
-                if (!MarqelAds::FBpanelFill) {
-                    hideAdElements();
-                    if (SceneObject* gif = object().findChild(kHouseContent)) gif->setActive(true);
-                    break;
-                }
+            }
+            check1 = check2 = false;
+            LoadAd();
+            break;
+        default:
+            if (const bool* allowed = requestSwitch(nativetype); allowed && *allowed) {
                 check1 = check2 = false;
                 LoadAd();
-                break;
-            default:
-                if (const bool* allowed = requestSwitch(nativetype); allowed && *allowed) {
-                    check1 = check2 = false;
-                    LoadAd();
-                } else {
-                    finalFailure();
-                }
-                break;
-        }
-    });
+            } else {
+                finalFailure();
+            }
+            break;
+    }
 }
 
 void NativeAdTest::LoadAd() {
@@ -420,7 +437,7 @@ void NativeAdTest::event_sucessnativeAD() {
         if (activeBuildIndex() == kSplashBuildIndex && Adplace == Adplacementtype::SplashLeft) {
             extendSplashTimer(8);
         } else {
-            AdsMainManagerController& manager = liveInstance(AdsMainManagerController::instance, "AdsMainManagerController");
+            AdsMainManagerController& manager = *AdPeers::manager();
             manager.is_nativebanercheck = true;
             manager.hide_Banner();
             manager.hide_Banner();
@@ -539,7 +556,7 @@ void NativeAdTest::onDestroy() {
 // ---- authored UI events ----
 
 void NativeAdTest::on_smartbanner() {
-    guarded([] { liveInstance(AdsManagerMainMenu::instance, "AdsManagerMainMenu").request_smart_banner(); });
+    guarded([] { AdPeers::admob()->request_smart_banner(); });
 }
 
 void NativeAdTest::NextScene() { engine::Scenes::load("RewardedVideoAdScene"); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_source.h"
 #include "ads/ad_timeline.h"
 #include "engine/core/component.h"
 #include "engine/core/process_state.h"
@@ -52,7 +53,7 @@ enum class Adplacementtype {
     FullScreen = 10,
 };
 
-class NativeAdTest : public engine::Component {
+class NativeAdTest : public engine::Component, private NativeSlot {
 public:
     // The library's native ad with the panel's own "has loaded" mark.
     class FbNativeAd : public platform::AudienceNetworkNativeAd {
@@ -123,6 +124,13 @@ protected:
 
 private:
     void Start();
+    // What the first network of the panel's native list fills the panel with.
+    void fillWithBigBanner() override;
+    void fillWithNativeAd() override;
+    // The steps of a request.
+    void drawCallToActionClickable();
+    void holdPanelButtons();
+    void requestForType();
     void onNativeLoaded();
     void finalFailure();
     // The big banner of this panel's type after a failure, or the house content.

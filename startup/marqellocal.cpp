@@ -301,8 +301,11 @@ void Marqellocal::activateAnalytics() {
 
 // The first interstitials load while the splash is still up.
 void Marqellocal::CacheAds() {
-    ifPresent(AdsManagerMainMenu::instance, [](auto& admob) { admob.request_interestitial(); });
-    ifPresent(AdsFBInterstitialController::instance, [](auto& fb) { fb.LoadInterstitial(); });
+    // Every network's interstitial starts loading; the ones that load by themselves ignore this.
+    ifPresent(AdsMainManagerController::instance, [](AdsMainManagerController& manager) {
+        for (AdSource* source : manager.sources.ofFormat(AdSource::Format::Interstitial))
+            if (source->present()) source->load();
+    });
 }
 
 void Marqellocal::ShowStartFun() {

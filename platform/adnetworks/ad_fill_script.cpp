@@ -55,8 +55,9 @@ bool answerOf(const std::string& word, double defaultSeconds, AdFillRule& out, s
     if (kind == "fill") out.fill = true;
     else if (kind == "no-fill") out = {false, "No fill", out.loadSeconds};
     else if (kind == "error") out = {false, "Network Error", out.loadSeconds};
+    else if (kind == "refuse") out.showRefused = true;
     else {
-        error = "unknown answer \"" + kind + "\" (fill, no-fill or error)";
+        error = "unknown answer \"" + kind + "\" (fill, no-fill, error or refuse)";
         return false;
     }
     return true;

@@ -9,7 +9,7 @@
 //
 // Networks: "admob", "fb", "unityad" or "*". Formats: "interstitial", "banner", "big-banner",
 // "rewarded", "native" or "*". Answers: "fill", "no-fill" (fails with "No fill"), "error" (fails
-// with "Network Error"). Without "@S" an answer takes the run's ad_load_seconds. A later line
+// with "Network Error"), "refuse" (fills, but the network refuses to show that ad the first time). Without "@S" an answer takes the run's ad_load_seconds. A later line
 // replaces an earlier one for the same network and format, so "* *: no-fill" first sets a default.
 #include <string>
 #include <vector>

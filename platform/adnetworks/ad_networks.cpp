@@ -1,6 +1,7 @@
 #include "platform/adnetworks/ad_networks.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "engine/core/process_state.h"
@@ -73,6 +74,7 @@ struct State {
     std::array<AdFillRule, kNetworks> rules{};
     std::map<std::pair<AdNetwork, AdFormat>, ScriptedAnswers> scripts;
     std::vector<ShownBanner> bannerList;
+    std::set<std::pair<AdNetwork, AdFormat>> refuseNextShow;  // loaded with a "refuse" answer
     bool configured = false;
     AdNetworks::Ticket nextTicket = 1;
     std::vector<PendingLoad> pending;
@@ -260,6 +262,8 @@ AdNetworks::Ticket AdNetworks::load(AdNetwork network, AdFormat format, const st
     if (offline) error = "Network Error";
     else if (!r.fill) error = r.error.empty() ? "No fill" : r.error;
     else if (unitId.empty()) error = "Invalid placement id";
+    if (error.empty() && r.showRefused) s.refuseNextShow.insert({network, format});
+    else s.refuseNextShow.erase({network, format});
     const Ticket ticket = s.nextTicket++;
     LoadDone answer = [done = std::move(done), error](const std::string&) {
         if (done) done(error);
@@ -290,6 +294,14 @@ void AdNetworks::clearLoads() { state().loads.clear(); }
 bool AdNetworks::showFullScreen(AdNetwork network, AdFormat format, const std::string& unitId,
                                 std::function<void()> onClick, std::function<void(FullScreenOutcome)> onGone) {
     FullScreen& f = state().fullScreen;
+    if (state().refuseNextShow.erase({network, format}) > 0) {
+        engine::Log::warning(std::string("AdNetworks: ") + adNetworkName(network) + " " + adFormatName(format) +
+                             " not shown: the network refused the ad");
+        AdNetworkEvent refused{AdNetworkEvent::Kind::ShowRefused, network, format};
+        refused.refusedBecause = "the network refused the ad";
+        report(refused);
+        return false;
+    }
     if (f.up) {
         engine::Log::warning(std::string("AdNetworks: ") + adNetworkName(network) + " " + adFormatName(format) +
                              " not shown: another full-screen ad is up");

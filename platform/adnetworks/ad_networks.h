@@ -48,6 +48,7 @@ struct AdFillRule {
     bool fill = true;
     std::string error = "No fill";  // the failure text when it does not fill
     double loadSeconds = 0.5;       // real time from the load to its answer
+    bool showRefused = false;       // it fills, but the network refuses the first show of that ad
 };
 
 // What happened to a full-screen ad, reported when it leaves the screen.
@@ -87,6 +88,7 @@ struct AdNetworkEvent {
     AdFormat format;
     FullScreenOutcome outcome = FullScreenOutcome::Closed;  // FullScreenGone
     bool closedByItself = false;                            // FullScreenGone: ad_auto_close_seconds
+    std::string refusedBecause = "another full-screen ad is up";  // ShowRefused
 };
 
 class AdNetworks {

@@ -89,20 +89,27 @@ bool UnityAds::isShowable(const std::string& placementId) {
 }
 
 void UnityAds::show(const std::string& placementId, std::function<void(UnityShowResult)> onFinish) {
-    if (!isShowable(placementId)) {
+    const auto failLater = [onFinish] {
         AdNetworks::later([onFinish] {
             if (onFinish) onFinish(UnityShowResult::Failed);
         });
+    };
+    if (!isShowable(placementId)) {
+        failLater();
         return;
     }
     unity().placements[placementId].ready = false;
-    AdNetworks::showFullScreen(AdNetwork::UnityAds, formatOf(placementId), placementId, {},
-                               [placementId, onFinish](FullScreenOutcome outcome) {
-                                   fill(placementId);
-                                   if (onFinish)
-                                       onFinish(outcome == FullScreenOutcome::Skipped ? UnityShowResult::Skipped
-                                                                                      : UnityShowResult::Finished);
-                               });
+    if (AdNetworks::showFullScreen(AdNetwork::UnityAds, formatOf(placementId), placementId, {},
+                                   [placementId, onFinish](FullScreenOutcome outcome) {
+                                       fill(placementId);
+                                       if (onFinish)
+                                           onFinish(outcome == FullScreenOutcome::Skipped ? UnityShowResult::Skipped
+                                                                                          : UnityShowResult::Finished);
+                                   }))
+        return;
+    // Refused: the placement keeps its content, and the show ends as for one that was not ready.
+    unity().placements[placementId].ready = true;
+    failLater();
 }
 
 void UnityAdsBanner::load(const std::string& placementId, std::function<void()> onLoaded,

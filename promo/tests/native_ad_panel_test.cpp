@@ -386,7 +386,7 @@ TEST_F(NativeAdPanelTest, WhenTheBigBannerFailsToo) {
     stepSeconds(5);
     ASSERT_EQ(bigBannerLoads(), std::vector<std::string>{"big-panel"});
     stepSeconds(1);
-    if (!afterNatives.admobFail) GTEST_SKIP() << "the big-banner failure handler does not reach the panel yet";
+    ASSERT_TRUE(afterNatives.admobFail) << "the big banner's failure did not reach the panel";
     EXPECT_TRUE(houseShown(afterNatives));
 
     // AdMob first: its banner fails before any native request, so the native request follows.

@@ -63,6 +63,7 @@ struct FillCase {
     const char* fillScript = "";  // written to a file and passed with --fill-script when given
     const char* fillScriptFile = "";  // or one kept in tests/fill-scripts (drawn by a fleet run)
     const char* someRecordSays = "";  // a text one of the timeline's records must hold
+    const char* noRecordSays = "";    // a text none of them may hold
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name << " (" << c.args << ")"; }
@@ -98,6 +99,10 @@ TEST_P(JourneyFillMatrix, HoldsTheInvariantsOrShowsOnlyItsKnownFailures) {
                                 [&](const std::string& record) { return record.find(c.someRecordSays) != std::string::npos; }))
             << "no record says " << c.someRecordSays;
     }
+    if (*c.noRecordSays) {
+        for (const std::string& record : r.records)
+            EXPECT_EQ(record.find(c.noRecordSays), std::string::npos) << record;
+    }
     if (!HasFailure()) stunt::test::removeTree(dir);
 }
 
@@ -118,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         // ten minutes: the pause that follows is held back, neither a miss nor a house ad.
         FillCase{"EverythingFillsPacedByTheMinimumGap", "--set ad_fill=all --doc AD_FullScreenMinGap=600", {}, "", "",
                  "held back: paced ("},
+        // The level start right after the level end's ad: the rotation's ready networks are held back
+        // while that ad is up, which is no failed attempt, so the series never reaches the house ad.
+        FillCase{"AllFillRoundRobinUnpaced", "--set ad_fill=all --doc AD_RoundRobin=true --doc AD_FullScreenMinGap=0", {},
+                 "", "", "held back: ", "house ad held back"},
+        // Every AdMob interstitial is refused when shown: the walk goes on to the next network
+        // instead of counting a show that never came.
+        FillCase{"AdMobRefusesItsInterstitials", "--doc AD_FullScreenMinGap=0", {},
+                 "* *: fill\nadmob interstitial: refuse\n", "", "show refused: the network refused the ad"},
         // House ads at every moment with banners filling: closing one used to bring back both
         // gameplay banners, one over the other.
         FillCase{"BannersButNoInterstitials", "", {}, "* *: fill\n* interstitial: no-fill\n"},
