@@ -27,18 +27,14 @@ public:
     std::shared_ptr<engine::Mesh> quadmesh;
     float speed = 200;
 
-    // The icon on show: its picture's address, the address drawn for it and not yet taken up,
-    // its app's package id, and the store page a tap opens.
-    std::string url;
-    std::string tempurl;
-    std::string tempaddpackage;
-    std::string miniicon_url;
-    // The next icon, loading into the child: its picture's address and its app's package id.
-    std::string switchurl;
-    std::string switchtempaddpackage;
-    // The pictures of the icon on show and of the next icon.
-    std::shared_ptr<engine::Sprite> tempaddsprite;
-    std::shared_ptr<engine::Sprite> switchtempaddsprite;
+    std::string url;                   // picture address of the first icon, once taken up
+    std::string tempurl;               // picture address drawn for the first icon, not yet taken up
+    std::string tempaddpackage;        // package id of the app on show
+    std::string miniicon_url;          // store page of the app on show, opened by a tap
+    std::string switchurl;             // picture address of the next icon
+    std::string switchtempaddpackage;  // package id of the next app
+    std::shared_ptr<engine::Sprite> tempaddsprite;        // picture of the icon on show
+    std::shared_ptr<engine::Sprite> switchtempaddsprite;  // picture of the next icon
     bool checkurl = false;       // the first icon is drawn and taken up
     bool checkshowadd = true;    // the object can show a picture (else it only caches the first)
     bool isNicon = false;        // the next icon is loaded into the child
