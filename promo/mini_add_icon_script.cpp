@@ -8,12 +8,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/io/log.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "sdk/a_game_utils.h"
 #include "promo/picture_cache.h"
+#include "promo/promo_icon_kind.h"
 #include "sdk/marqel_ads.h"
 
 using engine::Log;
@@ -22,7 +19,6 @@ using ZebAdSdk::MarqelAds;
 
 namespace {
 
-constexpr float kPixelsPerUnit = 128;
 constexpr float kNextIconDelay = 2;   // real seconds from the first icon to loading the next
 constexpr float kFirstSlideDelay = 4;  // real seconds from the first icon to its slide
 constexpr float kCrossHideSeconds = 11;
@@ -30,11 +26,6 @@ constexpr int kSameAppDraws = 12;  // draws of the app on show before it is acce
 
 // Without cross-promotion, or on Android with every promoted app installed, there is nothing to show.
 bool promotionOff() { return !MarqelAds::isBackFilledEnabled || (engine::Application::isAndroid() && MarqelAds::arlist.empty()); }
-
-std::shared_ptr<engine::Sprite> wholeSprite(const std::shared_ptr<engine::Texture>& texture) {
-    return engine::Sprite::create(texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
-                                  0.5f, 0.5f, kPixelsPerUnit);
-}
 
 }  // namespace
 
@@ -49,14 +40,15 @@ std::string MiniADdIcon_script::packageIdOf(const std::string& address) {
 
 void MiniADdIcon_script::onStart() {
     guarded([this] {
+        kind_ = &promoIconKindOf(object());
         checktransition = false;
         recursivecalls = 0;
         if (object().childCount() == 0) {
             switchadicon = false;
         } else {
             child = object().child(0);
-            startMarker = localPosition();
-            endMarker = {-iconWidth(), startMarker.y, startMarker.z};
+            startMarker = kind_->position(object());
+            endMarker = {-kind_->width(object()), startMarker.y, startMarker.z};
         }
         checkurl = false;
         checkshowadd = true;
@@ -65,8 +57,8 @@ void MiniADdIcon_script::onStart() {
         tempaddpackage.clear();
         switchtempaddpackage.clear();
         // Nothing shows until a picture has loaded.
-        if (engine::Image* i = image()) i->setEnabled(false);
-        if (!image() && !meshRenderer()) checkshowadd = false;
+        kind_->hidePicture(object());
+        checkshowadd = kind_->showsPictures;
         if (promotionOff()) hideIcon();
     });
 }
@@ -83,7 +75,7 @@ void MiniADdIcon_script::onEnable() {
             return;
         }
         // Back from hiding with no next icon waiting: start over with a new first icon.
-        if (engine::Image* i = image()) i->setEnabled(false);
+        kind_->hidePicture(object());
         checkurl = false;
         tempurl.clear();
     });
@@ -181,7 +173,8 @@ engine::Routine MiniADdIcon_script::loadFirstIcon(std::string address, std::stri
     }
     // A slow first picture must not cover an icon that has already moved on to another app.
     if (package != tempaddpackage) co_return;
-    showFirstIcon(picture->texture);
+    tempaddsprite = wholePromoSprite(picture->texture);
+    kind_->showPicture(object(), picture->texture, tempaddsprite, quadmesh);
 }
 
 engine::Routine MiniADdIcon_script::loadIconToCacheOnly(std::string address, std::string package) {
@@ -191,20 +184,6 @@ engine::Routine MiniADdIcon_script::loadIconToCacheOnly(std::string address, std
     if (picture->ok) co_return;
     if (picture->downloadFailed) Log::info("Internet not connected-- couldnot find icon");
     else Log::warning("Promoted-app icon not cached: " + picture->problem);
-}
-
-void MiniADdIcon_script::showFirstIcon(const std::shared_ptr<engine::Texture>& texture) {
-    tempaddsprite = wholeSprite(texture);
-    if (engine::MeshRenderer* renderer = meshRenderer()) {
-        if (quadmesh) renderer->mesh = quadmesh;
-        auto material = engine::Material::create({1, 1, 1, 1}, "PromoIcon");
-        material->texture = texture;
-        material->unlit = true;
-        renderer->material = std::move(material);
-    } else if (engine::Image* i = image()) {
-        i->sprite = tempaddsprite;
-        i->setEnabled(true);
-    }
 }
 
 // ---- rotation ----
@@ -241,13 +220,7 @@ engine::Routine MiniADdIcon_script::loadNextIcon() {
         engine::Routine fetching = PictureCache::fetch(switchurl, switchtempaddpackage, "", true, picture);
         co_await std::move(fetching);
         if (picture->ok) {
-            if (image()) {
-                switchtempaddsprite = wholeSprite(picture->texture);
-                if (engine::Image* next = childImage()) {
-                    next->sprite = switchtempaddsprite;
-                    next->setEnabled(true);
-                }
-            }
+            switchtempaddsprite = kind_->showNextPicture(child.get(), picture->texture);
             isNicon = true;
             if (isTransicon) switchicontransitionmanager();
             co_return;
@@ -276,14 +249,11 @@ void MiniADdIcon_script::do_transition() {
     const double elapsed = engine::Time::unscaledTime() - startTime;
     // A zero-width icon has nowhere to slide: it changes at once.
     const float f = journeyLength > 0 ? static_cast<float>(elapsed * speed / journeyLength) : 2.0f;
-    setLocalPosition(engine::lerp(startMarker, endMarker, std::clamp(f, 0.0f, 1.0f)));
+    kind_->place(object(), engine::lerp(startMarker, endMarker, std::clamp(f, 0.0f, 1.0f)));
     if (f <= 1) return;
     checktransition = false;
-    setLocalPosition(startMarker);
-    if (engine::Image* i = image()) {
-        if (engine::Image* next = childImage()) i->sprite = next->sprite;
-        i->setEnabled(true);
-    }
+    kind_->place(object(), startMarker);
+    kind_->takeChildPicture(object(), child.get());
     tempaddsprite = switchtempaddsprite;
     rearrangethings();
 }
@@ -306,37 +276,6 @@ void MiniADdIcon_script::rearrangethings() {
     ManageswitchController();
 }
 
-// ---- the icon's parts ----
+// ---- hiding ----
 
 void MiniADdIcon_script::hideIcon() { object().setActive(false); }
-
-engine::Image* MiniADdIcon_script::image() const { return getComponent<engine::Image>(); }
-
-engine::Image* MiniADdIcon_script::childImage() const {
-    engine::SceneObject* c = child.get();
-    return c ? c->getComponent<engine::Image>() : nullptr;
-}
-
-engine::MeshRenderer* MiniADdIcon_script::meshRenderer() const { return getComponent<engine::MeshRenderer>(); }
-
-engine::Vec3 MiniADdIcon_script::localPosition() const {
-    const engine::Vec3 p = transform().localPosition();
-    if (const auto* rect = getComponent<engine::RectTransform>()) return {rect->anchoredPosition.x, rect->anchoredPosition.y, p.z};
-    return p;
-}
-
-void MiniADdIcon_script::setLocalPosition(engine::Vec3 p) {
-    if (auto* rect = getComponent<engine::RectTransform>()) {
-        rect->anchoredPosition = {p.x, p.y};
-        const engine::Vec3 local = transform().localPosition();
-        if (local.z != p.z) transform().setLocalPosition({local.x, local.y, p.z});
-        return;
-    }
-    transform().setLocalPosition(p);
-}
-
-float MiniADdIcon_script::iconWidth() const {
-    // A 3D icon is a unit quad, as wide as its scale.
-    if (const auto* rect = getComponent<engine::RectTransform>()) return rect->rect().width;
-    return transform().localScale().x;
-}

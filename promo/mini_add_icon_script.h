@@ -3,10 +3,7 @@
 // the persistent-data cache, or downloaded once and cached there) and opens its store page when
 // tapped. With rotation on and a child object, the next app's picture is loaded into the child,
 // then the icon slides out by its width, takes the child's picture and snaps back.
-//
-// An icon shows its picture through an Image on its object (a UI icon, positioned by its
-// RectTransform's anchored position) or a MeshRenderer (a 3D icon, positioned by its transform).
-// An icon with neither only keeps the cache warm.
+// How it shows pictures and where it sits depends on its kind (promo_icon_kind.h).
 #include <memory>
 #include <string>
 
@@ -16,11 +13,10 @@
 #include "engine/image/texture.h"
 
 namespace engine {
-class Image;
 class Mesh;
-class MeshRenderer;
 class SceneObject;
 }  // namespace engine
+struct PromoIconKind;
 
 class MiniADdIcon_script : public engine::Component {
 public:
@@ -31,25 +27,25 @@ public:
     std::shared_ptr<engine::Mesh> quadmesh;
     float speed = 200;
 
-    std::string url;
-    std::string tempurl;
-    std::string tempaddpackage;
-    std::string miniicon_url;
-    std::string switchurl;
-    std::string switchtempaddpackage;
-    std::shared_ptr<engine::Sprite> tempaddsprite;
-    std::shared_ptr<engine::Sprite> switchtempaddsprite;
-    bool checkurl = false;
-    bool checkshowadd = true;
-    bool isNicon = false;
-    bool isTransicon = false;
-    engine::Ref<engine::SceneObject> child;
-    engine::Vec3 startMarker;
+    std::string url;                   // picture address of the first icon, once taken up
+    std::string tempurl;               // picture address drawn for the first icon, not yet taken up
+    std::string tempaddpackage;        // package id of the app on show
+    std::string miniicon_url;          // store page of the app on show, opened by a tap
+    std::string switchurl;             // picture address of the next icon
+    std::string switchtempaddpackage;  // package id of the next app
+    std::shared_ptr<engine::Sprite> tempaddsprite;        // picture of the icon on show
+    std::shared_ptr<engine::Sprite> switchtempaddsprite;  // picture of the next icon
+    bool checkurl = false;       // the first icon is drawn and taken up
+    bool checkshowadd = true;    // the object can show a picture (else it only caches the first)
+    bool isNicon = false;        // the next icon is loaded into the child
+    bool isTransicon = false;    // the slide is due, waiting for the next icon to load
+    engine::Ref<engine::SceneObject> child;  // shows the next icon behind the current one
+    engine::Vec3 startMarker;                // the slide's start (the icon's place) and end
     engine::Vec3 endMarker;
     float journeyLength = 0;
-    double startTime = 0;
-    bool checktransition = false;
-    int recursivecalls = 0;
+    double startTime = 0;          // unscaled time the slide started
+    bool checktransition = false;  // the slide is running
+    int recursivecalls = 0;        // draws made while looking for a different app
 
     // Authored buttons.
     void OnMiniaddicon();
@@ -84,16 +80,8 @@ private:
     engine::Routine loadIconToCacheOnly(std::string address, std::string package);
     engine::Routine loadNextIcon();
 
-    void showFirstIcon(const std::shared_ptr<engine::Texture>& texture);
     void hideIcon();
-    engine::Image* image() const;
-    engine::Image* childImage() const;
-    engine::MeshRenderer* meshRenderer() const;
-    // The icon's local position: a UI icon's anchored position (z from its transform), else its
-    // transform's local position.
-    engine::Vec3 localPosition() const;
-    void setLocalPosition(engine::Vec3 p);
-    float iconWidth() const;
 
+    const PromoIconKind* kind_ = nullptr;  // from the object's components, when it starts
     engine::RoutineHandle nextLoad_;
 };

@@ -2,8 +2,8 @@
 // the view and the house-ad behaviour, with a tap area over it; the close button sits on the
 // canvas, so it stays usable when the GIF object hides itself.
 #include "assets/scenes/game_scenes.h"
+#include "assets/scenes/house_ad_overlay.h"
 #include "engine/core/scene.h"
-#include "engine/ui/lies_over.h"
 #include "engine/ui/ui_builders.h"
 #include "promo/gif_image_view.h"
 #include "promo/muni_gif.h"
@@ -11,21 +11,8 @@
 using namespace engine;
 using namespace engine::ui;
 
-namespace {
-
-// Like the full-screen house ad: above the game's UI and the "ad loading" overlay (30000), below
-// the networks' own full-screen ads (31000), which therefore still cover it.
-constexpr int kGifAdSortingOrder = 30500;
-
-}  // namespace
-
 void buildGifOverlayScene(Scene& scene) {
-    Canvas* canvas = makeCanvas(scene, "GifAdCanvas", kGifAdSortingOrder);
-    // Takes every tap around the card, so the screen underneath is not played.
-    // Over whatever scene is under it; its own parts lie on the backdrop.
-    makePanel(canvas, "Backdrop", Layout::fill(), Color{0, 0, 0, 0.85f});
-    canvas->object().addComponent<LiesOver>();
-    canvas->object().addComponent<LiesOver>(std::vector<std::string>{"Backdrop"});
+    Canvas* canvas = makeHouseAdOverlay(scene, "GifAdCanvas");
 
     // A store-style card: the "Ad" mark and the app's name above its GIF, an install button below.
     Image* card = makePanel(canvas, "AdCard", Layout::centered(0, 0, 900, 660), Color{0.12f, 0.13f, 0.17f, 1});

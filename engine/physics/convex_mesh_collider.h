@@ -1,21 +1,12 @@
 #pragma once
 // The convex hull of a mesh's vertices; usable on dynamic bodies.
-#include <memory>
-
-#include "engine/physics/collider.h"
+#include "engine/physics/mesh_shape_collider.h"
 
 namespace engine {
 
-class ConvexMeshCollider : public Collider {
+class ConvexMeshCollider : public MeshShapeCollider<ShapeDesc::Kind::ConvexMesh> {
 public:
-    ConvexMeshCollider() = default;
-    explicit ConvexMeshCollider(std::shared_ptr<const Mesh> mesh) : mesh_(std::move(mesh)) {}
-    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-    void setMesh(std::shared_ptr<const Mesh> mesh);
-    ShapeDesc describe() const override;
-
-private:
-    std::shared_ptr<const Mesh> mesh_;
+    using MeshShapeCollider::MeshShapeCollider;
 };
 
 }  // namespace engine

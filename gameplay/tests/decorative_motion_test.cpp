@@ -3,10 +3,8 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "gameplay/decoration/horizontal_rotation.h"
-#include "gameplay/decoration/object_rotation.h"
-#include "gameplay/decoration/rotator.h"
-#include "gameplay/decoration/vertical_rotation.h"
+#include "gameplay/decoration/spinner.h"
+#include "gameplay/decoration/swinger.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

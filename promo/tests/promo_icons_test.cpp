@@ -282,6 +282,36 @@ TEST_F(PromoIconTest, IconsRotateInRealTimeAndATapDuringTheSlideStillOpensTheOut
     EXPECT_EQ(requests(apps[0]) + requests(apps[1]), 0) << "cached pictures need no network";
 }
 
+// A 3D icon slides by its transform, as far as its scale is wide, and keeps its own picture.
+TEST_F(PromoIconTest, A3DIconSlidesAlongItsTransform) {
+    setFrameSeconds(0.05);
+    bootOn(Platform::Android);
+    cache("com.rampriders.dune", 100);
+    cache("com.rampriders.monster", 220);
+    MarqelAds::arlist = {iconUrl("com.rampriders.dune"), iconUrl("com.rampriders.monster")};
+    engine::SceneObject* quad = engine::SceneObject::create("QuadIcon");
+    quad->transform().setLocalPosition({3, 1, 2});
+    quad->transform().setLocalScale({2, 2, 1});
+    engine::SceneObject::create("NextQuad", quad);
+    auto* renderer = quad->addComponent<engine::MeshRenderer>();
+    auto* icon = quad->addComponent<MiniADdIcon_script>();
+    icon->switchadicon = true;
+    icon->speed = 2;  // 5 units: 2.5 s
+    float leftmost = 3;
+    for (int i = 0; i < 100 && !icon->checktransition; ++i) step(1);
+    ASSERT_TRUE(icon->checktransition);
+    while (icon->checktransition) {
+        step(1);
+        const engine::Vec3 p = quad->transform().localPosition();
+        EXPECT_EQ(p.y, 1.0f);
+        EXPECT_EQ(p.z, 2.0f);
+        leftmost = std::min(leftmost, p.x);
+    }
+    EXPECT_LE(leftmost, -1.9f) << "slides to minus its width";
+    EXPECT_EQ(quad->transform().localPosition().x, 3.0f) << "snaps back";
+    ASSERT_TRUE(renderer->material && renderer->material->texture);
+}
+
 TEST_F(PromoIconTest, ASinglePromotedAppSlidesToItself) {
     setFrameSeconds(0.05);
     bootOn(Platform::Android);

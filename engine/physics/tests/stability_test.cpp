@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/io/log.h"
+#include "engine/physics/convex_mesh_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh.h"
 #include "physics_fixture.h"
@@ -77,6 +79,40 @@ TEST_F(PhysicsTest, SmallFastSphereRidesUpARampInsteadOfThroughIt) {
         deflected = deflected || s->getComponent<Rigidbody>()->velocity().y > 1;
     }
     EXPECT_TRUE(deflected);
+}
+
+// A cube mesh dropped on the ground: as a convex hull it lands and rests on its face; as a
+// triangle mesh a dynamic body cannot use it, so it is left out with an error and the body falls.
+TEST_F(PhysicsTest, DynamicMeshCollidersLandAsHullsAndSkipTriangles) {
+    struct Case {
+        const char* name;
+        bool convex;
+        bool landed;
+    } cases[] = {{"convex hull", true, true}, {"triangle mesh", false, false}};
+    for (const Case& c : cases) {
+        Log::clearCaptured();
+        SceneObject* g = ground();
+        SceneObject* o = SceneObject::create("Crate");
+        o->transform().setPosition({0, 2, 0});
+        if (c.convex)
+            o->addComponent<ConvexMeshCollider>(Mesh::box());
+        else
+            o->addComponent<MeshCollider>(Mesh::box());
+        o->addComponent<Rigidbody>();
+        step(100);
+        const float y = o->transform().position().y;
+        const bool skipped = std::any_of(Log::captured().begin(), Log::captured().end(), [](const LogEntry& e) {
+            return e.message.find("is a triangle mesh on a dynamic body") != std::string::npos;
+        });
+        EXPECT_EQ(skipped, !c.landed) << c.name;
+        if (c.landed)
+            EXPECT_NEAR(y, 0.5f, 0.02f) << c.name;
+        else
+            EXPECT_LT(y, -1.0f) << c.name;
+        SceneObject::destroy(o);
+        SceneObject::destroy(g);
+        step();
+    }
 }
 
 TEST_F(PhysicsTest, BadInputIsLoggedNotFatal) {
