@@ -108,12 +108,12 @@ void SceneRenderer::render(int width, int height, const MotionSmoother& motion) 
     submit(width, height);
 }
 
-void SceneRenderer::submit(int width, int height) {
+void SceneRenderer::submit(int width, int height, const PixelRect* clip) {
     drawCalls_ = 0;
-    for (Camera* camera : Camera::allByDepth()) drawCamera(*camera, width, height);
+    for (Camera* camera : Camera::allByDepth()) drawCamera(*camera, width, height, clip);
 }
 
-void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
+void SceneRenderer::drawCamera(Camera& camera, int width, int height, const PixelRect* clip) {
     const gl::Api& g = gl::api();
     const Rect& v = camera.viewport;
     auto px = [](float f, int size) { return static_cast<GLint>(std::lround(f * static_cast<float>(size))); };
@@ -121,7 +121,16 @@ void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
     if (w <= 0 || h <= 0) return;
     g.Viewport(x, y, w, h);
     g.Enable(GL_SCISSOR_TEST);
-    g.Scissor(x, y, w, h);
+    // GL's scissor has y up.
+    const GLint cx = clip ? clip->x : 0, cy = clip ? height - clip->y - clip->height : 0;
+    const GLint cw = clip ? clip->width : width, ch = clip ? clip->height : height;
+    const GLint sx = std::max(x, cx), sy = std::max(y, cy);
+    const GLint sw = std::min(x + w, cx + cw) - sx, sh = std::min(y + h, cy + ch) - sy;
+    if (sw <= 0 || sh <= 0) {
+        g.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    g.Scissor(sx, sy, sw, sh);
     g.DepthMask(GL_TRUE);
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     switch (camera.clear) {
@@ -136,7 +145,8 @@ void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
         case CameraClear::DepthOnly: g.Clear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
-    g.Disable(GL_SCISSOR_TEST);
+    if (clip) g.Scissor(cx, cy, cw, ch);
+    else g.Disable(GL_SCISSOR_TEST);
 
     meshShader_.use();
     Mat4 viewProjection = camera.projection(aspect) * camera.worldToCamera();
@@ -171,6 +181,7 @@ void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
     g.DepthMask(GL_TRUE);
     g.Disable(GL_CULL_FACE);
     g.Disable(GL_DEPTH_TEST);
+    g.Disable(GL_SCISSOR_TEST);
     g.BindVertexArray(0);
 }
 

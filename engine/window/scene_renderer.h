@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/window/damage_region.h"
 #include "engine/window/mesh_cache.h"
 #include "engine/window/shader_program.h"
 #include "engine/window/texture_cache.h"
@@ -29,7 +30,8 @@ public:
     void render(int width, int height, const MotionSmoother& motion);
     // The two halves of render(): batching and the instance upload, then the draw calls.
     void prepare(const MotionSmoother& motion);
-    void submit(int width, int height);
+    // With `clip` (pixels, y down) nothing outside it is touched.
+    void submit(int width, int height, const PixelRect* clip = nullptr);
     // Adds what submit() would draw, after prepare(), to `signature`: cameras, light, fog and
     // sky, every batch with its material and mesh revision, every instance matrix.
     void sign(FrameSignature& signature) const;
@@ -50,7 +52,7 @@ private:
         std::size_t first, count;  // range in the instance matrices
         bool transparent;
     };
-    void drawCamera(Camera& camera, int width, int height);
+    void drawCamera(Camera& camera, int width, int height, const PixelRect* clip);
     void drawSky(Camera& camera, float aspect);
     void drawBatches(bool transparent);
 
