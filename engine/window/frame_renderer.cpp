@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 // Scissored passes over the UI batch a frame may take; more changed places are merged.
 constexpr int kMaxDamageRects = 8;
+constexpr int kMaxSceneDamageRects = 4;
 }  // namespace
 
 FrameRenderer::FrameRenderer() : scene_(textures_), ui_(textures_, fonts_) {}
@@ -57,12 +58,14 @@ void FrameRenderer::render(int width, int height) {
     const bool kept = byCopy_ ? backHoldsShown_ && width == shownWidth_ && height == shownHeight_ : target_.holds(width, height);
     damage_.reset(width, height);
     // The atlas starting over puts other glyphs under old texture coordinates.
-    if (redrawRequested_ || sceneChanged || fonts_.generation() != shownFontGeneration_ || (!byCopy_ && !kept))
+    const bool resized = width != shownWidth_ || height != shownHeight_;
+    if (redrawRequested_ || resized || fonts_.generation() != shownFontGeneration_ || (!byCopy_ && !kept) ||
+        (sceneChanged && !(sceneShown && sceneWasShown_ && scene_.addDamage(damage_, width, height))))
         damage_.addWhole();
     else
         ui_.batch().addDamage(damage_, textures_.uploadedThisFrame());
-    // The 3D view is drawn once per rectangle: where it shows, one rectangle holds every change.
-    damage_.finish(sceneShown ? 1 : kMaxDamageRects);
+    // The 3D view is drawn once per rectangle, its vertices shaded each time: fewer of them there.
+    damage_.finish(sceneShown ? kMaxSceneDamageRects : kMaxDamageRects);
     lastSceneSignature_.swap(sceneSignature_);
     lastUiSignature_.swap(uiSignature_);
     redrawRequested_ = false;
@@ -81,6 +84,8 @@ void FrameRenderer::render(int width, int height) {
     pixelsDrawn_ = drawWhole ? static_cast<long>(width) * height : damage_.pixels();
     shownFontGeneration_ = fonts_.generation();
     ui_.batch().keepAsShown();
+    if (sceneShown) scene_.keepAsShown();
+    sceneWasShown_ = sceneShown;
     if (!byCopy_) target_.bind(width, height);
     const gl::Api& g = gl::api();
     g.Viewport(0, 0, width, height);
@@ -99,8 +104,16 @@ void FrameRenderer::render(int width, int height) {
         }
         g.Disable(GL_SCISSOR_TEST);
     }
-    if (sceneShown) scene_.submit(width, height, clips.empty() ? nullptr : &clips.front());
-    drawCalls_ = (sceneShown ? scene_.drawCalls() : 0) + ui_.flush(clips);
+    int sceneCalls = 0;
+    if (sceneShown && clips.empty()) {
+        scene_.submit(width, height);
+        sceneCalls = scene_.drawCalls();
+    }
+    for (const PixelRect& c : sceneShown ? clips : std::span<const PixelRect>{}) {  // then the UI over all of them
+        scene_.submit(width, height, &c);
+        sceneCalls += scene_.drawCalls();
+    }
+    drawCalls_ = sceneCalls + ui_.flush(clips);
     if (!byCopy_) target_.present();
 }
 

@@ -67,6 +67,7 @@ private:
     long pixelsDrawn_ = 0;
     bool byCopy_ = false;
     bool backHoldsShown_ = false;  // by copy: the back buffer holds the frame on show
+    bool sceneWasShown_ = false;
     int shownWidth_ = 0, shownHeight_ = 0;
 };
 

@@ -331,13 +331,17 @@ TEST_F(WindowTest, ChangedWidgetsRedrawOnlyTheirPlaceAndShowTheWholeFrame) {
     ASSERT_TRUE(player_.open(options_));
     FrameRenderer& r = *player_.renderer();
     Texture shown;
+    long shownPixelsDrawn = 0;
     Engine::hooks().render.push_back([&] {  // after the player's own: the frame before it is shown
-        if (r.drewFrame()) shown = Screenshot::capture(1280, 720);
+        if (!r.drewFrame()) return;
+        shown = Screenshot::capture(1280, 720);
+        shownPixelsDrawn = r.pixelsDrawn();
     });
     RectTransform* badge = scene_.badge->getComponent<RectTransform>();
     struct Change {
         const char* what;
         std::function<void()> make;
+        bool inTheView = false;  // hidden by the cover
     };
     const Change changes[] = {
         {"badge moved clear of its old place, by no whole pixel", [&] {
@@ -345,6 +349,11 @@ TEST_F(WindowTest, ChangedWidgetsRedrawOnlyTheirPlaceAndShowTheWholeFrame) {
              badge->anchoredPosition.y = badge->anchoredPosition.y < -100 ? -20.0f : -170.0f;
          }},
         {"title of another length", [&] { scene_.label->text = scene_.label->text.size() > 8 ? "Track" : "Stunt Test Track"; }},
+        {"a box moved clear of its old place in the 3D view", [&] {
+             Transform& box = SceneObject::find("Red")->transform();
+             box.rotate({0, 4.0f, 0});
+             box.translate({0, box.position().y > 1.5f ? -1.2f : 1.2f, 0});
+         }, true},
     };
     for (const bool byCopy : {true, false}) {
         if (byCopy && !player_.window()->canShowParts()) {
@@ -355,20 +364,24 @@ TEST_F(WindowTest, ChangedWidgetsRedrawOnlyTheirPlaceAndShowTheWholeFrame) {
         for (const bool covered : {false, true}) {
             cover->object().setActive(covered);
             for (const Change& change : changes) {
+                if (covered && change.inTheView) continue;
                 const std::string what = std::string(change.what) + (covered ? ", covered" : "") + (byCopy ? ", by copy" : ", offscreen");
                 // Twice: the first after a whole frame may draw whole (a swapped back buffer).
+                // A moved object is drawn on its way over a few frames: until it is settled.
                 for (int time = 0; time < 2; ++time) {
                     runUntil(Time::time() + 0.1);
                     change.make();
                     ASSERT_TRUE(player_.step());
                     ASSERT_TRUE(r.drewFrame());
+                    EXPECT_EQ(r.rectsToShow().empty(), !byCopy) << what;
+                    for (int frame = 0; frame < 30 && r.drewFrame(); ++frame) ASSERT_TRUE(player_.step());
+                    ASSERT_FALSE(r.drewFrame()) << what;
                 }
-                EXPECT_LT(r.pixelsDrawn(), 1280L * 720 / 10) << what;
-                EXPECT_EQ(r.rectsToShow().empty(), !byCopy) << what;
+                EXPECT_LT(shownPixelsDrawn, 1280L * 720 / 10) << what;
                 const Texture partial = shown;
                 r.requestRedraw();
                 ASSERT_TRUE(player_.step());
-                ASSERT_EQ(r.pixelsDrawn(), 1280L * 720);
+                ASSERT_EQ(shownPixelsDrawn, 1280L * 720);
                 ASSERT_EQ(partial.pixels().size(), shown.pixels().size());
                 std::size_t differing = 0;
                 for (std::size_t i = 0; i < shown.pixels().size(); ++i) differing += partial.pixels()[i] != shown.pixels()[i];
