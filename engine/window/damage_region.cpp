@@ -63,8 +63,13 @@ void DamageRegion::insert(PixelRect r) {
     rects_.push_back(r);
 }
 
-void DamageRegion::finish(int maxRects) {
+void DamageRegion::finish(int maxRects, long uniteUpTo) {
     if (whole_) return;
+    if (rects_.size() > 1) {
+        PixelRect box = rects_.front();
+        for (const PixelRect& r : rects_) box = unite(box, r);
+        if (box.area() <= uniteUpTo) rects_.assign(1, box);
+    }
     while (static_cast<int>(rects_.size()) > std::max(1, maxRects)) {
         // Merge the pair whose union adds the least area drawn for nothing.
         std::size_t bestA = 0, bestB = 1;

@@ -19,9 +19,10 @@ public:
     void addWhole() { whole_ = true; }
     // An area in pixels, y down; what lies outside the screen is dropped.
     void add(float x0, float y0, float x1, float y1);
-    // Merges down to at most `maxRects` rectangles; the whole screen once they would cover more
-    // than half of it (one pass over everything is then cheaper than several).
-    void finish(int maxRects);
+    // Merges down to at most `maxRects` rectangles, and into one when the box around them all
+    // covers at most `uniteUpTo` pixels; the whole screen once they would cover more than half of
+    // it (one pass over everything is then cheaper than several).
+    void finish(int maxRects, long uniteUpTo = 0);
     bool whole() const { return whole_; }
     bool empty() const { return !whole_ && rects_.empty(); }
     const std::vector<PixelRect>& rects() const { return rects_; }

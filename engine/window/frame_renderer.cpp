@@ -64,8 +64,10 @@ void FrameRenderer::render(int width, int height) {
         damage_.addWhole();
     else
         ui_.batch().addDamage(damage_, textures_.uploadedThisFrame());
-    // The 3D view is drawn once per rectangle, its vertices shaded each time: fewer of them there.
-    damage_.finish(sceneShown ? kMaxSceneDamageRects : kMaxDamageRects);
+    // The 3D view is drawn once per rectangle, all its vertices shaded each time: there a few
+    // more pixels cost less than another pass.
+    if (sceneShown) damage_.finish(kMaxSceneDamageRects, static_cast<long>(width) * height / 8);
+    else damage_.finish(kMaxDamageRects);
     lastSceneSignature_.swap(sceneSignature_);
     lastUiSignature_.swap(uiSignature_);
     redrawRequested_ = false;

@@ -23,27 +23,30 @@ TEST(DamageRegionTest, AreasBecomeDisjointPixelRectanglesOrTheWholeScreen) {
         const char* what;
         std::vector<Area> areas;
         int maxRects;
+        long uniteUpTo;
         bool whole;
         std::vector<PixelRect> rects;
     };
     const Case cases[] = {
-        {"grown to the pixels touched, plus one", {{10.5f, 20.2f, 30.0f, 40.7f}}, 8, false, {{9, 19, 22, 23}}},
-        {"cut to the screen", {{-50, -50, 5, 5}, {190, 90, 300, 300}}, 8, false, {{0, 0, 6, 6}, {189, 89, 11, 11}}},
-        {"off the screen: nothing", {{-50, -50, -20, -20}}, 8, false, {}},
-        {"a caption inside its button: one", {{10, 10, 60, 30}, {20, 15, 40, 25}}, 8, false, {{9, 9, 52, 22}}},
-        {"close neighbours: one", {{10, 10, 20, 20}, {24, 10, 34, 20}}, 8, false, {{9, 9, 26, 12}}},
-        {"apart: two", {{10, 10, 20, 20}, {100, 10, 110, 20}}, 8, false, {{9, 9, 12, 12}, {99, 9, 12, 12}}},
-        {"a chain merged as it grows", {{10, 10, 20, 20}, {50, 10, 60, 20}, {18, 10, 52, 20}}, 8, false, {{9, 9, 52, 12}}},
-        {"more than allowed: the nearest merged", {{10, 10, 20, 20}, {40, 10, 50, 20}, {150, 80, 160, 90}}, 2, false,
+        {"grown to the pixels touched, plus one", {{10.5f, 20.2f, 30.0f, 40.7f}}, 8, 0, false, {{9, 19, 22, 23}}},
+        {"cut to the screen", {{-50, -50, 5, 5}, {190, 90, 300, 300}}, 8, 0, false, {{0, 0, 6, 6}, {189, 89, 11, 11}}},
+        {"off the screen: nothing", {{-50, -50, -20, -20}}, 8, 0, false, {}},
+        {"a caption inside its button: one", {{10, 10, 60, 30}, {20, 15, 40, 25}}, 8, 0, false, {{9, 9, 52, 22}}},
+        {"close neighbours: one", {{10, 10, 20, 20}, {24, 10, 34, 20}}, 8, 0, false, {{9, 9, 26, 12}}},
+        {"apart: two", {{10, 10, 20, 20}, {100, 10, 110, 20}}, 8, 0, false, {{9, 9, 12, 12}, {99, 9, 12, 12}}},
+        {"a chain merged as it grows", {{10, 10, 20, 20}, {50, 10, 60, 20}, {18, 10, 52, 20}}, 8, 0, false, {{9, 9, 52, 12}}},
+        {"more than allowed: the nearest merged", {{10, 10, 20, 20}, {40, 10, 50, 20}, {150, 80, 160, 90}}, 2, 0, false,
          {{150 - 1, 79, 12, 12}, {9, 9, 42, 12}}},
-        {"past half the screen: whole", {{0, 0, 150, 80}}, 8, true, {}},
-        {"an area of no known place: whole", {{nan, 0, 10, 10}}, 8, true, {}},
+        {"apart, but their box small enough: one", {{10, 10, 20, 20}, {100, 10, 110, 20}}, 8, 1500, false, {{9, 9, 102, 12}}},
+        {"apart, and their box too large: two", {{10, 10, 20, 20}, {100, 10, 110, 20}}, 8, 1000, false, {{9, 9, 12, 12}, {99, 9, 12, 12}}},
+        {"past half the screen: whole", {{0, 0, 150, 80}}, 8, 0, true, {}},
+        {"an area of no known place: whole", {{nan, 0, 10, 10}}, 8, 0, true, {}},
     };
     for (const Case& c : cases) {
         DamageRegion d;
         d.reset(200, 100);
         for (const Area& a : c.areas) d.add(a.x0, a.y0, a.x1, a.y1);
-        d.finish(c.maxRects);
+        d.finish(c.maxRects, c.uniteUpTo);
         EXPECT_EQ(d.whole(), c.whole) << c.what;
         if (c.whole) {
             EXPECT_EQ(d.pixels(), 200 * 100) << c.what;
