@@ -90,6 +90,10 @@ void GlWindow::close() {
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 void GlWindow::showParts(std::span<const PixelRect> rects) {
+    if (!frontCopy_.available()) {
+        swap();
+        return;
+    }
     int w = 0, h = 0;
     drawableSize(w, h);
     frontCopy_.copy(rects, h);
