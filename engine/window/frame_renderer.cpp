@@ -56,18 +56,7 @@ void FrameRenderer::render(int width, int height) {
         return;
     }
     const bool kept = byCopy_ ? backHoldsShown_ && width == shownWidth_ && height == shownHeight_ : target_.holds(width, height);
-    damage_.reset(width, height);
-    // The atlas starting over puts other glyphs under old texture coordinates.
-    const bool resized = width != shownWidth_ || height != shownHeight_;
-    if (redrawRequested_ || resized || fonts_.generation() != shownFontGeneration_ || (!byCopy_ && !kept) ||
-        (sceneChanged && !(sceneShown && sceneWasShown_ && scene_.addDamage(damage_, width, height))))
-        damage_.addWhole();
-    else
-        ui_.batch().addDamage(damage_, textures_.uploadedThisFrame());
-    // The 3D view is drawn once per rectangle, all its vertices shaded each time: there a few
-    // more pixels cost less than another pass.
-    if (sceneShown) damage_.finish(kMaxSceneDamageRects, static_cast<long>(width) * height / 8);
-    else damage_.finish(kMaxDamageRects);
+    findDamage(width, height, sceneShown, sceneChanged, kept);
     lastSceneSignature_.swap(sceneSignature_);
     lastUiSignature_.swap(uiSignature_);
     redrawRequested_ = false;
@@ -81,20 +70,38 @@ void FrameRenderer::render(int width, int height) {
     backHoldsShown_ = byCopy_ && !damage_.whole();
     shownWidth_ = width;
     shownHeight_ = height;
-    const bool drawWhole = damage_.whole() || !kept;
-    ++framesDrawn_;
-    pixelsDrawn_ = drawWhole ? static_cast<long>(width) * height : damage_.pixels();
     shownFontGeneration_ = fonts_.generation();
     ui_.batch().keepAsShown();
     if (sceneShown) scene_.keepAsShown();
     sceneWasShown_ = sceneShown;
+    ++framesDrawn_;
+    draw(width, height, sceneShown, damage_.whole() || !kept);
+}
+
+void FrameRenderer::findDamage(int width, int height, bool sceneShown, bool sceneChanged, bool kept) {
+    damage_.reset(width, height);
+    // The atlas starting over puts other glyphs under old texture coordinates.
+    const bool resized = width != shownWidth_ || height != shownHeight_;
+    if (redrawRequested_ || resized || fonts_.generation() != shownFontGeneration_ || (!byCopy_ && !kept) ||
+        (sceneChanged && !(sceneShown && sceneWasShown_ && scene_.addDamage(damage_, width, height))))
+        damage_.addWhole();
+    else
+        ui_.batch().addDamage(damage_, textures_.uploadedThisFrame());
+    // The 3D view is drawn once per rectangle, all its vertices shaded each time: there a few
+    // more pixels cost less than another pass.
+    if (sceneShown) damage_.finish(kMaxSceneDamageRects, static_cast<long>(width) * height / 8);
+    else damage_.finish(kMaxDamageRects);
+}
+
+void FrameRenderer::draw(int width, int height, bool sceneShown, bool whole) {
+    pixelsDrawn_ = whole ? static_cast<long>(width) * height : damage_.pixels();
     if (!byCopy_) target_.bind(width, height);
     const gl::Api& g = gl::api();
     g.Viewport(0, 0, width, height);
     g.DepthMask(GL_TRUE);
     g.ClearColor(0, 0, 0, 1);
     std::span<const PixelRect> clips;
-    if (drawWhole) {
+    if (whole) {
         g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         // The rectangles are disjoint: no pixel is blended twice.
@@ -107,13 +114,14 @@ void FrameRenderer::render(int width, int height) {
         g.Disable(GL_SCISSOR_TEST);
     }
     int sceneCalls = 0;
-    if (sceneShown && clips.empty()) {
+    if (sceneShown && whole) {
         scene_.submit(width, height);
         sceneCalls = scene_.drawCalls();
-    }
-    for (const PixelRect& c : sceneShown ? clips : std::span<const PixelRect>{}) {  // then the UI over all of them
-        scene_.submit(width, height, &c);
-        sceneCalls += scene_.drawCalls();
+    } else if (sceneShown) {  // the view in each rectangle, then the UI over all of them
+        for (const PixelRect& c : clips) {
+            scene_.submit(width, height, &c);
+            sceneCalls += scene_.drawCalls();
+        }
     }
     drawCalls_ = sceneCalls + ui_.flush(clips);
     if (!byCopy_) target_.present();

@@ -21,8 +21,8 @@ public:
     bool init();
     // Draws the frame, unless it would show exactly what the last drawn one shows (nothing on
     // screen changed or moves): then it draws nothing and drewFrame() is false, so the window
-    // keeps showing the last frame. A drawn frame redraws only the parts of the screen whose
-    // widgets changed, when the 3D view (if shown) did not: the rest is kept from the last frame.
+    // keeps showing the last frame. A drawn frame redraws only the parts of the screen that
+    // changed (widgets, objects of the 3D view); the rest is kept from the last frame.
     void render(int width, int height);
     bool drewFrame() const { return drewFrame_; }
     // The next render() draws whatever it finds (the window was uncovered, a screenshot is due).
@@ -49,6 +49,10 @@ public:
     int sceneDrawCalls() const { return scene_.drawCalls(); }
 
 private:
+    // What the frame must draw again, into damage_: `kept` says the target holds the frame on show.
+    void findDamage(int width, int height, bool sceneShown, bool sceneChanged, bool kept);
+    void draw(int width, int height, bool sceneShown, bool whole);
+
     gl::TextureCache textures_;
     FontAtlas fonts_;
     SceneRenderer scene_;
