@@ -87,7 +87,7 @@ void FrameRenderer::findDamage(int width, int height, bool sceneShown, bool scen
         damage_.addWhole();
     else
         ui_.batch().addDamage(damage_, textures_.uploadedThisFrame());
-    // The 3D view is drawn once per rectangle, all its vertices shaded each time: there a few
+    // The 3D view is drawn once per rectangle, every batch of it each time: there a few
     // more pixels cost less than another pass.
     if (sceneShown) damage_.finish(kMaxSceneDamageRects, static_cast<long>(width) * height / 8);
     else damage_.finish(kMaxDamageRects);
