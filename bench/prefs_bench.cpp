@@ -4,9 +4,10 @@
 // read. Each write benchmark reports the per-call median and 99th percentile (p50_us, p99_us),
 // since the mean of a write hides fsync outliers. Frames are 4 writes then save(), back to back
 // (/0), with 2 ms of other work between them (/2000), or 60 Hz frames (/16667). unflushed_max is
-// the most frames whose writes were not yet flushed at a frame's end (the power-cut bound: 1), and
-// save_us_p99 the 99th percentile of save() itself (the wait for the previous frame's
-// flush included).
+// the most frames whose writes were not yet flushed at a frame's end (the power-cut bound: 1),
+// save_us_p99 the 99th percentile of save() itself (the wait for the previous frame's flush
+// included), and first_p99_us the 99th percentile of each frame's first write alone (the one that
+// comes after the frame's other work, which has had the core and its caches).
 //
 // The database lives in a fresh folder under $PREFS_BENCH_DIR (default: $TMPDIR or /tmp); the label
 // names that folder's file system: on tmpfs fsync costs nothing and the write figures mean little.
@@ -99,6 +100,7 @@ void otherWork(int micros) {
 template <typename Write, typename EndFrame>
 void timedWrites(benchmark::State& state, Write write, EndFrame endFrame) {
     std::vector<double> micros;
+    std::vector<double> firsts;
     std::vector<double> waits;
     micros.reserve(100000);
     int i = 0;
@@ -108,6 +110,7 @@ void timedWrites(benchmark::State& state, Write write, EndFrame endFrame) {
         write(++i);  // a new value each time: an unchanged value is not written again
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (i % kWritesPerFrame == 1) firsts.push_back(micros.back());
         if (i % kWritesPerFrame == 0) {
             state.PauseTiming();
             const auto frameEnd = std::chrono::steady_clock::now();
@@ -119,6 +122,10 @@ void timedWrites(benchmark::State& state, Write write, EndFrame endFrame) {
         }
     }
     reportPercentiles(state, micros);
+    if (!firsts.empty()) {
+        std::sort(firsts.begin(), firsts.end());
+        state.counters["first_p99_us"] = firsts[std::min(firsts.size() - 1, firsts.size() * 99 / 100)];
+    }
     state.counters["unflushed_max"] = unflushedMax;
     if (!waits.empty()) {
         std::sort(waits.begin(), waits.end());

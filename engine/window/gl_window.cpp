@@ -70,6 +70,7 @@ bool GlWindow::open(const WindowOptions& o) {
         return false;
     }
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    if (frontCopy_.init()) Log::info("Window: a frame shows only the parts that changed (GLX_MESA_copy_sub_buffer)");
     const GLubyte* name = gl::api().GetString(GL_RENDERER);
     const GLubyte* version = gl::api().GetString(GL_VERSION);
     renderer_ = name ? reinterpret_cast<const char*>(name) : "unknown";
@@ -87,6 +88,16 @@ void GlWindow::close() {
 }
 
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::showParts(std::span<const PixelRect> rects) {
+    if (!frontCopy_.available()) {
+        swap();
+        return;
+    }
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    frontCopy_.copy(rects, h);
+}
 
 void GlWindow::toggleFullscreen() {
     fullscreen_ = !fullscreen_;

@@ -2,7 +2,10 @@
 // An SDL window with an OpenGL 3.3 core context.
 #include <SDL2/SDL.h>
 
+#include <span>
 #include <string>
+
+#include "engine/window/front_buffer_copy.h"
 
 namespace engine {
 
@@ -26,6 +29,9 @@ public:
     bool open(const WindowOptions& options);
     void close();
     void swap();
+    // Shows `rects` of the back buffer (pixels, y down) without a swap, where the driver can.
+    bool canShowParts() const { return frontCopy_.available(); }
+    void showParts(std::span<const PixelRect> rects);
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     void drawableSize(int& w, int& h) const;
@@ -39,6 +45,7 @@ private:
     bool fullscreen_ = false;
     bool ownsVideo_ = false;
     std::string renderer_;
+    FrontBufferCopy frontCopy_;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
+#include "engine/window/damage_region.h"
 #include "engine/window/frame_signature.h"
 
 namespace engine::gl {
@@ -98,7 +100,7 @@ void QuadBatch::add(GLuint texture, const Rect& s, const Rect& uv, const Color& 
     else runs_.push_back({texture, quad, 1});
 }
 
-int QuadBatch::flush(GLuint glyphAtlas) {
+int QuadBatch::flush(GLuint glyphAtlas, std::span<const PixelRect> clips) {
     if (vertices_.empty()) return 0;
     const Api& g = api();
     reserveIndices(vertices_.size() / 4);
@@ -115,10 +117,38 @@ int QuadBatch::flush(GLuint glyphAtlas) {
     g.Enable(GL_BLEND);
     g.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     int calls = 0;
-    for (const Run& run : runs_) {
+    auto draw = [&](const Run& run) {
         g.BindTexture(GL_TEXTURE_2D, run.texture == kGlyphAtlas ? glyphAtlas : run.texture);
         g.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT, offset(run.firstQuad * 6 * sizeof(std::uint32_t)));
         ++calls;
+    };
+    if (clips.empty()) {
+        for (const Run& run : runs_) draw(run);
+    } else {
+        struct Bounds {
+            float x0, y0, x1, y1;
+        };
+        std::vector<Bounds> bounds;
+        bounds.reserve(runs_.size());
+        for (const Run& run : runs_) {
+            Bounds b{vertices_[run.firstQuad * 4].x, vertices_[run.firstQuad * 4].y, b.x0, b.y0};
+            for (std::size_t v = run.firstQuad * 4; v < (run.firstQuad + run.quads) * 4; ++v) {
+                b.x0 = std::min(b.x0, vertices_[v].x), b.x1 = std::max(b.x1, vertices_[v].x);
+                b.y0 = std::min(b.y0, vertices_[v].y), b.y1 = std::max(b.y1, vertices_[v].y);
+            }
+            bounds.push_back(b);
+        }
+        g.Enable(GL_SCISSOR_TEST);
+        for (const PixelRect& c : clips) {
+            g.Scissor(c.x, height_ - c.y - c.height, c.width, c.height);
+            for (std::size_t r = 0; r < runs_.size(); ++r) {
+                const Bounds& b = bounds[r];
+                if (b.x1 >= static_cast<float>(c.x) && b.x0 <= static_cast<float>(c.x + c.width) &&
+                    b.y1 >= static_cast<float>(c.y) && b.y0 <= static_cast<float>(c.y + c.height))
+                    draw(runs_[r]);
+            }
+        }
+        g.Disable(GL_SCISSOR_TEST);
     }
     g.BindVertexArray(0);
     vertices_.clear();
@@ -142,6 +172,60 @@ void QuadBatch::sign(FrameSignature& signature) const {
         signature.add(run.texture);
         signature.add(run.quads);
     }
+}
+
+}  // namespace engine::gl
+
+namespace engine::gl {
+
+namespace {
+
+// Each quad's texture, in order.
+std::vector<GLuint> texturesPerQuad(const std::vector<QuadBatch::Run>& runs, std::size_t quads) {
+    std::vector<GLuint> out(quads, 0);
+    for (const QuadBatch::Run& run : runs) std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(run.firstQuad), run.quads, run.texture);
+    return out;
+}
+
+}  // namespace
+
+void QuadBatch::keepAsShown() {
+    shownVertices_ = vertices_;
+    shownRuns_ = runs_;
+}
+
+void QuadBatch::addDamage(DamageRegion& damage, std::span<const GLuint> reuploaded) const {
+    const std::size_t oldCount = shownVertices_.size() / 4, newCount = vertices_.size() / 4;
+    const std::vector<GLuint> oldTextures = texturesPerQuad(shownRuns_, oldCount);
+    const std::vector<GLuint> newTextures = texturesPerQuad(runs_, newCount);
+    auto same = [&](std::size_t o, std::size_t n) {
+        if (oldTextures[o] != newTextures[n]) return false;
+        if (std::find(reuploaded.begin(), reuploaded.end(), newTextures[n]) != reuploaded.end()) return false;
+        return std::memcmp(&shownVertices_[o * 4], &vertices_[n * 4], 4 * sizeof(Vertex)) == 0;
+    };
+    auto add = [&](const std::vector<Vertex>& vs, std::size_t quad) {
+        const Vertex* v = &vs[quad * 4];
+        float x0 = v[0].x, y0 = v[0].y, x1 = x0, y1 = y0;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+            y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+        }
+        damage.add(x0, y0, x1, y1);
+    };
+    if (oldCount == newCount) {
+        for (std::size_t q = 0; q < newCount; ++q)
+            if (!same(q, q)) add(shownVertices_, q), add(vertices_, q);
+        return;
+    }
+    // Quads came or went (a caption of another length): what lies between the common head and
+    // the common tail is damaged, in its old and its new place.
+    const std::size_t shorter = std::min(oldCount, newCount);
+    std::size_t head = 0;
+    while (head < shorter && same(head, head)) ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
+    for (std::size_t q = head; q < oldCount - tail; ++q) add(shownVertices_, q);
+    for (std::size_t q = head; q < newCount - tail; ++q) add(vertices_, q);
 }
 
 }  // namespace engine::gl

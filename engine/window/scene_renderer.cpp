@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
@@ -42,6 +43,7 @@ void SceneRenderer::prepare(const MotionSmoother& motion) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
     });
     instances_.clear();
+    instanceMeshes_.clear();
     batches_.clear();
     for (std::size_t i = 0; i < items_.size();) {
         std::size_t j = i;
@@ -49,7 +51,10 @@ void SceneRenderer::prepare(const MotionSmoother& motion) {
         const gl::GpuMesh* gpu = meshes_.get(first->mesh);
         std::size_t start = instances_.size();
         for (; j < items_.size() && items_[j].mesh == items_[i].mesh && items_[j].material == items_[i].material; ++j)
-            if (gpu) instances_.push_back(motion.drawMatrix(*renderers[items_[j].renderer]));
+            if (gpu) {
+                instances_.push_back(motion.drawMatrix(*renderers[items_[j].renderer]));
+                instanceMeshes_.push_back(items_[j].mesh);
+            }
         if (gpu) batches_.push_back({gpu, items_[i].material, start, j - i, items_[i].material->color.a < 0.999f});
         i = j;
     }
@@ -65,6 +70,11 @@ void SceneRenderer::prepare(const MotionSmoother& motion) {
 }
 
 void SceneRenderer::sign(FrameSignature& signature) const {
+    signSetting(signature);
+    signature.addBytes(instances_.data(), instances_.size() * sizeof(Mat4));
+}
+
+void SceneRenderer::signSetting(FrameSignature& signature) const {
     for (Camera* camera : Camera::allByDepth()) {
         signature.add(camera->fieldOfView);
         signature.add(camera->nearClip);
@@ -100,7 +110,51 @@ void SceneRenderer::sign(FrameSignature& signature) const {
         if (m.texture) signature.add(m.texture->revision());
         signature.add(b.count);
     }
-    signature.addBytes(instances_.data(), instances_.size() * sizeof(Mat4));
+}
+
+void SceneRenderer::keepAsShown() {
+    shownInstances_ = instances_;
+    shownSetting_.clear();
+    signSetting(shownSetting_);
+}
+
+bool SceneRenderer::addDamage(DamageRegion& damage, int width, int height) const {
+    if (instances_.size() != shownInstances_.size()) return false;
+    FrameSignature setting;
+    signSetting(setting);
+    if (!(setting == shownSetting_)) return false;
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+        if (std::memcmp(&instances_[i], &shownInstances_[i], sizeof(Mat4)) == 0) continue;
+        const Mesh& mesh = *instanceMeshes_[i];
+        if (!addPlace(damage, mesh, shownInstances_[i], width, height) || !addPlace(damage, mesh, instances_[i], width, height))
+            return false;
+    }
+    return true;
+}
+
+// The screen rectangle of the mesh's bounding box under `model`, seen by every camera.
+bool SceneRenderer::addPlace(DamageRegion& damage, const Mesh& mesh, const Mat4& model, int width, int height) const {
+    const Bounds b = mesh.bounds();
+    for (Camera* camera : Camera::allByDepth()) {
+        const Rect& v = camera->viewport;
+        const float aspect = camera->aspectFor(width, height);
+        const Mat4 vp = camera->projection(aspect) * camera->worldToCamera();
+        const float* m = vp.m;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 local{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
+            const Vec3 p = model.transformPoint(local);
+            const float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+            if (!(cw > 1e-4f)) return false;  // at or behind the eye: no bounded place on screen
+            const float cx = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / cw;
+            const float cy = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / cw;
+            const float px = (v.x + (cx * 0.5f + 0.5f) * v.width) * static_cast<float>(width);
+            const float py = (1 - (v.y + (cy * 0.5f + 0.5f) * v.height)) * static_cast<float>(height);
+            x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+        }
+        damage.add(x0, y0, x1, y1);
+        }
+    return true;
 }
 
 void SceneRenderer::render(int width, int height, const MotionSmoother& motion) {
@@ -108,12 +162,12 @@ void SceneRenderer::render(int width, int height, const MotionSmoother& motion) 
     submit(width, height);
 }
 
-void SceneRenderer::submit(int width, int height) {
+void SceneRenderer::submit(int width, int height, const PixelRect* clip) {
     drawCalls_ = 0;
-    for (Camera* camera : Camera::allByDepth()) drawCamera(*camera, width, height);
+    for (Camera* camera : Camera::allByDepth()) drawCamera(*camera, width, height, clip);
 }
 
-void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
+void SceneRenderer::drawCamera(Camera& camera, int width, int height, const PixelRect* clip) {
     const gl::Api& g = gl::api();
     const Rect& v = camera.viewport;
     auto px = [](float f, int size) { return static_cast<GLint>(std::lround(f * static_cast<float>(size))); };
@@ -121,7 +175,16 @@ void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
     if (w <= 0 || h <= 0) return;
     g.Viewport(x, y, w, h);
     g.Enable(GL_SCISSOR_TEST);
-    g.Scissor(x, y, w, h);
+    // GL's scissor has y up.
+    const GLint cx = clip ? clip->x : 0, cy = clip ? height - clip->y - clip->height : 0;
+    const GLint cw = clip ? clip->width : width, ch = clip ? clip->height : height;
+    const GLint sx = std::max(x, cx), sy = std::max(y, cy);
+    const GLint sw = std::min(x + w, cx + cw) - sx, sh = std::min(y + h, cy + ch) - sy;
+    if (sw <= 0 || sh <= 0) {
+        g.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    g.Scissor(sx, sy, sw, sh);
     g.DepthMask(GL_TRUE);
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     switch (camera.clear) {
@@ -136,7 +199,8 @@ void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
         case CameraClear::DepthOnly: g.Clear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
-    g.Disable(GL_SCISSOR_TEST);
+    if (clip) g.Scissor(cx, cy, cw, ch);
+    else g.Disable(GL_SCISSOR_TEST);
 
     meshShader_.use();
     Mat4 viewProjection = camera.projection(aspect) * camera.worldToCamera();
@@ -171,6 +235,7 @@ void SceneRenderer::drawCamera(Camera& camera, int width, int height) {
     g.DepthMask(GL_TRUE);
     g.Disable(GL_CULL_FACE);
     g.Disable(GL_DEPTH_TEST);
+    g.Disable(GL_SCISSOR_TEST);
     g.BindVertexArray(0);
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/window/damage_region.h"
+#include "engine/window/frame_signature.h"
 #include "engine/window/mesh_cache.h"
 #include "engine/window/shader_program.h"
 #include "engine/window/texture_cache.h"
@@ -29,10 +31,18 @@ public:
     void render(int width, int height, const MotionSmoother& motion);
     // The two halves of render(): batching and the instance upload, then the draw calls.
     void prepare(const MotionSmoother& motion);
-    void submit(int width, int height);
+    // With `clip` (pixels, y down) nothing outside it is touched.
+    void submit(int width, int height, const PixelRect* clip = nullptr);
     // Adds what submit() would draw, after prepare(), to `signature`: cameras, light, fog and
     // sky, every batch with its material and mesh revision, every instance matrix.
     void sign(FrameSignature& signature) const;
+    // After prepare(): adds to `damage` the screen area of every object drawn elsewhere than in the
+    // frame on show (its old and its new place) when nothing else changed. False when the change
+    // has no place on the screen (a camera, the light or a material changed, an object came or
+    // went, one reaches behind a camera): the whole screen must be drawn.
+    bool addDamage(DamageRegion& damage, int width, int height) const;
+    // Records the prepared frame as the one on show.
+    void keepAsShown();
     // Drops the GPU copies of meshes that no longer exist.
     void collect() { meshes_.collect(); }
     int drawCalls() const { return drawCalls_; }
@@ -50,14 +60,20 @@ private:
         std::size_t first, count;  // range in the instance matrices
         bool transparent;
     };
-    void drawCamera(Camera& camera, int width, int height);
+    void drawCamera(Camera& camera, int width, int height, const PixelRect* clip);
     void drawSky(Camera& camera, float aspect);
     void drawBatches(bool transparent);
+    // All of sign() but the instance matrices.
+    void signSetting(FrameSignature& signature) const;
+    bool addPlace(DamageRegion& damage, const Mesh& mesh, const Mat4& model, int width, int height) const;
 
     gl::TextureCache& textures_;
     gl::MeshCache meshes_;
     gl::ShaderProgram meshShader_, skyShader_;
     GLuint instanceBuffer_ = 0, emptyVao_ = 0;
+    std::vector<const Mesh*> instanceMeshes_;  // beside instances_
+    std::vector<Mat4> shownInstances_;
+    FrameSignature shownSetting_;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
     std::vector<Mat4> instances_;

@@ -52,7 +52,7 @@ GLuint TextureCache::upload(const Texture& texture, Entry& e, GLint wrap) {
     e.revision = texture.revision();
     e.width = texture.width();
     e.height = texture.height();
-    ++uploads_;
+    uploaded_.push_back(e.id);
     return e.id;
 }
 

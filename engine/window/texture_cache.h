@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/image/texture.h"
 #include "engine/window/gl_api.h"
@@ -23,8 +24,10 @@ public:
     GLuint get(const Texture& texture);
     GLuint white();
     void collect();
-    int uploadsThisFrame() const { return uploads_; }
-    void beginFrame() { uploads_ = 0; }
+    int uploadsThisFrame() const { return static_cast<int>(uploaded_.size()); }
+    // GL names whose pixels were uploaded since beginFrame().
+    const std::vector<GLuint>& uploadedThisFrame() const { return uploaded_; }
+    void beginFrame() { uploaded_.clear(); }
 
 private:
     struct Entry {
@@ -37,7 +40,7 @@ private:
     GLuint upload(const Texture& texture, Entry& entry, GLint wrap);
     std::unordered_map<const Texture*, Entry> entries_;
     GLuint white_ = 0;
-    int uploads_ = 0;
+    std::vector<GLuint> uploaded_;
 };
 
 }  // namespace engine::gl

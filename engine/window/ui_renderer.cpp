@@ -60,9 +60,9 @@ void UiRenderer::begin(int screenWidth, int screenHeight) {
     coversScreen_ = false;
 }
 
-int UiRenderer::flush() {
+int UiRenderer::flush(std::span<const PixelRect> clips) {
     if (batch_.quadCount() == 0) return 0;
-    return batch_.flush(textures_.get(fonts_.texture()));
+    return batch_.flush(textures_.get(fonts_.texture()), clips);
 }
 
 Rect UiRenderer::toPixels(const UiDrawItem& item, const Rect& canvasRect) const {

@@ -30,7 +30,8 @@ public:
     // An opaque plain fill over the whole screen was queued: what lies under it (the 3D view and
     // the quads before it, which are dropped) cannot be seen this frame.
     bool coversScreen() const { return coversScreen_; }
-    int flush();
+    // Draws the queued quads (only inside `clips` when given); returns the draw calls.
+    int flush(std::span<const PixelRect> clips = {});
     gl::QuadBatch& batch() { return batch_; }
     GLuint whiteTexture() { return textures_.white(); }
 

@@ -93,6 +93,7 @@ bool WindowedPlayer::open(const WindowOptions& options) {
         return false;
     }
     renderer_->overlay().visible = options_.showFps;
+    renderer_->showChangesByCopy(window_->canShowParts());
     input_ = std::make_unique<SdlInputBridge>();
     audio_ = std::make_unique<AudioOutput>();
     audio_->open();
@@ -163,7 +164,11 @@ bool WindowedPlayer::step() {
     renderer_->beginFrame();
     Engine::runFrame();
     takeDueScreenshots();
-    if (renderer_->drewFrame()) window_->swap();  // an unchanged frame leaves the shown one
+    if (renderer_->drewFrame()) {  // an unchanged frame leaves the shown one
+        const auto parts = renderer_->rectsToShow();
+        if (parts.empty()) window_->swap();
+        else window_->showParts(parts);
+    }
     // Without vsync (or where swaps do not wait, as under a virtual display) pace to 60 fps;
     // deterministic manual-clock runs go as fast as they can.
     if (!(manualClock_ && options_.fixedDt > 0)) {

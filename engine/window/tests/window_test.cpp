@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/files.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/ui_builders.h"
 #include "engine/window/frame_renderer.h"
 #include "engine/window/gl_window.h"
+#include "engine/window/screenshot.h"
 #include "engine/window/windowed_player.h"
 #include "test_scene.h"
 #include "tests/support/engine_fixture.h"
@@ -315,6 +318,77 @@ TEST_F(WindowTest, SubPixelWidgetMovesAreDrawnOncePerWholePixel) {
     }
     EXPECT_GE(r.framesDrawn() - before, 1);
     EXPECT_LE(r.framesDrawn() - before, 3);
+}
+
+// A change in a few widgets redraws only around them, and what the window then shows is, pixel
+// for pixel, the frame a whole redraw makes: over the 3D view and under an opaque cover, with the
+// last frame kept in the back buffer (changes shown by copy) or offscreen.
+TEST_F(WindowTest, ChangedWidgetsRedrawOnlyTheirPlaceAndShowTheWholeFrame) {
+    Canvas* canvas = scene_.badge->getComponent<RectTransform>()->canvas();
+    Image* cover = ui::makePanel(canvas, "Cover", ui::Layout::fill(), {0.1f, 0.1f, 0.2f, 1});
+    cover->object().setActive(false);
+    cover->transform().setSiblingIndex(0);
+    ASSERT_TRUE(player_.open(options_));
+    FrameRenderer& r = *player_.renderer();
+    Texture shown;
+    long shownPixelsDrawn = 0;
+    Engine::hooks().render.push_back([&] {  // after the player's own: the frame before it is shown
+        if (!r.drewFrame()) return;
+        shown = Screenshot::capture(1280, 720);
+        shownPixelsDrawn = r.pixelsDrawn();
+    });
+    RectTransform* badge = scene_.badge->getComponent<RectTransform>();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool inTheView = false;  // hidden by the cover
+    };
+    const Change changes[] = {
+        {"badge moved clear of its old place, by no whole pixel", [&] {
+             badge->anchoredPosition.x += 3.4f;
+             badge->anchoredPosition.y = badge->anchoredPosition.y < -100 ? -20.0f : -170.0f;
+         }},
+        {"title of another length", [&] { scene_.label->text = scene_.label->text.size() > 8 ? "Track" : "Stunt Test Track"; }},
+        {"a box moved clear of its old place in the 3D view", [&] {
+             Transform& box = SceneObject::find("Red")->transform();
+             box.rotate({0, 4.0f, 0});
+             box.translate({0, box.position().y > 1.5f ? -1.2f : 1.2f, 0});
+         }, true},
+    };
+    for (const bool byCopy : {true, false}) {
+        if (byCopy && !player_.window()->canShowParts()) {
+            ADD_FAILURE() << "this X server's GL shows no parts of the back buffer: only the offscreen way is tested";
+            continue;
+        }
+        r.showChangesByCopy(byCopy);
+        for (const bool covered : {false, true}) {
+            cover->object().setActive(covered);
+            for (const Change& change : changes) {
+                if (covered && change.inTheView) continue;
+                const std::string what = std::string(change.what) + (covered ? ", covered" : "") + (byCopy ? ", by copy" : ", offscreen");
+                // Twice: the first after a whole frame may draw whole (a swapped back buffer).
+                // A moved object is drawn on its way over a few frames: until it is settled.
+                for (int time = 0; time < 2; ++time) {
+                    runUntil(Time::time() + 0.1);
+                    change.make();
+                    ASSERT_TRUE(player_.step());
+                    ASSERT_TRUE(r.drewFrame());
+                    EXPECT_EQ(r.rectsToShow().empty(), !byCopy) << what;
+                    for (int frame = 0; frame < 30 && r.drewFrame(); ++frame) ASSERT_TRUE(player_.step());
+                    ASSERT_FALSE(r.drewFrame()) << what;
+                }
+                EXPECT_LT(shownPixelsDrawn, 1280L * 720 / 10) << what;
+                const Texture partial = shown;
+                r.requestRedraw();
+                ASSERT_TRUE(player_.step());
+                ASSERT_EQ(shownPixelsDrawn, 1280L * 720);
+                ASSERT_EQ(partial.pixels().size(), shown.pixels().size());
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < shown.pixels().size(); ++i) differing += partial.pixels()[i] != shown.pixels()[i];
+                EXPECT_EQ(differing, 0u) << what;
+            }
+        }
+    }
 }
 
 // When the display does not answer, SDL falls back to a driver that shows nothing, where every
