@@ -187,32 +187,20 @@ void AdsMainManagerController::roundRobinInterstitial(bool exitRotation) {
     AdTimeline::countersAfter(counters());
 }
 
-void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
-    const AdTimeline::Walk walk("SELECTION interstitial", "SELECTION", AdTimeline::Expect::FullScreen);
+// The three in-game moments: held back by the pacing, else the rotation or the moment's order list.
+void AdsMainManagerController::inGameInterstitial(AdType type) {
+    const char* name = adTypeName(type);
+    const AdTimeline::Walk walk((std::string(name) + " interstitial").c_str(), name, AdTimeline::Expect::FullScreen);
     guarded([&] {
         if (paced()) return;
-        if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
-        else orderedInterstitial(static_cast<int>(AdType::SELECTION), true);
+        if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(type == AdType::EXIT);
+        else orderedInterstitial(static_cast<int>(type), true);
     });
 }
 
-void AdsMainManagerController::Load_Instertitial_GP_Ad() {
-    const AdTimeline::Walk walk("GP interstitial", "GP", AdTimeline::Expect::FullScreen);
-    guarded([&] {
-        if (paced()) return;
-        if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(false);
-        else orderedInterstitial(static_cast<int>(AdType::GP), true);
-    });
-}
-
-void AdsMainManagerController::Load_Instertitial() {
-    const AdTimeline::Walk walk("EXIT interstitial", "EXIT", AdTimeline::Expect::FullScreen);
-    guarded([&] {
-        if (paced()) return;
-        if (MarqelAds::Ad_RoundRobin) roundRobinInterstitial(true);
-        else orderedInterstitial(static_cast<int>(AdType::EXIT), true);
-    });
-}
+void AdsMainManagerController::Load_Instertitial_Selection_Ad() { inGameInterstitial(AdType::SELECTION); }
+void AdsMainManagerController::Load_Instertitial_GP_Ad() { inGameInterstitial(AdType::GP); }
+void AdsMainManagerController::Load_Instertitial() { inGameInterstitial(AdType::EXIT); }
 
 bool AdsMainManagerController::splashNetworkReady() {
     bool ready = false;

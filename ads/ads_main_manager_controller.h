@@ -85,6 +85,7 @@ private:
     // Offers the ad to each network of list `mp_id` in order; true at the first that shows.
     bool walkList(int mp_id, bool (AdsMainManagerController::*dispatch)(const std::string& name));
     void orderedInterstitial(int mp_id, bool houseAdAtEnd);
+    void inGameInterstitial(AdType type);
     void roundRobinInterstitial(bool exitRotation);
     bool show_BannerNetwork(const std::string& name);
     bool show_VideoNetwork(const std::string& name);
