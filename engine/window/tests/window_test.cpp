@@ -404,6 +404,9 @@ TEST_F(WindowTest, VideoDriversThatShowNothingAreNoDisplay) {
     }
     EXPECT_TRUE(Log::contains("Window: no display answered (SDL offered only its 'offscreen' driver, which shows nothing)"));
     EXPECT_TRUE(hasDisplay(0));
+    // The probes may have been the virtual display's last clients, so it may be resetting: the
+    // window waits for it as the game does.
+    options_.displayWaitSeconds = 5;
     EXPECT_TRUE(player_.open(options_));
 }
 
