@@ -28,7 +28,7 @@ using K = CourseElementKind;
 namespace {
 
 constexpr float kGroundMargin = 150.0f;
-constexpr float kRailHeight = 0.7f;
+constexpr float kRailHeight = 1.0f;  // above a car's nose, so a nose that meets the rail cannot climb it
 constexpr float kSpawnClearance = 1.0f;  // m above the road of a checkpoint's marker
 constexpr float kTightBendDegreesPerMetre = 1.0f;  // a bend turning faster gets its racing line
 constexpr float kRailWidth = 0.3f;
@@ -228,8 +228,8 @@ void CourseBuilder::buildCurve(const CourseElement& e) {
         auto rail = CourseMeshes::arcSlab(radius, angle, std::min(inner, outer), std::max(inner, outer),
                                           -kRoadThickness, kRailHeight);
         SceneObject* r = SceneObject::create(side < 0 ? "LeftRail" : "RightRail", curve);
-        r->addComponent<engine::MeshCollider>(rail);
         r->addComponent<engine::MeshRenderer>(rail, palette_->rail);
+        addRailColliders(*r, radius, angle, inner, side);
     }
     // What the bend is like, told early: chevrons before and round its outside, and on a tight
     // one the line to drive.
@@ -240,6 +240,33 @@ void CourseBuilder::buildCurve(const CourseElement& e) {
     if (std::fabs(angle) / radius >= kTightBendDegreesPerMetre)
         SceneObject::create("RacingLine", curve)
             ->addComponent<engine::MeshRenderer>(CourseMeshes::racingLine(radius, angle, width), palette_->racingLine);
+}
+
+void CourseBuilder::addRailColliders(SceneObject& rail, float radius, float angle, float faceOffset, float side) {
+    // A bend's rail collides as one box per drawn piece, flat and upright on the road side, so it
+    // pushes a car straight back across the road and never up. On the outside of the bend each
+    // box runs on past its neighbour's start, its end hidden behind the neighbour's face, so a car
+    // sliding along meets no edge to catch on. They are slippery: a car pressed against the rail
+    // by the bend keeps its speed.
+    constexpr float kOverlap = 1.0f;  // m
+    const bool outside = side * angle < 0;
+    const int steps = CourseMeshes::arcSteps(angle);
+    const float height = kRailHeight + kRoadThickness;
+    for (int i = 0; i < steps; ++i) {
+        const float t0 = static_cast<float>(i) / static_cast<float>(steps);
+        const float t1 = static_cast<float>(i + 1) / static_cast<float>(steps);
+        const Vec3 a = CourseMeshes::arcPoint(radius, angle, t0, faceOffset);
+        const Vec3 b = CourseMeshes::arcPoint(radius, angle, t1, faceOffset);
+        const Vec3 along = (b - a).normalized();
+        const Vec3 away = cross(Vec3::up(), along) * (engine::dot(cross(Vec3::up(), along), CourseMeshes::arcPoint(radius, angle, t0, faceOffset + side) - a) < 0 ? -1.0f : 1.0f);
+        const float before = outside && i > 0 ? kOverlap : 0.0f, after = outside && i + 1 < steps ? kOverlap : 0.0f;
+        const Vec3 middle = (a + b) * 0.5f + along * ((after - before) * 0.5f);
+        SceneObject* piece = SceneObject::create("Segment " + std::to_string(i + 1), &rail);
+        piece->transform().setLocalPosition(middle + away * (kRailWidth / 2) + Vec3{0, kRailHeight - height / 2, 0});
+        piece->transform().setLocalRotation(Quat::lookRotation(along));
+        auto* box = piece->addComponent<engine::BoxCollider>(Vec3{kRailWidth, height, distance(a, b) + before + after});
+        box->setMaterial(engine::PhysicsMaterial{0, 0, 0});
+    }
 }
 
 void CourseBuilder::buildProfiled(const CourseElement& e) {

@@ -121,7 +121,7 @@ TEST_F(CourseBuilderTest, BuildsTriggersAndCallsEachHook) {
     ASSERT_NE(moving, nullptr);
     EXPECT_TRUE(moving->isKinematic());
     EXPECT_NE(root->findChild("Kicker 2")->getComponent<engine::MeshCollider>(), nullptr);
-    EXPECT_NE(root->findChild("Curve 4/LeftRail")->getComponent<engine::MeshCollider>(), nullptr);
+    EXPECT_NE(root->findChild("Curve 4/LeftRail/Segment 1")->getComponent<engine::BoxCollider>(), nullptr);
     ASSERT_NE(builder.spawnPoint(), nullptr);
     EXPECT_EQ(builder.spawnPoint()->transform().position(), (Vec3{0, 1, 5}));
 
