@@ -255,7 +255,10 @@ def career(level):
             t.decor("spinner" if dec % 2 else "swinger")
             if level >= 5 and dec == 2:
                 t.nitro()
-            t.straight(20)
+                # Room to brake from the nitro's speed before the next bend.
+                t.straight(60, 14)
+            else:
+                t.straight(20)
     while coins_left > 0:
         t.straight(40, coins=1)
         coins_left -= 1

@@ -265,7 +265,7 @@ void CourseBuilder::addRailColliders(SceneObject& rail, float radius, float angl
         piece->transform().setLocalPosition(middle + away * (kRailWidth / 2) + Vec3{0, kRailHeight - height / 2, 0});
         piece->transform().setLocalRotation(Quat::lookRotation(along));
         auto* box = piece->addComponent<engine::BoxCollider>(Vec3{kRailWidth, height, distance(a, b) + before + after});
-        box->setMaterial(engine::PhysicsMaterial{0, 0, 0});
+        box->setMaterial(engine::PhysicsMaterial{0.3f, 0, 0});
     }
 }
 
