@@ -45,17 +45,17 @@ void markAsCar(SceneObject& o) {
 }
 
 // The lower body: the tuning's box (length, height, width; the car runs along z with x across it)
-// with the underside of its overhangs cut away from the axles up to half its height, so a nose
-// or tail running into the foot of a ramp or along a rail's lower edge rides over it instead of
-// digging in.
+// with its underside cut away from inside the wheel base up to half its height at the ends, so a
+// nose or tail meeting the rising face of a ramp, with the springs squeezed flat, rides up it
+// instead of digging in.
 std::shared_ptr<engine::Mesh> lowerBody(const VehicleTuning& tuning) {
     const Vec3 b = tuning.body;
     const float w = b.z / 2, h = b.y / 2, l = b.x / 2;
-    const float axle = std::min(l, tuning.wheelBaseOrDefault() / 2);
+    const float flat = std::min(l, tuning.wheelBaseOrDefault() / 2) * 0.6f;  // the flat part's half length
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "LowerBody";
     for (float x : {-w, w})
-        for (Vec3 p : {Vec3{0, h, l}, Vec3{0, h, -l}, Vec3{0, 0, l}, Vec3{0, 0, -l}, Vec3{0, -h, axle}, Vec3{0, -h, -axle}})
+        for (Vec3 p : {Vec3{0, h, l}, Vec3{0, h, -l}, Vec3{0, 0, l}, Vec3{0, 0, -l}, Vec3{0, -h, flat}, Vec3{0, -h, -flat}})
             mesh->positions.push_back({x, p.y, p.z});
     return mesh;
 }
