@@ -396,7 +396,8 @@ void CourseBuilder::buildZone(const CourseElement& e) {
     const Vec3 size{e.number(3), e.number(4), e.number(5)};
     const int number = ++zones_;
     const char* base = e.kind == K::SlowMotion ? "SlowMotion" : e.kind == K::Release ? "Release" : "CameraZone";
-    SceneObject* zone = place(std::string(base) + " " + std::to_string(number), e.position());
+    const Quat turn = e.kind == K::CameraZone ? Quat{} : yawPitchRoll(e.number(6));
+    SceneObject* zone = place(std::string(base) + " " + std::to_string(number), e.position(), turn);
     addTrigger(*zone, size);
     if (e.kind == K::CameraZone) {
         if (hooks_.onCameraZone) hooks_.onCameraZone(*zone, e.number(6), e.number(7));
