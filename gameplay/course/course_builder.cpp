@@ -8,6 +8,7 @@
 
 #include "engine/io/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/convex_mesh_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -243,29 +244,49 @@ void CourseBuilder::buildCurve(const CourseElement& e) {
 }
 
 void CourseBuilder::addRailColliders(SceneObject& rail, float radius, float angle, float faceOffset, float side) {
-    // A bend's rail collides as one box per drawn piece, flat and upright on the road side, so it
-    // pushes a car straight back across the road and never up. On the outside of the bend each
-    // box runs on past its neighbour's start, its end hidden behind the neighbour's face, so a car
-    // sliding along meets no edge to catch on. They are slippery: a car pressed against the rail
-    // by the bend keeps its speed.
-    constexpr float kOverlap = 1.0f;  // m
+    // A bend's rail collides with flat upright faces where it is drawn, so it pushes a car back
+    // across the road and never up, and with no seam a car sliding along could catch on:
+    //  - on the outside of the bend, one box per drawn piece, each running on past its
+    //    neighbour's start, its end hidden behind the neighbour's face;
+    //  - on the inside, where a box running on would stand proud of the next one's face, one
+    //    convex solid per piece whose face runs on over both neighbours bending back into the
+    //    rail, so each end lies behind the neighbour's face.
+    // Nearly frictionless: a car pressed against the rail by the bend keeps most of its speed.
+    const engine::PhysicsMaterial slippery{0.3f, 0, 0};
     const bool outside = side * angle < 0;
     const int steps = CourseMeshes::arcSteps(angle);
     const float height = kRailHeight + kRoadThickness;
+    auto at = [&](int i, float offset) {
+        return CourseMeshes::arcPoint(radius, angle, static_cast<float>(i) / static_cast<float>(steps), offset);
+    };
+    if (!outside) {
+        constexpr float kTuck = 0.1f;  // m a solid's face bends back by over each neighbour
+        for (int i = 0; i < steps; ++i) {
+            auto hull = std::make_shared<Mesh>();
+            hull->name = "RailPiece";
+            for (int j = std::max(0, i - 1); j <= std::min(steps, i + 2); ++j) {
+                const float face = faceOffset + (j < i || j > i + 1 ? side * kTuck : 0.0f);
+                for (float offset : {face, faceOffset + side * kRailWidth})
+                    for (float y : {-kRoadThickness, kRailHeight}) hull->positions.push_back(at(j, offset) + Vec3{0, y, 0});
+            }
+            SceneObject* piece = SceneObject::create("Segment " + std::to_string(i + 1), &rail);
+            piece->addComponent<engine::ConvexMeshCollider>(hull)->setMaterial(slippery);
+        }
+        return;
+    }
+    constexpr float kOverlap = 1.0f;  // m
     for (int i = 0; i < steps; ++i) {
-        const float t0 = static_cast<float>(i) / static_cast<float>(steps);
-        const float t1 = static_cast<float>(i + 1) / static_cast<float>(steps);
-        const Vec3 a = CourseMeshes::arcPoint(radius, angle, t0, faceOffset);
-        const Vec3 b = CourseMeshes::arcPoint(radius, angle, t1, faceOffset);
+        const Vec3 a = at(i, faceOffset), b = at(i + 1, faceOffset);
         const Vec3 along = (b - a).normalized();
-        const Vec3 away = cross(Vec3::up(), along) * (engine::dot(cross(Vec3::up(), along), CourseMeshes::arcPoint(radius, angle, t0, faceOffset + side) - a) < 0 ? -1.0f : 1.0f);
-        const float before = outside && i > 0 ? kOverlap : 0.0f, after = outside && i + 1 < steps ? kOverlap : 0.0f;
+        Vec3 away = cross(Vec3::up(), along);
+        if (engine::dot(away, at(i, faceOffset + side) - a) < 0) away = -away;
+        const float before = i > 0 ? kOverlap : 0.0f, after = i + 1 < steps ? kOverlap : 0.0f;
         const Vec3 middle = (a + b) * 0.5f + along * ((after - before) * 0.5f);
         SceneObject* piece = SceneObject::create("Segment " + std::to_string(i + 1), &rail);
         piece->transform().setLocalPosition(middle + away * (kRailWidth / 2) + Vec3{0, kRailHeight - height / 2, 0});
         piece->transform().setLocalRotation(Quat::lookRotation(along));
-        auto* box = piece->addComponent<engine::BoxCollider>(Vec3{kRailWidth, height, distance(a, b) + before + after});
-        box->setMaterial(engine::PhysicsMaterial{0.3f, 0, 0});
+        piece->addComponent<engine::BoxCollider>(Vec3{kRailWidth, height, distance(a, b) + before + after})
+            ->setMaterial(slippery);
     }
 }
 

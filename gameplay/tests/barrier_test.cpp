@@ -1,6 +1,6 @@
 // A bend's guard rails hold a car on the road and let it slide along: a car driven into the outer
-// rail with Up held keeps going round the bend and leaves it moving forward, at any speed and
-// angle a person arrives at, on either hand.
+// or the inner rail with Up held keeps going round the bend and leaves it moving forward, at any
+// speed and angle a person arrives at, on either hand.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,11 +27,12 @@ using engine::Vec3;
 
 // Level 2's first bend: 13.6 m wide, 53 m radius, turning 70 degrees.
 constexpr float kWidth = 13.6f, kRadius = 53, kTurn = 70;
-constexpr double kLimit = 8;  // s to get round from the bend's start at 40 km/h or more
+constexpr double kLimit = 12;  // s to get round from the bend's start, scrubbing along a rail if need be
 
 struct Arrival {
     float kmh;
-    float degrees;  // towards the outer rail, from the road's direction
+    float degrees;  // towards the outer rail (negative: the inner one), from the road's direction
+    bool steerIn = false;  // the bend's key held too, pressing the car against the inner rail
 };
 
 class BarrierTest : public EngineTest, public ::testing::WithParamInterface<std::tuple<float, Arrival>> {
@@ -41,7 +42,7 @@ protected:
         setFrameSeconds(0.02);
     }
     void TearDown() override {
-        engine::Input::setKey(engine::Key::Up, false);
+        for (engine::Key k : {engine::Key::Up, engine::Key::Left, engine::Key::Right}) engine::Input::setKey(k, false);
         EngineTest::TearDown();
     }
 
@@ -55,7 +56,7 @@ protected:
         CourseBuilder().build(data);
     }
 
-    // Drives car 0 from the middle of the road near the bend's start into its outer rail, Up held
+    // Drives car 0 from the middle of the road near the bend's start into one of its rails, Up held
     // on the keyboard and no steering; true when it drives out of the bend's far end in time.
     bool slidesRound(float angle, Arrival a, std::string& where) {
         boot();
@@ -74,6 +75,8 @@ protected:
         must(car->getComponent<platform::VehicleInput>())->readKeyboard = true;
         must(car->getComponent<engine::Rigidbody>())->setVelocity(heading * (a.kmh / 3.6f));
         engine::Input::setKey(engine::Key::Up, true);
+        const engine::Key bendKey = angle < 0 ? engine::Key::Left : engine::Key::Right;
+        if (a.steerIn) engine::Input::setKey(bendKey, true);
 
         // The far end of the bend, and the way out of it.
         const Vec3 end = CourseMeshes::arcPoint(kRadius, angle, 1, 0);
@@ -91,11 +94,12 @@ protected:
                       vehicle->speed() * 3.6f);
         where = line;
         engine::Input::setKey(engine::Key::Up, false);
+        engine::Input::setKey(bendKey, false);
         return through;
     }
 };
 
-TEST_P(BarrierTest, ACarDrivenIntoTheOuterRailSlidesRoundTheBend) {
+TEST_P(BarrierTest, ACarDrivenIntoARailSlidesRoundTheBend) {
     const auto [bend, arrival] = GetParam();
     std::string where;
     EXPECT_TRUE(slidesRound(bend, arrival, where)) << where;
@@ -105,14 +109,16 @@ std::vector<std::tuple<float, Arrival>> arrivals() {
     std::vector<std::tuple<float, Arrival>> all;
     for (float bend : {-kTurn, kTurn})
         for (float kmh : {40.0f, 60.0f, 80.0f, 100.0f})
-            for (float degrees : {10.0f, 25.0f, 40.0f}) all.emplace_back(bend, Arrival{kmh, degrees});
+            for (float degrees : {-40.0f, -25.0f, 10.0f, 25.0f, 40.0f}) all.emplace_back(bend, Arrival{kmh, degrees});
+    for (float bend : {-kTurn, kTurn})
+        for (float kmh : {40.0f, 60.0f, 80.0f}) all.emplace_back(bend, Arrival{kmh, -10, true});
     return all;
 }
 
 std::string arrivalName(const ::testing::TestParamInfo<std::tuple<float, Arrival>>& run) {
     const auto& [bend, a] = run.param;
     return std::string(bend < 0 ? "Left" : "Right") + std::to_string(static_cast<int>(a.kmh)) + "KmhAt" +
-           std::to_string(static_cast<int>(a.degrees)) + "Degrees";
+           std::to_string(static_cast<int>(std::fabs(a.degrees))) + (a.degrees < 0 ? "DegreesIn" : "DegreesOut") + (a.steerIn ? "SteeringIn" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedsAndAngles, BarrierTest, ::testing::ValuesIn(arrivals()), arrivalName);
