@@ -116,12 +116,13 @@ class Turtle:
             # wheels when its rotation freezes (frozen on the lip, its body strikes the ramp and
             # stops short of the landing), and early enough that it has not yet pitched nose-down.
             sx, sz = self.at(min(gap - 1.5, 5.0))
-            self.emit("slowmo", sx, self.y + 3, sz, self.width + 2, 6, 2)
+            self.emit("slowmo", sx, self.y + 3, sz, self.width + 2, 6, 2, self.yaw)
         x, z = self.at(gap)
         self.emit("landing", x, self.y, z, landing_length, self.width, height, self.yaw)
         self.advance(gap + landing_length)
         if slowmo:
-            self.emit("release", self.x, self.y + 3, self.z, self.width + 2, 6, 2)
+            # As wide as the lava: a car that lands off the line still gets its rotation back.
+            self.emit("release", self.x, self.y + 3, self.z, self.width + 8, 6, 2, self.yaw)
         self.waypoint(0)
 
     def bridge(self, length, look="water"):
@@ -255,7 +256,10 @@ def career(level):
             t.decor("spinner" if dec % 2 else "swinger")
             if level >= 5 and dec == 2:
                 t.nitro()
-            t.straight(20)
+                # Room to brake from the nitro's speed before the next bend.
+                t.straight(60, 14)
+            else:
+                t.straight(20)
     while coins_left > 0:
         t.straight(40, coins=1)
         coins_left -= 1

@@ -38,9 +38,11 @@ CarInputs MobileInputGet::withDevices(CarInputs in) const {
     const float drive = Input::getAxis("Vertical"), steer = Input::getAxis("Horizontal");
     in.accelerator = std::clamp(in.accelerator + std::max(0.0f, drive), 0.0f, 1.0f);
     in.brake = std::clamp(in.brake + std::max(0.0f, -drive), 0.0f, 1.0f);
+    // Keys and sticks turn the car in the air as the on-screen arrows do: the steering yaws and
+    // pitches it; the pedals never tilt it.
     in.steering += steer * steerFactor;
     in.airYaw += steer * flipFactor;
-    in.airPitch += -drive * flipFactor;
+    in.airPitch += -(steer * flipFactor);
     if (Input::getButton("Handbrake")) in.handbrake = 1;
     in.boost = in.boost || Input::getButton("Boost");
     return in;

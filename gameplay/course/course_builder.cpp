@@ -8,6 +8,7 @@
 
 #include "engine/io/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/convex_mesh_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -28,7 +29,7 @@ using K = CourseElementKind;
 namespace {
 
 constexpr float kGroundMargin = 150.0f;
-constexpr float kRailHeight = 0.7f;
+constexpr float kRailHeight = 1.0f;  // above a car's nose, so a nose that meets the rail cannot climb it
 constexpr float kSpawnClearance = 1.0f;  // m above the road of a checkpoint's marker
 constexpr float kTightBendDegreesPerMetre = 1.0f;  // a bend turning faster gets its racing line
 constexpr float kRailWidth = 0.3f;
@@ -228,8 +229,8 @@ void CourseBuilder::buildCurve(const CourseElement& e) {
         auto rail = CourseMeshes::arcSlab(radius, angle, std::min(inner, outer), std::max(inner, outer),
                                           -kRoadThickness, kRailHeight);
         SceneObject* r = SceneObject::create(side < 0 ? "LeftRail" : "RightRail", curve);
-        r->addComponent<engine::MeshCollider>(rail);
         r->addComponent<engine::MeshRenderer>(rail, palette_->rail);
+        addRailColliders(*r, radius, angle, inner, side);
     }
     // What the bend is like, told early: chevrons before and round its outside, and on a tight
     // one the line to drive.
@@ -240,6 +241,53 @@ void CourseBuilder::buildCurve(const CourseElement& e) {
     if (std::fabs(angle) / radius >= kTightBendDegreesPerMetre)
         SceneObject::create("RacingLine", curve)
             ->addComponent<engine::MeshRenderer>(CourseMeshes::racingLine(radius, angle, width), palette_->racingLine);
+}
+
+void CourseBuilder::addRailColliders(SceneObject& rail, float radius, float angle, float faceOffset, float side) {
+    // A bend's rail collides with flat upright faces where it is drawn, so it pushes a car back
+    // across the road and never up, and with no seam a car sliding along could catch on:
+    //  - on the outside of the bend, one box per drawn piece, each running on past its
+    //    neighbour's start, its end hidden behind the neighbour's face;
+    //  - on the inside, where a box running on would stand proud of the next one's face, one
+    //    convex solid per piece whose face runs on over both neighbours bending back into the
+    //    rail, so each end lies behind the neighbour's face.
+    // Nearly frictionless: a car pressed against the rail by the bend keeps most of its speed.
+    const engine::PhysicsMaterial slippery{0.3f, 0, 0};
+    const bool outside = side * angle < 0;
+    const int steps = CourseMeshes::arcSteps(angle);
+    const float height = kRailHeight + kRoadThickness;
+    auto at = [&](int i, float offset) {
+        return CourseMeshes::arcPoint(radius, angle, static_cast<float>(i) / static_cast<float>(steps), offset);
+    };
+    if (!outside) {
+        constexpr float kTuck = 0.1f;  // m a solid's face bends back by over each neighbour
+        for (int i = 0; i < steps; ++i) {
+            auto hull = std::make_shared<Mesh>();
+            hull->name = "RailPiece";
+            for (int j = std::max(0, i - 1); j <= std::min(steps, i + 2); ++j) {
+                const float face = faceOffset + (j < i || j > i + 1 ? side * kTuck : 0.0f);
+                for (float offset : {face, faceOffset + side * kRailWidth})
+                    for (float y : {-kRoadThickness, kRailHeight}) hull->positions.push_back(at(j, offset) + Vec3{0, y, 0});
+            }
+            SceneObject* piece = SceneObject::create("Segment " + std::to_string(i + 1), &rail);
+            piece->addComponent<engine::ConvexMeshCollider>(hull)->setMaterial(slippery);
+        }
+        return;
+    }
+    constexpr float kOverlap = 1.0f;  // m
+    for (int i = 0; i < steps; ++i) {
+        const Vec3 a = at(i, faceOffset), b = at(i + 1, faceOffset);
+        const Vec3 along = (b - a).normalized();
+        Vec3 away = cross(Vec3::up(), along);
+        if (engine::dot(away, at(i, faceOffset + side) - a) < 0) away = -away;
+        const float before = i > 0 ? kOverlap : 0.0f, after = i + 1 < steps ? kOverlap : 0.0f;
+        const Vec3 middle = (a + b) * 0.5f + along * ((after - before) * 0.5f);
+        SceneObject* piece = SceneObject::create("Segment " + std::to_string(i + 1), &rail);
+        piece->transform().setLocalPosition(middle + away * (kRailWidth / 2) + Vec3{0, kRailHeight - height / 2, 0});
+        piece->transform().setLocalRotation(Quat::lookRotation(along));
+        piece->addComponent<engine::BoxCollider>(Vec3{kRailWidth, height, distance(a, b) + before + after})
+            ->setMaterial(slippery);
+    }
 }
 
 void CourseBuilder::buildProfiled(const CourseElement& e) {
@@ -369,7 +417,8 @@ void CourseBuilder::buildZone(const CourseElement& e) {
     const Vec3 size{e.number(3), e.number(4), e.number(5)};
     const int number = ++zones_;
     const char* base = e.kind == K::SlowMotion ? "SlowMotion" : e.kind == K::Release ? "Release" : "CameraZone";
-    SceneObject* zone = place(std::string(base) + " " + std::to_string(number), e.position());
+    const Quat turn = e.kind == K::CameraZone ? Quat{} : yawPitchRoll(e.number(6));
+    SceneObject* zone = place(std::string(base) + " " + std::to_string(number), e.position(), turn);
     addTrigger(*zone, size);
     if (e.kind == K::CameraZone) {
         if (hooks_.onCameraZone) hooks_.onCameraZone(*zone, e.number(6), e.number(7));

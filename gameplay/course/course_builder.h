@@ -43,6 +43,9 @@ private:
     void buildSun(const std::string& skyName);
     void buildRoad(const CourseElement& e);
     void buildCurve(const CourseElement& e);
+    // Colliders of a bend's rail whose road face lies `faceOffset` from the centre line, the rail
+    // reaching away from the road towards `side` (-1 left, 1 right).
+    void addRailColliders(Object& rail, float radius, float angle, float faceOffset, float side);
     void buildProfiled(const CourseElement& e);
     void buildBridge(const CourseElement& e);
     void buildWall(const CourseElement& e);

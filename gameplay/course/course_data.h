@@ -26,8 +26,8 @@
 //   hurdle x y z sx sy sz yaw static|slide|swing|spin [amplitude] [period]
 //                                              obstacle the car must not touch (box centre, size)
 //   coin x y z                                 pick-up
-//   slowmo x y z sx sy sz                      slow-motion zone (box centre and size)
-//   release x y z sx sy sz                     ends the slow motion
+//   slowmo x y z sx sy sz [yaw]                slow-motion zone (box centre and size, turned by yaw)
+//   release x y z sx sy sz [yaw]               ends the slow motion
 //   camzone x y z sx sy sz distance height     camera zone with its chase distance and height
 //   nitro x y z [yaw]                          nitro pick-up pushing along yaw (default 0)
 //   path x y z [speed]                         next autopilot waypoint, target speed in m/s

@@ -30,11 +30,11 @@ void addQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-int arcSteps(float angleDegrees) {
+}  // namespace
+
+int CourseMeshes::arcSteps(float angleDegrees) {
     return std::clamp(static_cast<int>(std::ceil(std::fabs(angleDegrees) / 5.0f)), 2, 72);
 }
-
-}  // namespace
 
 std::shared_ptr<Mesh> CourseMeshes::profiled(float length, float width, float bottom, int steps,
                                              const HeightProfile& top) {

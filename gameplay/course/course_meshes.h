@@ -21,6 +21,8 @@ public:
     // `fromOffset` .. `toOffset` (> 0 to the right of the centre line) and heights bottom .. top.
     static std::shared_ptr<engine::Mesh> arcSlab(float radius, float angleDegrees, float fromOffset, float toOffset,
                                                  float bottom, float top);
+    // How many straight pieces an arc turning `angleDegrees` is drawn with.
+    static int arcSteps(float angleDegrees);
     // The point of that arc at `t` (0 .. 1) and lateral offset, and its heading there (degrees).
     static engine::Vec3 arcPoint(float radius, float angleDegrees, float t, float offset);
     static float arcHeading(float angleDegrees, float t) { return angleDegrees * t; }

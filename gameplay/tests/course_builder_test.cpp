@@ -121,7 +121,7 @@ TEST_F(CourseBuilderTest, BuildsTriggersAndCallsEachHook) {
     ASSERT_NE(moving, nullptr);
     EXPECT_TRUE(moving->isKinematic());
     EXPECT_NE(root->findChild("Kicker 2")->getComponent<engine::MeshCollider>(), nullptr);
-    EXPECT_NE(root->findChild("Curve 4/LeftRail")->getComponent<engine::MeshCollider>(), nullptr);
+    EXPECT_NE(root->findChild("Curve 4/LeftRail/Segment 1")->getComponent<engine::BoxCollider>(), nullptr);
     ASSERT_NE(builder.spawnPoint(), nullptr);
     EXPECT_EQ(builder.spawnPoint()->transform().position(), (Vec3{0, 1, 5}));
 
@@ -154,14 +154,22 @@ TEST_F(CourseBuilderTest, CollidersLieWhereThePiecesAre) {
     }
 }
 
-TEST_F(CourseBuilderTest, AFailVolumeTurnsWithTheRoadItGuards) {
-    struct Case { const char* line; engine::Vec3 forward; };
-    const Case cases[] = {{"fail 0 0.5 0 20 1 6 lava", {0, 0, 1}}, {"fail 0 0.5 0 20 1 6 lava 90", {1, 0, 0}}};
+// Fail volumes and the slow-motion zones of a jump turn with the road, so a car on a road at any
+// heading crosses them where they are meant to be crossed.
+TEST_F(CourseBuilderTest, AFailVolumeAndAJumpsZonesTurnWithTheRoad) {
+    struct Case { const char* line; const char* name; engine::Vec3 forward; };
+    const Case cases[] = {{"fail 0 0.5 0 20 1 6 lava", "Fail", {0, 0, 1}},
+                          {"fail 0 0.5 0 20 1 6 lava 90", "Fail", {1, 0, 0}},
+                          {"slowmo 0 3 0 12 6 2 90", "SlowMotion 1", {1, 0, 0}},
+                          {"release 0 3 0 12 6 2 -70", "Release 1", {-0.9397f, 0, 0.3420f}},
+                          {"release 0 3 0 12 6 2", "Release 1", {0, 0, 1}}};
     for (const Case& c : cases) {
-        SceneObject* root = CourseBuilder().build(CourseData::parse(c.line, "fail"));
-        SceneObject* fail = root->findChild("Fail");
-        ASSERT_NE(fail, nullptr) << c.line;
-        EXPECT_NEAR(engine::distance(fail->transform().forward(), c.forward), 0, 1e-4f) << c.line;
+        CourseData data = CourseData::parse(c.line, "zone");
+        EXPECT_TRUE(data.errors().empty()) << c.line;
+        SceneObject* root = CourseBuilder().build(data);
+        SceneObject* zone = root->findChild(c.name);
+        ASSERT_NE(zone, nullptr) << c.line;
+        EXPECT_NEAR(engine::distance(zone->transform().forward(), c.forward), 0, 1e-3f) << c.line;
         SceneObject::destroy(root);
         step(1);
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "gameplay/cameras/basic_camera_input.h"
 #include "gameplay/controls/mobile_input.h"
 #include "gameplay/controls/mobile_input_get.h"
@@ -64,6 +65,25 @@ TEST_F(VehicleBridgeTest, TiltSteersWithTheWeightedChangeSinceTheLastStep) {
     EXPECT_NEAR(jump.steering, 0.3f + 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(jump.airYaw, 0.3f);
     EXPECT_FLOAT_EQ(jump.airPitch, 0.9f);
+}
+
+// In the air the keys turn the car as the on-screen arrows do; holding Up only drives.
+TEST_F(VehicleBridgeTest, KeysTiltTheCarInTheAirOnlyWithTheSteering) {
+    struct Case {
+        engine::Key key;
+        float accelerator, airYaw, airPitch;
+    };
+    const Case cases[] = {{engine::Key::Up, 1, 0, 0}, {engine::Key::Left, 0, -1, 1}, {engine::Key::Right, 0, 1, -1}};
+    for (const Case& c : cases) {
+        engine::Input::setKey(c.key, true);
+        step(60);  // the keys' axes are smoothed
+        const CarInputs in = bridge->withDevices({});
+        EXPECT_FLOAT_EQ(in.accelerator, c.accelerator);
+        EXPECT_FLOAT_EQ(in.airYaw, c.airYaw);
+        EXPECT_FLOAT_EQ(in.airPitch, c.airPitch);
+        engine::Input::setKey(c.key, false);
+        step(60);
+    }
 }
 
 TEST_F(VehicleBridgeTest, NaNFromAFeedNeverReachesTheCar) {

@@ -8,7 +8,7 @@ class FlipRamp : public engine::Component {
 public:
     bool rollsLeft = true;   // the right side is raised, so the car goes over onto its left
     float groundLevel = 0;   // world height of the ground the car lands on
-    float turns = 1.06f;     // a little over one, so the whole turn is made before the wheels touch
+    float turns = 1.12f;     // a little over one, so the whole turn is made before the wheels touch
     float minSpeed = 8;      // m/s off the top along the ramp; slower cars just drop off
 
     void onTriggerExit(engine::Collider& other) override;

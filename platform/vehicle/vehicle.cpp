@@ -123,11 +123,22 @@ void Vehicle::readInput(float dt) {
         accel_ = brake_ = handbrake_ = 0;
         boost_ = false;
     }
-    steer_ = moveTowards(steer_, std::clamp(steerIn, -1.0f, 1.0f), tuning_.steerSpeed * dt);
     const float vTop = std::max(1.0f, tuning_.topSpeedMs());
     const float atSpeed = std::clamp(std::abs(speed_) / vTop, 0.0f, 1.0f);
-    const float lock = (tuning_.maxSteerAngle + (tuning_.highSpeedSteerAngle - tuning_.maxSteerAngle) * std::sqrt(atSpeed)) *
-                       handlingScale(tuning_);
+    const float target = std::clamp(steerIn, -1.0f, 1.0f);
+    float rate = tuning_.steerSpeed;
+    const bool turningIn = std::abs(target) > std::abs(steer_) && target * steer_ >= 0;
+    if (turningIn && tuning_.highSpeedSteerSpeed > 0)
+        rate += (tuning_.highSpeedSteerSpeed - rate) * std::sqrt(atSpeed);
+    steer_ = moveTowards(steer_, target, rate * dt);
+    float lock = (tuning_.maxSteerAngle + (tuning_.highSpeedSteerAngle - tuning_.maxSteerAngle) * std::sqrt(atSpeed)) *
+                 handlingScale(tuning_);
+    if (tuning_.steerGripLimit > 0 && std::abs(speed_) > 1) {
+        // The angle at which a turn's pull reaches the limit: tan(angle) = wheel base × a / v².
+        const float pull = tuning_.grip * handlingScale(tuning_) * kGravity * tuning_.steerGripLimit;
+        const float useful = std::atan(tuning_.wheelBaseOrDefault() * pull / (speed_ * speed_)) * engine::kRadToDeg;
+        lock = std::min(lock, useful);
+    }
     for (VehicleWheel& w : wheels_) w.steerAngle = w.steers ? steer_ * lock : 0.0f;
 }
 

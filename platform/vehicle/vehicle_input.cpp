@@ -32,7 +32,7 @@ void VehicleInput::fixedUpdate() {
     setHandbrake(engine::Input::getButton("Handbrake") ? 1.0f : 0.0f);
     setBoost(engine::Input::getButton("Boost"));
     setAirYaw(h);
-    setAirPitch(-v);
+    setAirPitch(-h);  // as the steering arrows do; the pedals never tilt the car
 }
 
 }  // namespace platform

@@ -1,8 +1,12 @@
 #include "platform/vehicle/vehicle_templates.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/convex_mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/car_mesh_builder.h"
 #include "platform/vehicle/car_look_table.h"
@@ -40,6 +44,22 @@ void markAsCar(SceneObject& o) {
     for (int i = 0; i < o.childCount(); ++i) markAsCar(*o.child(i));
 }
 
+// The lower body: the tuning's box (length, height, width; the car runs along z with x across it)
+// with its underside cut away from inside the wheel base up to half its height at the ends, so a
+// nose or tail meeting the rising face of a ramp, with the springs squeezed flat, rides up it
+// instead of digging in.
+std::shared_ptr<engine::Mesh> lowerBody(const VehicleTuning& tuning) {
+    const Vec3 b = tuning.body;
+    const float w = b.z / 2, h = b.y / 2, l = b.x / 2;
+    const float flat = std::min(l, tuning.wheelBaseOrDefault() / 2) * 0.6f;  // the flat part's half length
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "LowerBody";
+    for (float x : {-w, w})
+        for (Vec3 p : {Vec3{0, h, l}, Vec3{0, h, -l}, Vec3{0, 0, l}, Vec3{0, 0, -l}, Vec3{0, -h, flat}, Vec3{0, -h, -flat}})
+            mesh->positions.push_back({x, p.y, p.z});
+    return mesh;
+}
+
 }  // namespace
 
 std::string VehicleTemplates::name(int number) { return "Vehicle" + std::to_string(number); }
@@ -61,12 +81,11 @@ void VehicleTemplates::build(SceneObject& root, const VehicleTuning& tuning) {
     auto* rb = root.addComponent<engine::Rigidbody>();
     rb->setMass(tuning.mass);
 
-    // Body shape: the lower box and the cabin, so the car can lie on its roof.
+    // Body shape: the lower body and the cabin, so the car can lie on its roof.
     SceneObject* chassis = part("chassis", root, {});
-    chassis->addComponent<engine::BoxCollider>(b);
     engine::PhysicsMaterial slick;
     slick.friction = 0.35f;  // body panels slide; the tyres do the gripping
-    chassis->getComponent<engine::BoxCollider>()->setMaterial(slick);
+    chassis->addComponent<engine::ConvexMeshCollider>(lowerBody(tuning))->setMaterial(slick);
     markAsCar(*look.buildBody(*chassis));
     const Vec3 cabinSize{b.z * 0.82f, tuning.cabin.y, tuning.cabin.x};
     const Vec3 cabinAt{0, b.y * 0.5f + cabinSize.y * 0.5f, -tuning.cabin.z};

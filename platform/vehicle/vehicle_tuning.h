@@ -43,6 +43,13 @@ struct VehicleTuning {
     float maxSteerAngle = 32;        // degrees at walking pace
     float highSpeedSteerAngle = 7;   // degrees at top speed (calmer at speed)
     float steerSpeed = 4;            // full lock per second the wheels can turn
+    // Turning in slows with speed, so an on/off key or arrow held briefly at speed nudges the car;
+    // coming back to straight keeps `steerSpeed`. Full locks per second at top speed; 0 = steerSpeed.
+    float highSpeedSteerSpeed = 0;
+    // The most cornering a full lock asks of the front tyres, in multiples of their grip: past
+    // that, more angle only scrubs, so a full lock at speed is a hard turn rather than a slide.
+    // 0 = no limit.
+    float steerGripLimit = 0;
     bool frontWheelDrive = false;    // false: the rear wheels drive; all-wheel when allWheelDrive
     bool allWheelDrive = false;
 

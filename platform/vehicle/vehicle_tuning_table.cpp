@@ -81,6 +81,8 @@ bool setKey(VehicleTuning& t, const std::string& key, const std::string& value) 
         {"max_steer_angle", {&t.maxSteerAngle, 1, 60}},
         {"high_speed_steer_angle", {&t.highSpeedSteerAngle, 0.5f, 60}},
         {"steer_speed", {&t.steerSpeed, 0.2f, 50}},
+        {"high_speed_steer_speed", {&t.highSpeedSteerSpeed, 0, 50}},
+        {"steer_grip_limit", {&t.steerGripLimit, 0, 10}},
         {"idle_rpm", {&t.idleRpm, 100, 5000}},
         {"max_rpm", {&t.maxRpm, 1000, 25000}},
         {"gears", {&gears, 1, 10}},

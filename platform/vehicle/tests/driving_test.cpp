@@ -1,6 +1,7 @@
 // Driving on flat ground: rest, top speed, steering, gearbox, handbrake drift.
 #include <cmath>
 
+#include "engine/physics/collider.h"
 #include "platform/vehicle/drive_force.h"
 #include "platform/vehicle/gas_motor.h"
 #include "platform/vehicle/stunt_detector.h"
@@ -20,6 +21,20 @@ TEST_F(VehicleTest, CarAtRestStaysPutForAMinute) {
     const Vec3 start = position();
     stepSeconds(60);
     EXPECT_LT(distance(position(), start), 0.01f);
+}
+
+// The body's collider is the car's shape: as long as the body along the way the car drives, as
+// wide as it across, for every car.
+TEST_F(VehicleTest, TheBodyColliderRunsAlongTheCar) {
+    for (const VehicleTuning& t : VehicleTuningTable::shipped().cars()) {
+        must(car(t.number));
+        const engine::Collider& body = *must(must(carObject->findChild("chassis"))->getComponent<engine::Collider>());
+        const Vec3 size = body.bounds().size();
+        EXPECT_NEAR(size.z, t.body.x, 0.15f) << "car " << t.number << " length";  // bounds carry a margin
+        EXPECT_NEAR(size.x, t.body.z, 0.15f) << "car " << t.number << " width";
+        engine::SceneObject::destroy(carObject);
+        step();
+    }
 }
 
 TEST_F(VehicleTest, FullThrottleReachesTheTuningsTopSpeed) {
