@@ -66,6 +66,7 @@ void BM_WindowedGameplayFrameBusiestCourse(benchmark::State& state) {
         if (hasDisplay() && window.open(options)) {
             renderer = std::make_unique<FrameRenderer>();
             if (!renderer->init()) renderer.reset();
+            else renderer->showChangesByCopy(window.canShowParts());  // the frame path the game takes here
         }
         if (!renderer) {
             state.SkipWithError("no display or GL 3.3 core context: run under xvfb-run");

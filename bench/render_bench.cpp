@@ -48,6 +48,7 @@ struct Stage {
         if (!hasDisplay() || !window.open(options)) return;
         renderer = std::make_unique<FrameRenderer>();
         ready = renderer->init();
+        if (ready) renderer->showChangesByCopy(window.canShowParts());  // the frame path the game takes here
     }
     ~Stage() {
         renderer.reset();
