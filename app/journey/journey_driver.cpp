@@ -90,6 +90,13 @@ bool JourneyPlan::parse(const std::string& text, JourneyPlan& plan, std::string&
             return false;
         }
     }
+    // The pauses and the way out happen in the level after the last one finished: from level 1
+    // that is at most level 15, the last of the career (its NEXT goes back to the menu).
+    if (!plan.returning && plan.levels > 14) {
+        error = "levels=" + std::to_string(plan.levels) +
+                ": the career has 15 levels, and the plan pauses and leaves in the level after the last one finished: at most 14";
+        return false;
+    }
     if (plan.rounds > 1 && (plan.end != End::Home || plan.exit != Exit::No)) {
         error = "rounds=" + std::to_string(plan.rounds) + " needs end=home and exit=no: the app must stay open between rounds";
         return false;

@@ -243,6 +243,7 @@ TEST(JourneyOptions, RefusesWhatDoesNotExistWithTheNearMiss) {
         {"--plan levls=1", 2, "levls: no such plan key; did you mean levels?"},
         {"--plan rounds=2,end=quit", 2, "rounds=2 needs end=home and exit=no"},
         {"--plan rounds=0", 2, "not a plan item: \"rounds=0\""},
+        {"--plan levels=15", 2, "levels=15: the career has 15 levels"},
         {"--fill-script /nonexistent/fill.txt", 1, "cannot read the fill script /nonexistent/fill.txt"},
         {"--docs /nonexistent", 1, "cannot read /nonexistent/local.xml"},
         {"--check --doc AD_RoundRobin=true --set ad_fill=none", 0, ""},
