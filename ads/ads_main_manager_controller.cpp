@@ -109,19 +109,21 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& name) {
     return false;
 }
 
-bool AdsMainManagerController::walkList(int mp_id, bool (AdsMainManagerController::*dispatch)(const std::string& name)) {
+std::vector<std::string> AdsMainManagerController::orderOf(int mp_id) {
     std::vector<std::string> order;
     for (int position = 0;; ++position) {
         std::string name = get_adnetworkname(mp_id, position);
-        if (name == kNoName) break;
+        if (name == kNoName) return order;
         order.push_back(std::move(name));
     }
+}
+
+bool AdsMainManagerController::walkList(int mp_id, bool (AdsMainManagerController::*dispatch)(const std::string& name)) {
+    const std::vector<std::string> order = orderOf(mp_id);
     AdTimeline::selection("order", mp_id, order, counters());
-    for (int position = 0;; ++position) {
-        const std::string name = get_adnetworkname(mp_id, position);
-        if (name == kNoName) return false;
+    for (const std::string& name : order)
         if ((this->*dispatch)(name)) return true;
-    }
+    return false;
 }
 
 // Up to three walks of the list (an empty list's walks ask nobody); the house ad ends an
@@ -205,9 +207,7 @@ void AdsMainManagerController::Load_Instertitial() { inGameInterstitial(AdType::
 bool AdsMainManagerController::splashNetworkReady() {
     bool ready = false;
     guarded([&] {
-        for (int position = 0;; ++position) {
-            const std::string name = get_adnetworkname(kSplashList, position);
-            if (name == kNoName) return;
+        for (const std::string& name : orderOf(kSplashList)) {
             AdSource* row = sources.find(name, AdSource::Format::Interstitial);
             ready = row && row->present() && row->ready();
             if (ready) return;

@@ -73,6 +73,8 @@ protected:
 
 private:
     std::string get_adnetworkname(int mp_id, int order);
+    // The names of list `mp_id`, in order, up to the first position with none.
+    std::vector<std::string> orderOf(int mp_id);
     // The counters the ad timeline records around a walk.
     std::vector<std::pair<std::string, int>> counters() const;
     enum class Offered { Shown, NotShown, HeldBack };

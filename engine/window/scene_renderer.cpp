@@ -153,7 +153,7 @@ bool SceneRenderer::addPlace(DamageRegion& damage, const Mesh& mesh, const Mat4&
             x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
         }
         damage.add(x0, y0, x1, y1);
-        }
+    }
     return true;
 }
 
